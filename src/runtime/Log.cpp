@@ -1,0 +1,28 @@
+#include "runtime/Log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace runtime {
+namespace {
+std::function<void(std::string_view)>& sink() {
+  static std::function<void(std::string_view)> s;
+  return s;
+}
+}  // namespace
+
+void trace(std::string_view line) {
+  if (sink()) {
+    sink()(line);
+    return;
+  }
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+std::function<void(std::string_view)> setTraceSink(std::function<void(std::string_view)> s) {
+  auto prev = std::move(sink());
+  sink() = std::move(s);
+  return prev;
+}
+
+}  // namespace runtime
