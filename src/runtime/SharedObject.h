@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "runtime/Value.h"
+
+namespace runtime {
+
+// A named local key-value store ("local shared object"): one file per name in the data folder
+// ($ROLLQUEST_DATA_DIR, else the SDL preference path). Written atomically on flush. A file that
+// cannot be read is moved aside as NAME.bad, reported, and the store starts empty.
+class SharedObject {
+ public:
+  enum class FlushStatus { Flushed, Pending, Failed };
+
+  // The store of that name, opened on first use and kept for the run (owned by the runtime).
+  // Names are restricted to [A-Za-z0-9._-]; any other character is replaced by '_' for the file.
+  static SharedObject* getLocal(const std::string& name);
+
+  const std::string& name() const { return name_; }
+  // The open data record; changes reach the disk on flush().
+  Value& data() { return data_; }
+  FlushStatus flush(int minDiskSpace = 0);
+  // Empties the data and deletes the stored file.
+  void clear();
+
+  // Drops every opened store from memory (tests that simulate a restart).
+  static void closeAllForTests();
+
+  explicit SharedObject(std::string name);
+
+ private:
+  std::string name_;
+  Value data_;
+};
+
+}  // namespace runtime
