@@ -36,3 +36,15 @@ TEST(ClassRegistry, NamesBasesFactoriesAndResolver) {
   EXPECT_EQ(ClassRegistry::shortNameOf("a.b.C"), "C");
   EXPECT_EQ(ClassRegistry::shortNameOf("C"), "C");
 }
+
+#include "runtime/AssetPaths.h"
+
+TEST(AssetPaths, StaysInsideTheAssetsFolder) {
+  runtime::AssetPaths::setRootForTests("/tmp/rq-assets");
+  EXPECT_EQ(runtime::AssetPaths::resolve("art/HeroBody.svg"), std::filesystem::path("/tmp/rq-assets/art/HeroBody.svg"));
+  EXPECT_TRUE(runtime::AssetPaths::resolve("../etc/passwd").empty());
+  EXPECT_TRUE(runtime::AssetPaths::resolve("art/../../x").empty());
+  EXPECT_TRUE(runtime::AssetPaths::resolve("/etc/passwd").empty());
+  EXPECT_TRUE(runtime::AssetPaths::resolve("").empty());
+  runtime::AssetPaths::setRootForTests({});
+}
