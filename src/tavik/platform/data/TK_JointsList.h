@@ -3,7 +3,7 @@
 
 #include "tavik/platform/data/TK_IntrusiveList.h"
 #include "tavik/platform/data/TK_ListLinks.h"
-#include "tavik/platform/pools/TK_FreeList.h"
+#include "tavik/platform/pools/TK_Pooled.h"
 
 namespace tavik {
 
@@ -14,21 +14,18 @@ class TK_JointAxis;
 // axes out of both objects' lists.
 template <class JointAxis>
 class TK_JointsListOf final
-    : public TK_IntrusiveList<TK_JointsListOf<JointAxis>, JointAxis, TK_BackRefLinks<TK_NoFlag, true>> {
+    : public TK_IntrusiveList<TK_JointsListOf<JointAxis>, JointAxis, TK_BackRefLinks<TK_NoFlag, true>>,
+      public TK_Pooled<TK_JointsListOf<JointAxis>> {
  public:
   static TK_JointsListOf* create() {
-    TK_JointsListOf* list = TK_FreeList<TK_JointsListOf>::take();
-    if (!list) list = new TK_JointsListOf();
-    list->disposed_ = false;
-    return list;
+    return TK_JointsListOf::takeFromPool();
   }
 
   // removeAll(), then back to the pool; a second dispose does nothing.
   void dispose() {
-    if (disposed_) return;
+    if (this->isPooled()) return;
     removeAll();
-    disposed_ = true;
-    TK_FreeList<TK_JointsListOf>::put(this);
+    this->returnToPool();
   }
 
   void removeAll() {
@@ -41,11 +38,9 @@ class TK_JointsListOf final
     });
   }
 
-  static std::size_t poolSize() { return TK_FreeList<TK_JointsListOf>::size(); }
-
  private:
+  friend class TK_Pooled<TK_JointsListOf>;
   TK_JointsListOf() = default;
-  bool disposed_ = false;
 };
 
 using TK_JointsList = TK_JointsListOf<TK_JointAxis>;

@@ -1,5 +1,5 @@
 #pragma once
-#include <cstddef>
+#include "tavik/platform/pools/TK_Pooled.h"
 
 namespace tavik {
 
@@ -8,7 +8,7 @@ class TK_PointerList;
 
 // A pooled node that stands for one game object in a TK_PointerList, so that one object can be
 // in many pointer lists at once. Made only through create(); never freed.
-class TK_ObjectPointer {
+class TK_ObjectPointer : public TK_Pooled<TK_ObjectPointer> {
  public:
   static TK_ObjectPointer* create(TK_GameObject* object);
 
@@ -18,9 +18,6 @@ class TK_ObjectPointer {
   // (a list's removeAll put it there) is only reset.
   void dispose();
 
-  // Free nodes in the pool.
-  static std::size_t poolSize();
-
   TK_GameObject* object = nullptr;
   TK_PointerList* list = nullptr;
   bool inList = false;
@@ -28,8 +25,8 @@ class TK_ObjectPointer {
   TK_ObjectPointer* prev = nullptr;
 
  private:
+  friend class TK_Pooled<TK_ObjectPointer>;
   TK_ObjectPointer() = default;
-  bool pooled_ = false;
 };
 
 }  // namespace tavik

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/Delegate.h"
-#include "tavik/platform/pools/TK_FreeList.h"
+#include "tavik/platform/pools/TK_Pooled.h"
 
 namespace tavik {
 
@@ -19,14 +19,13 @@ struct TK_CallbackHash {
 // Nodes are pooled for all signals of one argument form; a free node has no callback, once false
 // and no links. Made only through create().
 template <class... A>
-class TK_Listener {
+class TK_Listener : public TK_Pooled<TK_Listener<A...>> {
  public:
   using Callback = runtime::Delegate<void(A...)>;
   using Index = std::unordered_map<Callback, TK_Listener*, TK_CallbackHash<Callback>>;
 
   static TK_Listener* create(const Callback& callback, bool once = false) {
-    TK_Listener* node = TK_FreeList<TK_Listener>::take();
-    if (!node) node = new TK_Listener();
+    TK_Listener* node = TK_Listener::takeFromPool();
     node->constructor(callback, once);
     return node;
   }
@@ -38,10 +37,8 @@ class TK_Listener {
     prev = nullptr;
     removed = false;
     if (!indexEntry.empty()) indexEntry.key() = Callback();
-    TK_FreeList<TK_Listener>::put(this);
+    this->returnToPool();
   }
-
-  static std::size_t poolSize() { return TK_FreeList<TK_Listener>::size(); }
 
   Callback callback;
   bool once = false;
@@ -53,6 +50,7 @@ class TK_Listener {
   typename Index::node_type indexEntry;  // the signal's index entry, kept for reuse
 
  private:
+  friend class TK_Pooled<TK_Listener>;
   TK_Listener() = default;
   void constructor(const Callback& cb, bool isOnce) {
     callback = cb;

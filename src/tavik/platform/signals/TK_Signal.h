@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "tavik/platform/pools/TK_FreeList.h"
+#include "tavik/platform/pools/TK_Pooled.h"
 #include "tavik/platform/signals/TK_ListenerList.h"
 
 namespace tavik {
@@ -13,25 +13,21 @@ namespace tavik {
 // may add, remove and dispose during a dispatch: nodes removed then are skipped and recycled
 // when the outermost dispatch ends. Pooled: create() and dispose(); the owner drops it after.
 template <class... A>
-class TK_Signal {
+class TK_Signal : public TK_Pooled<TK_Signal<A...>> {
  public:
   using Callback = runtime::Delegate<void(A...)>;
   using Node = TK_Listener<A...>;
 
   static TK_Signal* create() {
-    TK_Signal* s = TK_FreeList<TK_Signal>::take();
-    if (!s) s = new TK_Signal();
-    s->disposed_ = false;
-    return s;
+    return TK_Signal::takeFromPool();
   }
 
   // A second dispose does nothing.
   void dispose() {
-    if (disposed_) return;
-    disposed_ = true;
+    if (this->isPooled()) return;
     listeners.drain([this](Node* node) { release(node); });
     dictionary.clear();
-    TK_FreeList<TK_Signal>::put(this);
+    this->returnToPool();
   }
 
   bool has(const Callback& callback) const { return dictionary.find(callback) != dictionary.end(); }
@@ -78,13 +74,12 @@ class TK_Signal {
   void dispatchWithObject(A... args) requires(sizeof...(A) == 1) { dispatch(args...); }
   void dispatchWithGameObject(A... args) requires(sizeof...(A) == 1) { dispatch(args...); }
 
-  static std::size_t poolSize() { return TK_FreeList<TK_Signal>::size(); }
-
   // engine-internal
   TK_ListenerList<A...> listeners;
   typename Node::Index dictionary;
 
  private:
+  friend class TK_Pooled<TK_Signal>;
   TK_Signal() = default;
 
   // Takes the node's index entry out for reuse and recycles the node, or, while any dispatch of
@@ -117,8 +112,6 @@ class TK_Signal {
     static auto* nodes = new std::vector<Node*>();
     return *nodes;
   }
-
-  bool disposed_ = false;
 };
 
 }  // namespace tavik
