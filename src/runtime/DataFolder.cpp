@@ -7,6 +7,18 @@
 #include "runtime/Log.h"
 
 namespace runtime {
+namespace {
+// The folder, made when missing; empty (with a trace) when it cannot be made.
+std::filesystem::path ensureFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    trace("DataFolder: cannot make the folder " + dir.string());
+    return {};
+  }
+  return dir;
+}
+}  // namespace
 
 std::filesystem::path DataFolder::root() {
   std::filesystem::path dir;
@@ -19,26 +31,13 @@ std::filesystem::path DataFolder::root() {
     trace(std::string("DataFolder: no preference path: ") + SDL_GetError());
     return {};
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    trace("DataFolder: cannot make the folder " + dir.string());
-    return {};
-  }
-  return dir;
+  return ensureFolder(dir);
 }
 
 std::filesystem::path DataFolder::sub(std::string_view name) {
   std::filesystem::path base = root();
   if (base.empty()) return {};
-  std::filesystem::path dir = base / plainName(name);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    trace("DataFolder: cannot make the folder " + dir.string());
-    return {};
-  }
-  return dir;
+  return ensureFolder(base / plainName(name));
 }
 
 std::string DataFolder::plainName(std::string_view name) {

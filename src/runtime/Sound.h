@@ -58,7 +58,7 @@ class SoundMixer {
   // device opens. Takes effect at the next first use of sound (call it before, or after reset).
   enum class Output { Auto, Silent };
   static void selectOutput(Output output);
-  static bool isSilent();
+  static bool isSilent();  // opens the back end when it is not open yet
   // Stops everything, forgets loaded sounds and closes the back end (tests).
   static void resetForTests();
 };
