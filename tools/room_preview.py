@@ -18,17 +18,17 @@ CELL = 70
 # ground shapes per cell: '.' empty, '#' RC1, 'I' ADV_RC, '/' TR1, '\\' TR2, 'h' RH2, 'H' RH1,
 # 'p' TP1, 'q' TP2, 'r' TP3, 's' TP4, 'a' TR3 (ceiling, solid top right), 'b' TR4, 'u' TH1, 'v' TH2
 ROOM = [
-    "#rr##sb...",
-    "#.........",
-    "#.........",
-    "#....u/#\\.",
-    "#.h/###v#.",
-    "#####I..##",
-    "######II##",
+    "#........#",
+    "#........#",
+    "#........#",
+    "#........#",
+    "#.....u/##",
+    "#.h##.####",
+    "###IIF####",
 ]
-SPIKES = {(6, 5): "Spikes_RH2", (7, 5): "Spikes_RH2", (6, 6): None, (7, 6): None}
-TEXTURE = {(6, 5): "RV1", (7, 5): "RV2", (6, 6): None, (7, 6): None}
-CODES = {"#": 1, "I": 34, "/": 6, "\\": 7, "h": 5, "H": 4, "p": 10, "q": 11, "r": 12, "s": 13,
+SPIKES = {(4, 5): None, (5, 5): "Spikes_RH2", (3, 6): None}
+TEXTURE = {(5, 5): "RV2", (5, 6): None}
+CODES = {"F": 0, "#": 1, "I": 34, "/": 6, "\\": 7, "h": 5, "H": 4, "p": 10, "q": 11, "r": 12, "s": 13,
          "a": 8, "b": 9, "u": 18, "v": 19}
 NAMES = {1: "RC1", 34: "RC1", 4: "RH1", 5: "RH2", 6: "TR1", 7: "TR2", 8: "TR3", 9: "TR4",
          10: "TP1", 11: "TP2", 12: "TP3", 13: "TP4", 18: "TH1", 19: "TH2"}
@@ -166,17 +166,20 @@ def main():
             if edge:
                 lib.draw(cr, f"GroundBack_{edge}_{(c + r) % 3 + 1}", c * CELL, r * CELL)
     # Static_Back decorations, Dynamic_Back objects
-    deco = [("Tree_1", 120, 350), ("Bush_2", 540, 350), ("Bush_4", 90, 350), ("WoodenArrow", 200, 350)]
+    deco = [("Tree_1", 300, 350), ("Bush_2", 200, 350), ("Bush_5", 110, 420), ("WoodenArrow", 530, 280)]
     for name, x, y in deco:
         if has(name):
             lib.draw(cr, name, x, y)
-    for name, x, y in (("StarItem", 455, 70), ("StarItem", 525, 70)):
+    for name, x, y in (("StarItem", 280, 150), ("StarItem", 330, 120), ("StarItem", 380, 150),
+                       ("StarItem", 440, 300)):
         if has(name):
             lib.draw(cr, name, x, y, layer="#f1")
+    islands = [(180, 230), (420, 200)]
     if has("ExitArc"):
+        ex, ey = 600, 280 - 70
         for part in ("ExitDoorLeft", "ExitDoorRight"):
-            lib.draw(cr, part, 600, 210, layer="#f1")
-        lib.draw(cr, "ExitArc", 600, 210)
+            lib.draw(cr, part, ex, ey, layer="#f1")
+        lib.draw(cr, "ExitArc", ex, ey)
     # Ground_Front, then Grass
     for r, row in enumerate(ROOM):
         for c, ch in enumerate(row):
@@ -194,12 +197,14 @@ def main():
             lib.draw(cr, name, c * CELL, r * CELL)
     # Dynamic_Front
     if has("HeroSprite"):
-        lib.draw(cr, "HeroSprite", 140, 350 - 29)
-    if has("ChestSprite"):
-        lib.draw(cr, "ChestTopSprite", 380, 280 - 35 - 22, layer="#f1")
-        lib.draw(cr, "ChestSprite", 380, 280 - 35 + 8)
+        lib.draw(cr, "HeroSprite", 160, 420 - 29)
     if has("IslandSprite"):
-        lib.draw(cr, "IslandSprite", 300, 130)
+        for x, y in islands:
+            lib.draw(cr, "IslandSprite", x, y)
+    if has("ChestSprite"):
+        cx, cy = islands[0][0], islands[0][1] - 34 - 35
+        lib.draw(cr, "ChestTopSprite", cx, cy - 22, layer="#f1")
+        lib.draw(cr, "ChestSprite", cx, cy + 8)
     surf.write_to_png(a.out)
     print(a.out)
 

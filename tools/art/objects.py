@@ -8,7 +8,7 @@ import math
 import random
 
 from .palette import *  # noqa: F401,F403
-from .svg import Symbol, circle, ellipse, g, mix, num, path, poly, rect, star_points
+from .svg import Symbol, circle, ellipse, g, mix, num, path, poly, polys_d, rect, star_points
 from .terrain import grass_items
 
 # ---------------------------------------------------------------- star
@@ -50,7 +50,9 @@ def star_body(r_out=22.0, r_in=10.5, ink_w=2.6):
     items = [poly(pts, fill=GOLD_DARK, stroke=INK, stroke_width=ink_w + 2.5, stroke_linejoin="round")]
     items.append(poly(pts, fill=GOLD_DARK, stroke=GOLD_DARK, stroke_width=2.5, stroke_linejoin="round"))
     # bevel: each point's upper-left half is lit
-    items += [poly(p, fill=f) for p, f in star_polys(r_out, r_in)]
+    facets = star_polys(r_out, r_in)
+    for colour in dict.fromkeys(f for _, f in facets):
+        items.append(path(polys_d([p for p, f in facets if f == colour]), fill=colour))
     items.append(ellipse(-6, -9, 4.2, 2.6, fill=GOLD_LIGHT, transform="rotate(-35 -6 -9)"))
     return items
 

@@ -1,7 +1,7 @@
 """Shared drawing recipes of the style: puffy unions with one outline, skylines that tile."""
 import math
 
-from .svg import circle, ellipse, num, poly
+from .svg import circle, circles_d, ellipse, num, path, poly
 
 
 def puff(circles, base, shade, light=None, ink=None, ow=3.0, light_k=0.3):
@@ -9,9 +9,9 @@ def puff(circles, base, shade, light=None, ink=None, ow=3.0, light_k=0.3):
     shade rim on the lower right of every circle and a highlight on the upper left."""
     out = []
     if ink:
-        out += [circle(x, y, r + ow, fill=ink) for x, y, r in circles]
-    out += [circle(x, y, r, fill=shade) for x, y, r in circles]
-    out += [circle(x - r * 0.09, y - r * 0.13, r * 0.86, fill=base) for x, y, r in circles]
+        out.append(path(circles_d([(x, y, r + ow) for x, y, r in circles]), fill=ink))
+    out.append(path(circles_d(circles), fill=shade))
+    out.append(path(circles_d([(x - r * 0.09, y - r * 0.13, r * 0.86) for x, y, r in circles]), fill=base))
     if light:
         out += [ellipse(x - r * 0.34, y - r * 0.4, r * light_k * 1.25, r * light_k * 0.8, fill=light,
                         transform=f"rotate(-30 {num(x - r * 0.34)} {num(y - r * 0.4)})")

@@ -167,3 +167,17 @@ def _stop(offset, colour):
         c, a = colour
         return f'<stop offset="{num(offset)}" stop-color="{c}" stop-opacity="{num(a)}"/>'
     return f'<stop offset="{num(offset)}" stop-color="{colour}"/>'
+
+
+def circles_d(circles):
+    """One path of many circles (cx, cy, r), all turning the same way, so they fill as a union."""
+    out = []
+    for cx, cy, r in circles:
+        out.append(f"M{num(cx - r)},{num(cy)} a{num(r)},{num(r)} 0 1,0 {num(2 * r)},0 "
+                   f"a{num(r)},{num(r)} 0 1,0 {num(-2 * r)},0Z")
+    return "".join(out)
+
+
+def polys_d(polygons):
+    """One path of many polygons."""
+    return "".join(path_d(p) for p in polygons)

@@ -8,7 +8,7 @@ import math
 import random
 
 from .palette import *  # noqa: F401,F403
-from .svg import Symbol, circle, ellipse, g, path, path_d, poly, rect, num
+from .svg import Symbol, circle, ellipse, g, num, path, path_d, poly, polys_d, rect
 
 C = 70.0
 
@@ -246,7 +246,7 @@ def _cap(x, ytop, ybot, side, grow):
 
 
 def _blade_set(f, xa, xb, tufts):
-    ink, fill = [], []
+    blades = []
     for tx, h in tufts:
         if not (xa + 6 <= tx <= xb - 6):
             continue
@@ -254,11 +254,12 @@ def _blade_set(f, xa, xb, tufts):
         for dx, k, lean in ((-3.2, 0.7, -2.2), (0.0, 1.0, 0.8), (3.2, 0.6, 2.6)):
             x = tx + dx
             yb = f(x) - TOP + 3
-            blade = [(x - 2.3, yb), (x + lean, y0 - h * k), (x + 2.3, yb)]
-            ink.append(poly(blade, fill=GRASS_INK, stroke=GRASS_INK, stroke_width=3,
-                            stroke_linejoin="round"))
-            fill.append(poly(blade, fill=GRASS))
-    return ink, fill
+            blades.append([(x - 2.3, yb), (x + lean, y0 - h * k), (x + 2.3, yb)])
+    if not blades:
+        return [], []
+    d = polys_d(blades)
+    return ([path(d, fill=GRASS_INK, stroke=GRASS_INK, stroke_width=3, stroke_linejoin="round")],
+            [path(d, fill=GRASS)])
 
 
 def _flower(x, y, petal):
