@@ -182,6 +182,43 @@ TEST(ArtLibrary, BackTextureIsOpaqueAndRunsOnAcrossRooms) {
   EXPECT_EQ(tools_test::opaqueCount(img.s, 254), static_cast<long>(w) * h);
 }
 
+uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
+  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// Rows where the right edge of `left` and the left edge of `right` differ by more than a soft
+// step in some channel. A silhouette crossing the seam on a slope differs in a pixel or two.
+int edgeMismatch(cairo_surface_t* left, cairo_surface_t* right) {
+  const int w = cairo_image_surface_get_width(left);
+  int rows = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(left); ++y) {
+    const uint32_t a = pixelAt(left, w - 1, y), b = pixelAt(right, 0, y);
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      worst = std::max(worst, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+    if (worst > 48) ++rows;
+  }
+  return rows;
+}
+
+TEST(ArtLibrary, ParallaxRowsTileSideBySide) {
+  // each row repeats its picture every width; the second background alternates two pictures
+  const std::vector<std::pair<std::string, std::string>> joins = {
+      {"BcgTreesBack", "BcgTreesBack"},     {"BcgTreesFront", "BcgTreesFront"},
+      {"BcgTreesBack_2", "BcgTreesBack_3"}, {"BcgTreesBack_3", "BcgTreesBack_2"},
+      {"BcgTreesFront_2", "BcgTreesFront_2"}};
+  for (const auto& [a, b] : joins) {
+    SCOPED_TRACE(a + " then " + b);
+    auto left = loadSymbol(a), right = loadSymbol(b);
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->viewBox().x, 0);
+    EXPECT_EQ(left->viewBox().h, right->viewBox().h);
+    Surface l(left->renderFrame(0)), r(right->renderFrame(0));
+    EXPECT_LE(edgeMismatch(l.s, r.s), 4);
+  }
+}
+
 // ------------------------------------------------------------------ a small room: tiles side by side
 
 struct Placed {
