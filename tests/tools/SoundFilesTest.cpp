@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -173,7 +174,8 @@ TEST(SoundFiles, EverySoundClassHasAValidFile) {
 }
 
 TEST(SoundFiles, TheMixerDecodesEveryFile) {
-  // the same library the game plays them with (a dummy audio device when there is none)
+  // the same library the game plays them with, on the silent device unless one is chosen
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
   ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
   Mix_Init(MIX_INIT_OGG);

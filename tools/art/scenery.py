@@ -88,7 +88,8 @@ def trees_back(name, width, height, seed, variant=0):
                      FAR_TREE))
     for cx, cy, r in near:
         if r * 1.1 < cx < width - r * 1.1:
-            s.add(circle(cx - r * 0.3, cy - r * 0.35, r * 0.42, fill=mix(FAR_TREE, "#ffffff", 0.22)))
+            s.add(ellipse(cx - r * 0.32, cy - r * 0.38, r * 0.34, r * 0.22, fill=mix(FAR_TREE, "#ffffff", 0.18),
+                          transform=f"rotate(-30 {num(cx - r * 0.32)} {num(cy - r * 0.38)})"))
     s.add(rect(0, 190, width, height - 190, fill=mix(FAR_TREE, NEAR_TREE, 0.35)))
     return s
 
@@ -99,15 +100,12 @@ def trees_front(name, width, height, seed):
     back = _bumps(rnd, width, 9, 40, 18, 36, 52)
     s.add(silhouette(width, height, back, lambda x: 120, NEAR_TREE_DARK))
     front = _bumps(rnd, width, 8, 78, 14, 40, 56)
-    # trunks between the crowns
-    for cx, cy, r in front:
-        if 30 < cx < width - 30:
-            s.add(rect(cx - 7, cy, 14, height - cy, fill=mix(NEAR_TREE_DARK, TRUNK, 0.45)))
     s.add(silhouette(width, height, front, lambda x: 175 + 8 * math.sin(2 * math.pi * 3 * x / width),
                      NEAR_TREE))
     for cx, cy, r in front:
         if r * 1.2 < cx < width - r * 1.2:
-            s.add(circle(cx - r * 0.3, cy - r * 0.33, r * 0.45, fill=NEAR_TREE_LIGHT))
+            s.add(ellipse(cx - r * 0.32, cy - r * 0.38, r * 0.36, r * 0.24, fill=mix(NEAR_TREE, NEAR_TREE_LIGHT, 0.7),
+                          transform=f"rotate(-30 {num(cx - r * 0.32)} {num(cy - r * 0.38)})"))
     s.add(silhouette(width, height, [], periodic(width, [200, (6, 4, 0.3), (4, 7, 2.2)]), NEAR_TREE_DARK))
     return s
 
@@ -166,7 +164,8 @@ def trees_front_2():
     s.add(silhouette(width, height, bushes, lambda x: 318, NEAR2_JUNGLE))
     for cx, cy, r in bushes:
         if r * 1.2 < cx < width - r * 1.2:
-            s.add(circle(cx - r * 0.3, cy - r * 0.3, r * 0.4, fill=mix(NEAR2_JUNGLE, "#ffffff", 0.18)))
+            s.add(ellipse(cx - r * 0.32, cy - r * 0.36, r * 0.34, r * 0.22, fill=mix(NEAR2_JUNGLE, "#ffffff", 0.15),
+                          transform=f"rotate(-30 {num(cx - r * 0.32)} {num(cy - r * 0.36)})"))
     s.add(silhouette(width, height, [], periodic(width, [350, (6, 5, 0.3), (3, 9, 1.1)]), NEAR2_PALM_DARK))
     return s
 
