@@ -284,13 +284,15 @@ void Space::dispatch() {
 
 void Space::deliver(const Event& e) {
   std::size_t n = listeners_.size();  // listeners added meanwhile wait for the next event
+  bool delivered = false;
   for (std::size_t j = 0; j < n; ++j) {
     if (!listeners_[j].live) continue;
     const InteractionListener& l = listeners_[j].listener;
     if (l.event != e.event || l.kind != e.kind) continue;
-    // A body taken out of the space by an earlier handler gets no further Begin or Ongoing.
+    // A body taken out of the space by an earlier handler gets no further Begin or Ongoing,
+    // and a Begin that reached nobody has no End either.
     if (e.event != InteractionEvent::End && (e.a->space_ != this || e.b->space_ != this)) {
-      skipped_.push_back(e.serial);
+      if (e.event == InteractionEvent::Begin && !delivered) skipped_.push_back(e.serial);
       return;
     }
     int order = orderFor(l.typeA, l.typeB, *e.a, *e.b);
@@ -304,6 +306,7 @@ void Space::deliver(const Event& e) {
     InteractionHandler handler = l.handler;
     Body& first = order == 1 ? *e.a : *e.b;
     Body& second = order == 1 ? *e.b : *e.a;
+    delivered = true;
     handler(InteractionReport{e.event, e.kind, first, second, contacts});
   }
 }

@@ -45,6 +45,8 @@ struct Case {
   double area;  // in cells
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 }  // namespace
 
 class ConvexSplitTable : public ::testing::TestWithParam<Case> {};
