@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "physics/Material.h"
 #include "physics/Shape.h"
@@ -70,11 +72,7 @@ void Space::setVelocityIterations(int n) { cpSpaceSetIterations(cp_, std::max(n,
 // ---- membership ----
 
 void Space::add(const BodyPtr& body) {
-  if (!body) return;
-  if (locked_) {
-    ops_.push_back({body, nullptr, true});
-    return;
-  }
+  if (!body || queued({body, nullptr, true})) return;
   if (body->space_ == this) return;
   if (body->space_) {
     if (body->space_->locked()) throw std::logic_error("a body cannot change spaces while its space steps");
@@ -90,11 +88,7 @@ void Space::add(const BodyPtr& body) {
 }
 
 void Space::remove(const BodyPtr& body) {
-  if (!body) return;
-  if (locked_) {
-    ops_.push_back({body, nullptr, false});
-    return;
-  }
+  if (!body || queued({body, nullptr, false})) return;
   if (body->space_ != this) return;
   BodyPtr keep = body;
   body->space_ = nullptr;
@@ -114,11 +108,7 @@ void Space::remove(const BodyPtr& body) {
 }
 
 void Space::add(const ConstraintPtr& c) {
-  if (!c) return;
-  if (locked_) {
-    ops_.push_back({nullptr, c, true});
-    return;
-  }
+  if (!c || queued({nullptr, c, true})) return;
   if (c->space_ == this) return;
   if (c->space_) c->space_->remove(c);
   c->space_ = this;
@@ -127,16 +117,18 @@ void Space::add(const ConstraintPtr& c) {
 }
 
 void Space::remove(const ConstraintPtr& c) {
-  if (!c) return;
-  if (locked_) {
-    ops_.push_back({nullptr, c, false});
-    return;
-  }
+  if (!c || queued({nullptr, c, false})) return;
   if (c->space_ != this) return;
   ConstraintPtr keep = c;
   c->space_ = nullptr;
   refreshConstraint(*c);
   constraints_.erase(std::find(constraints_.begin(), constraints_.end(), c));
+}
+
+bool Space::queued(Op op) {
+  if (!locked_) return false;
+  ops_.push_back(std::move(op));
+  return true;
 }
 
 void Space::refreshConstraints(const Body& body) {
@@ -173,39 +165,43 @@ void Space::applyQueued() {
 
 // ---- listeners ----
 
+namespace {
+template <class Entries, class L>
+bool holds(const Entries& entries, const L& l) {
+  return std::any_of(entries.begin(), entries.end(), [&](auto& e) { return e.live && e.listener == l; });
+}
+
+// Marks the entry dead; the caller compacts once no walk is under way.
+template <class Entries, class L>
+bool retire(Entries& entries, const L& l) {
+  bool any = false;
+  for (auto& e : entries)
+    if (e.live && e.listener == l) e.live = false, any = true;
+  return any;
+}
+}  // namespace
+
 void Space::addListener(const InteractionListener& l) {
-  if (!hasListener(l)) listeners_.push_back({l, true});
+  if (!holds(listeners_, l)) listeners_.push_back({l, true});
 }
 
 void Space::removeListener(const InteractionListener& l) {
-  for (auto& e : listeners_)
-    if (e.live && e.listener == l) {
-      e.live = false;
-      listenersDirty_ = true;
-    }
+  listenersDirty_ |= retire(listeners_, l);
   compactListeners();
 }
 
-bool Space::hasListener(const InteractionListener& l) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [&](auto& e) { return e.live && e.listener == l; });
-}
+bool Space::hasListener(const InteractionListener& l) const { return holds(listeners_, l); }
 
 void Space::addPreListener(const PreListener& l) {
-  if (!hasPreListener(l)) preListeners_.push_back({l, true});
+  if (!holds(preListeners_, l)) preListeners_.push_back({l, true});
 }
 
 void Space::removePreListener(const PreListener& l) {
-  for (auto& e : preListeners_)
-    if (e.live && e.listener == l) {
-      e.live = false;
-      listenersDirty_ = true;
-    }
+  listenersDirty_ |= retire(preListeners_, l);
   compactListeners();
 }
 
-bool Space::hasPreListener(const PreListener& l) const {
-  return std::any_of(preListeners_.begin(), preListeners_.end(), [&](auto& e) { return e.live && e.listener == l; });
-}
+bool Space::hasPreListener(const PreListener& l) const { return holds(preListeners_, l); }
 
 void Space::compactListeners() {
   if (!listenersDirty_ || locked_ || dispatching_) return;  // entries are walked by index meanwhile
@@ -232,6 +228,13 @@ void Space::step(double dt) {
   locked_ = true;
   cpSpaceStep(cp_, dt);
   locked_ = false;
+  if (preError_) {
+    std::exception_ptr error = std::exchange(preError_, nullptr);
+    stepEnds_.clear();
+    touched_.clear();
+    applyQueued();
+    std::rethrow_exception(error);
+  }
   // Separations come out of the solver in no stable order: sort them by pair.
   std::sort(stepEnds_.begin(), stepEnds_.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
   for (auto& e : stepEnds_) events_.push_back(std::move(e));
@@ -379,7 +382,11 @@ void Space::decide(Pair& p, cpArbiter* arb) {
     contacts.clear();
     copyContacts(arb, swapped, contacts);
     PreHandler handler = l.handler;
-    if (handler(PreReport{p.kind, first, second, vec(n), swapped, contacts}) == PreAnswer::Ignore) p.ignored = true;
+    try {
+      if (handler(PreReport{p.kind, first, second, vec(n), swapped, contacts}) == PreAnswer::Ignore) p.ignored = true;
+    } catch (...) {  // never unwind through the solver: rethrown when the step returns
+      if (!preError_) preError_ = std::current_exception();
+    }
   }
 }
 
@@ -400,12 +407,13 @@ bool Space::onPreSolve(cpArbiter* arb) {
   const Material& mb = *Shape::of(sb)->material();
   cpArbiterSetRestitution(arb, Material::combineElasticity(ma.elasticity(), mb.elasticity()));
   // Static friction holds a contact that barely slides; dynamic friction brakes one that slides.
-  cpVect point = cpArbiterGetPointA(arb, 0);
-  cpVect rel = cpvsub(cpBodyGetVelocityAtWorldPoint(bb, point), cpBodyGetVelocityAtWorldPoint(ba, point));
-  double slip = std::abs(cpvdot(rel, cpvperp(cpArbiterGetNormal(arb))));
-  double friction = slip < Material::kStaticSlipSpeed
-                        ? Material::combineFriction(ma.staticFriction(), mb.staticFriction())
-                        : Material::combineFriction(ma.dynamicFriction(), mb.dynamicFriction());
+  double friction = Material::combineFriction(ma.dynamicFriction(), mb.dynamicFriction());
+  double grip = Material::combineFriction(ma.staticFriction(), mb.staticFriction());
+  if (grip != friction) {
+    cpVect point = cpArbiterGetPointA(arb, 0);
+    cpVect rel = cpvsub(cpBodyGetVelocityAtWorldPoint(bb, point), cpBodyGetVelocityAtWorldPoint(ba, point));
+    if (std::abs(cpvdot(rel, cpvperp(cpArbiterGetNormal(arb)))) < Material::kStaticSlipSpeed) friction = grip;
+  }
   cpArbiterSetFriction(arb, friction);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +53,8 @@ class Space {
   void setPositionIterations(int n) { positionIterations_ = n; }
 
   // Advances by dt seconds (nothing for dt <= 0), then runs the interaction listeners.
-  // Throws std::logic_error when called from a listener or pre-listener.
+  // Throws std::logic_error when called from a listener or pre-listener; an exception thrown by a
+  // pre-listener comes out of step() once the solver is done (that step's listeners then do not run).
   void step(double dt);
   // True while a step runs (pre-listeners see it).
   bool locked() const { return locked_; }
@@ -122,6 +124,7 @@ class Space {
   void queue(InteractionEvent e, const detail::Pair& p, bool withContacts);
   void dispatch();
   void deliver(const Event& e);
+  bool queued(Op op);  // while locked: keeps the add or remove for when the step returns
   void applyQueued();
   void refreshConstraints(const Body& body);
   void refreshConstraint(Constraint& c);
@@ -144,6 +147,7 @@ class Space {
   std::vector<std::uint64_t> skipped_;
   std::vector<Op> ops_;
   std::vector<BodyPtr> dirty_;
+  std::exception_ptr preError_;
   std::uint64_t steps_ = 0;
   std::uint64_t nextSerial_ = 1;
   std::uint32_t nextOrder_ = 1;

@@ -228,6 +228,8 @@ struct Juggler {
     space->remove(out);
     space->add(in);
     space->add(in);
+    in->setAllowMovement(false);  // applied when the step returns
+    in->addCircle(5, {0, 20});
     return PreAnswer::Accept;
   }
 };
@@ -245,10 +247,26 @@ TEST_F(Listeners, AddAndRemoveDuringAStepAreQueuedAndIdempotent) {
   EXPECT_EQ(j.calls, 1);
   EXPECT_FALSE(b->inSpace());
   EXPECT_TRUE(spare->inSpace());
+  EXPECT_FALSE(spare->isSimulated());
   space.remove(b);  // already out
   space.add(spare);  // already in
   EXPECT_EQ(space.bodies().size(), 3u);  // ground body, floor, spare
   run(3);
+  EXPECT_EQ(spare->position().y, 100);  // driven, so gravity leaves it
+}
+
+struct Thrower {
+  PreAnswer onPre(const PreReport&) { throw std::runtime_error("rule failed"); }
+};
+
+TEST_F(Listeners, AnErrorInAPreListenerComesOutOfTheStep) {
+  ground({{0, 500}, {1000, 500}, {1000, 560}, {0, 560}})->addCallbackType(kGround);
+  ball({500, 472});
+  Thrower t;
+  space.addPreListener({InteractionKind::Collision, CallbackType::any(), kGround, PreHandler::bind<&Thrower::onPre>(&t)});
+  EXPECT_THROW(space.step(kStep), std::runtime_error);
+  EXPECT_FALSE(space.locked());
+  space.step(kStep);  // the pair stands; the space goes on
 }
 
 struct PreLog {
