@@ -43,7 +43,8 @@ class Externalizable {
   virtual void readExternal(DataInput& in) = 0;
 };
 
-// Registers the factory that makes an empty object for an alias (replaces an earlier one).
+// Registers the factory that makes an empty object for an alias (replaces an earlier one; an
+// empty factory removes the alias).
 void registerClassAlias(const std::string& alias, std::function<std::shared_ptr<Externalizable>()> factory);
 // The factory of an alias, or null.
 std::shared_ptr<Externalizable> makeByAlias(const std::string& alias);

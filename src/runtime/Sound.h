@@ -40,12 +40,27 @@ class Sound {
   virtual std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 0, const SoundTransform& t = {}) = 0;
 };
 
-// The global mixer: volume and mute over every channel.
+// The global mixer: volume and mute over every channel. Its volume scales every channel's and
+// its pan is added to every channel's pan.
 class SoundMixer {
  public:
   static SoundTransform soundTransform();
   static void setSoundTransform(const SoundTransform& t);
+  static bool muted();
+  static void setMuted(bool muted);
+  // Stops every channel; none of them reports "soundComplete".
   static void stopAll();
+  // Channels that can play at once; play() gives null while all are busy.
+  static int channelCount();
+
+  // Auto (the default) plays through the audio device, except that the silent back end is used
+  // when the runtime clock is virtual, when SDL_AUDIODRIVER is "dummy" or "disk", or when no
+  // device opens. Takes effect at the next first use of sound (call it before, or after reset).
+  enum class Output { Auto, Silent };
+  static void selectOutput(Output output);
+  static bool isSilent();  // opens the back end when it is not open yet
+  // Stops everything, forgets loaded sounds and closes the back end (tests).
+  static void resetForTests();
 };
 
 }  // namespace runtime

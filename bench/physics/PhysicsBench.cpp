@@ -1,0 +1,141 @@
+// One step of a scene of 200 static polygons and 50 dynamic bodies, through the physics layer
+// (with 10 interaction listeners) and in bare Chipmunk, built the same way with materials that both
+// combine alike (friction 1, elasticity 0). LayerStepGameMaterials gives the layer the game's own
+// materials (rolling friction, static and dynamic friction apart), for reference: that scene moves
+// differently, so it is no like-for-like comparison.
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <vector>
+
+#include "physics/Body.h"
+#include "physics/Material.h"
+#include "physics/Shape.h"
+#include "physics/Space.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 45;
+constexpr int kWarmUp = 90;
+
+struct Peg {
+  double x, y;
+  int kind;  // 0 floor tile, 1 triangle, 2 pentagon
+};
+
+// 200 static pieces: a floor of 70 px tiles between two walls, and pegs above it.
+std::vector<Peg> pegs() {
+  std::vector<Peg> out;
+  for (int i = 0; i < 40; ++i) out.push_back({35.0 + 70 * i, 1435, 0});
+  for (int i = 0; i < 20; ++i) out.push_back({35, 1365.0 - 70 * i, 0}), out.push_back({2765, 1365.0 - 70 * i, 0});
+  for (int i = 0; out.size() < 200; ++i) out.push_back({140.0 + (i % 24) * 105 + (i / 24 % 2) * 50, 500.0 + (i / 24) * 130, 1 + i % 2});
+  return out;
+}
+
+
+std::vector<physics::Vec2> outline(int kind) {
+  if (kind == 0) return {{-35, -35}, {35, -35}, {35, 35}, {-35, 35}};
+  if (kind == 1) return {{0, -20}, {22, 15}, {-22, 15}};
+  return {{0, -20}, {19, -6}, {12, 16}, {-12, 16}, {-19, -6}};
+}
+
+physics::Vec2 dropAt(int i) { return {200.0 + (i % 25) * 96, 100.0 + (i / 25) * 90}; }
+
+struct Counter {
+  long n = 0;
+  void on(const physics::InteractionReport&) { ++n; }
+};
+
+void layerStep(benchmark::State& state, bool gameMaterials) {
+  using namespace physics;
+  Space space;
+  space.setGravity({0, 980});
+  space.setVelocityIterations(10);
+  const CallbackType ground(0), peg(1), ballType(2), boxType(3), sensorType(4);
+  auto plain = Material::create(0, 1, 1, 1, 0);
+  auto groundMaterial = gameMaterials ? Material::create(0.05, 1, 1, 2, 3) : plain;
+  for (const Peg& p : pegs()) {
+    BodyPtr b = Body::create(BodyType::Static);
+    auto pts = outline(p.kind);
+    b->addPolygon(pts, groundMaterial);
+    b->setPosition({p.x, p.y});
+    b->addCallbackType(p.kind == 0 ? ground : peg);
+    space.add(b);
+  }
+  for (int i = 0; i < 50; ++i) {
+    BodyPtr b = Body::create();
+    if (i % 2)
+      b->addBox(30, 30, {}, gameMaterials ? Material::create(0, 0.1, 0.1, 1, 5) : plain), b->addCallbackType(boxType);
+    else
+      b->addCircle(14, {}, gameMaterials ? Material::create(0, 1, 1, 1, 3) : plain), b->addCallbackType(ballType);
+    b->setPosition(dropAt(i));
+    space.add(b);
+  }
+  Counter c;
+  auto h = InteractionHandler::bind<&Counter::on>(&c);
+  using E = InteractionEvent;
+  using K = InteractionKind;
+  const InteractionListener ls[10] = {
+      {E::Begin, K::Collision, ballType, ground, h},          {E::Ongoing, K::Collision, ballType, ground, h},
+      {E::End, K::Collision, ballType, ground, h},            {E::Begin, K::Collision, boxType, CallbackType::any(), h},
+      {E::Ongoing, K::Collision, boxType, peg, h},            {E::End, K::Collision, CallbackType::any(), peg, h},
+      {E::Begin, K::Collision, ballType, boxType, h},         {E::Ongoing, K::Sensor, sensorType, CallbackType::any(), h},
+      {E::Begin, K::Sensor, ballType, sensorType, h},         {E::End, K::Collision, boxType, ground, h},
+  };
+  for (const auto& l : ls) space.addListener(l);
+  for (int i = 0; i < kWarmUp; ++i) space.step(kStep);
+  for (auto _ : state) space.step(kStep);
+  state.counters["reports"] = static_cast<double>(c.n) / static_cast<double>(state.iterations() + kWarmUp);
+}
+
+void BareStep(benchmark::State& state) {
+  cpSpace* space = cpSpaceNew();
+  cpSpaceSetGravity(space, cpv(0, 980));
+  cpSpaceSetIterations(space, 10);
+  std::vector<cpBody*> bodies;
+  std::vector<cpShape*> shapes;
+  for (const Peg& p : pegs()) {
+    cpBody* b = cpBodyNewStatic();
+    std::vector<cpVect> v;
+    for (auto q : outline(p.kind)) v.push_back(cpv(q.x, q.y));
+    cpShape* s = cpPolyShapeNew(b, static_cast<int>(v.size()), v.data(), cpTransformIdentity, 0);
+    cpShapeSetFriction(s, 1);
+    cpBodySetPosition(b, cpv(p.x, p.y));
+    cpSpaceAddBody(space, b);
+    cpSpaceAddShape(space, s);
+    bodies.push_back(b), shapes.push_back(s);
+  }
+  for (int i = 0; i < 50; ++i) {
+    cpBody* b;
+    cpShape* s;
+    if (i % 2) {
+      b = cpBodyNew(900, cpMomentForBox(900, 30, 30));  // density 1, as in the layer
+      s = cpBoxShapeNew(b, 30, 30, 0);
+    } else {
+      double m = 3.14159265358979 * 14 * 14;
+      b = cpBodyNew(m, cpMomentForCircle(m, 0, 14, cpvzero));
+      s = cpCircleShapeNew(b, 14, cpvzero);
+    }
+    cpShapeSetFriction(s, 1);
+    physics::Vec2 at = dropAt(i);
+    cpBodySetPosition(b, cpv(at.x, at.y));
+    cpSpaceAddBody(space, b);
+    cpSpaceAddShape(space, s);
+    bodies.push_back(b), shapes.push_back(s);
+  }
+  for (int i = 0; i < kWarmUp; ++i) cpSpaceStep(space, kStep);
+  for (auto _ : state) cpSpaceStep(space, kStep);
+  for (cpShape* s : shapes) cpSpaceRemoveShape(space, s), cpShapeFree(s);
+  for (cpBody* b : bodies) cpSpaceRemoveBody(space, b), cpBodyFree(b);
+  cpSpaceFree(space);
+}
+
+void LayerStep(benchmark::State& state) { layerStep(state, false); }
+void LayerStepGameMaterials(benchmark::State& state) { layerStep(state, true); }
+
+}  // namespace
+
+BENCHMARK(BareStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(LayerStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(LayerStepGameMaterials)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK_MAIN();

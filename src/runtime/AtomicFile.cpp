@@ -1,0 +1,63 @@
+#include "runtime/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace runtime {
+namespace {
+std::optional<std::size_t> failAfter;
+
+bool fail(std::string* error, const std::string& what, int err) {
+  if (error) *error = what + ": " + std::strerror(err);
+  return false;
+}
+}  // namespace
+
+void AtomicFile::failAfterBytesForTests(std::optional<std::size_t> bytes) { failAfter = bytes; }
+
+std::filesystem::path AtomicFile::tempPathOf(const std::filesystem::path& file) {
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  return tmp;
+}
+
+bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+  const std::filesystem::path tmp = tempPathOf(file);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(error, "cannot create " + tmp.filename().string(), errno);
+
+  std::size_t limit = failAfter ? std::min(*failAfter, bytes.size()) : bytes.size();
+  std::size_t done = 0;
+  int err = 0;
+  while (done < limit) {
+    ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && done < bytes.size()) err = ENOSPC;  // the simulated failure
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    return fail(error, "cannot write " + file.filename().string(), err);
+  }
+  // Make the rename itself durable.
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace runtime

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// Replaces a file's content all at once: the bytes go to FILE.tmp in the same folder, which is
+// synced and renamed over FILE, and the folder is synced. A failure leaves FILE as it was.
+class AtomicFile {
+ public:
+  // True when the new content is on disk; otherwise false with the reason in *error.
+  static bool write(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+  static std::filesystem::path tempPathOf(const std::filesystem::path& file);
+
+  // Makes the next writes fail after that many bytes, as a full disk would (null: no failure).
+  static void failAfterBytesForTests(std::optional<std::size_t> bytes);
+};
+
+}  // namespace runtime

@@ -1,0 +1,322 @@
+#include "runtime/UrlLoader.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/Application.h"
+#include "runtime/FramePollers.h"
+
+namespace runtime {
+namespace {
+unsigned nextGeneration = 0;
+
+struct ParsedUrl {
+  bool ok = false;
+  std::string scheme, host;
+};
+
+ParsedUrl parseUrl(const std::string& url) {
+  ParsedUrl p;
+  CURLU* h = curl_url();
+  if (!h) return p;
+  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(h, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+      p.ok = true;
+      p.scheme = scheme;
+      p.host = host;
+      for (char& c : p.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : p.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(h);
+  return p;
+}
+
+bool isLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  unsigned char addr[4];
+  return inet_pton(AF_INET, host.c_str(), addr) == 1 && addr[0] == 127;
+}
+
+// The URL with form fields appended to its query; empty when the URL cannot be parsed.
+std::string withQuery(const std::string& url, const FormFields& fields) {
+  if (fields.empty()) return url;
+  std::string out;
+  CURLU* h = curl_url();
+  if (!h) return out;
+  std::string query = UrlEncoding::formEncode(fields);
+  char* full = nullptr;
+  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(h, CURLUPART_QUERY, query.c_str(), CURLU_APPENDQUERY) == CURLUE_OK &&
+      curl_url_get(h, CURLUPART_URL, &full, 0) == CURLUE_OK) {
+    out = full;
+  }
+  curl_free(full);
+  curl_url_cleanup(h);
+  return out;
+}
+
+bool isSecurityFailure(CURLcode c) {
+  switch (c) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_UNSUPPORTED_PROTOCOL:  // a redirect to a scheme that is not allowed
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+struct UrlLoader::Transfer {
+  CURL* easy = nullptr;
+  std::string* sink = nullptr;
+  std::size_t cap = 0;
+  bool capExceeded = false;
+  double timeoutMs = 0;
+  bool opened = false;
+  std::size_t reported = 0;  // bytes at the last "progress"
+  // A failure decided before anything was sent, delivered by the next poll.
+  std::string failType, failText;
+
+  ~Transfer();
+};
+
+// The libcurl multi handle shared by every loader, polled once per frame.
+struct HttpClient {
+  CURLM* multi = nullptr;
+  std::vector<UrlLoader*> active;
+
+  static HttpClient& instance() {
+    static HttpClient* c = new HttpClient();  // never destroyed: loaders may outlive statics
+    return *c;
+  }
+
+  HttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+    FramePollers::add(FramePollers::Poller::function(&HttpClient::pollAll));
+  }
+
+  static void pollAll() { instance().poll(); }
+
+  bool isActive(UrlLoader* l, unsigned gen) const {
+    return std::find(active.begin(), active.end(), l) != active.end() && l->generation_ == gen;
+  }
+
+  void add(UrlLoader* l) {
+    if (std::find(active.begin(), active.end(), l) == active.end()) active.push_back(l);
+  }
+  void remove(UrlLoader* l) { active.erase(std::remove(active.begin(), active.end(), l), active.end()); }
+
+  // Ends the loader's request and dispatches its last two events.
+  void finish(UrlLoader* l, int status, const char* failType, const std::string& text) {
+    unsigned gen = l->generation_;
+    l->status_ = status;
+    remove(l);
+    l->transfer_.reset();
+    auto alive = l->lifeToken();
+    HttpStatusEvent s(status);
+    l->dispatchEvent(s);
+    if (!*alive || l->generation_ != gen || l->transfer_) return;
+    if (!failType) {
+      Event done(Event::COMPLETE);
+      l->dispatchEvent(done);
+    } else {
+      ErrorEvent e(failType, text);
+      l->dispatchEvent(e);
+    }
+  }
+
+  void poll() {
+    struct Entry {
+      UrlLoader* loader;
+      unsigned gen;
+    };
+    std::vector<Entry> snapshot;
+    for (UrlLoader* l : active) snapshot.push_back({l, l->generation_});
+
+    for (const Entry& e : snapshot) {
+      if (!isActive(e.loader, e.gen)) continue;
+      UrlLoader::Transfer* t = e.loader->transfer_.get();
+      if (!t->failType.empty()) {
+        std::string type = t->failType, text = t->failText;
+        finish(e.loader, 0, type == ErrorEvent::SECURITY_ERROR ? ErrorEvent::SECURITY_ERROR : ErrorEvent::IO_ERROR,
+               text);
+      } else if (!t->opened) {
+        t->opened = true;
+        Event open(Event::OPEN);
+        e.loader->dispatchEvent(open);
+      }
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+
+    for (const Entry& e : snapshot) {
+      if (!isActive(e.loader, e.gen)) continue;
+      UrlLoader::Transfer* t = e.loader->transfer_.get();
+      if (!t->easy || e.loader->data_.size() == t->reported) continue;
+      t->reported = e.loader->data_.size();
+      curl_off_t total = -1;
+      curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+      e.loader->bytesTotal_ = total > 0 ? static_cast<std::size_t>(total) : 0;
+      ProgressEvent p(t->reported, e.loader->bytesTotal_);
+      e.loader->dispatchEvent(p);
+    }
+
+    struct Done {
+      UrlLoader* loader;
+      unsigned gen;
+      CURLcode code;
+      long status;
+    };
+    std::vector<Done> done;
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      UrlLoader* l = nullptr;
+      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&l));
+      long status = 0;
+      curl_easy_getinfo(m->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+      if (l) done.push_back({l, l->generation_, m->data.result, status});
+    }
+    for (const Done& d : done) {
+      if (!isActive(d.loader, d.gen)) continue;
+      UrlLoader::Transfer* t = d.loader->transfer_.get();
+      int status = static_cast<int>(d.status);
+      if (d.code == CURLE_OK && status >= 200 && status < 300) {
+        finish(d.loader, status, nullptr, {});
+      } else if (d.code == CURLE_OK) {
+        finish(d.loader, status, ErrorEvent::IO_ERROR, "HTTP status " + std::to_string(status));
+      } else if (t->capExceeded || d.code == CURLE_FILESIZE_EXCEEDED) {
+        finish(d.loader, status, ErrorEvent::IO_ERROR,
+               "the reply is larger than " + std::to_string(t->cap) + " bytes");
+      } else if (d.code == CURLE_OPERATION_TIMEDOUT) {
+        finish(d.loader, status, ErrorEvent::IO_ERROR,
+               "no complete reply within " + std::to_string(std::lround(t->timeoutMs)) + " ms");
+      } else {
+        finish(d.loader, status, isSecurityFailure(d.code) ? ErrorEvent::SECURITY_ERROR : ErrorEvent::IO_ERROR,
+               curl_easy_strerror(d.code));
+      }
+    }
+  }
+};
+
+UrlLoader::Transfer::~Transfer() {
+  if (easy) {
+    curl_multi_remove_handle(HttpClient::instance().multi, easy);
+    curl_easy_cleanup(easy);
+  }
+}
+
+namespace {
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<UrlLoader::Transfer*>(user);
+  std::size_t n = size * count;
+  if (t->sink->size() + n > t->cap) {
+    t->capExceeded = true;
+    return 0;  // aborts the transfer
+  }
+  t->sink->append(data, n);
+  return n;
+}
+}  // namespace
+
+UrlLoader::UrlLoader() = default;
+
+UrlLoader::~UrlLoader() { close(); }
+
+void UrlLoader::close() {
+  generation_ = ++nextGeneration;
+  if (!transfer_) return;
+  HttpClient::instance().remove(this);
+  transfer_.reset();
+}
+
+bool UrlLoader::isLoopbackUrl(const std::string& url) {
+  ParsedUrl p = parseUrl(url);
+  return p.ok && (p.scheme == "http" || p.scheme == "https") && isLoopbackHost(p.host);
+}
+
+std::size_t UrlLoader::activeCount() { return HttpClient::instance().active.size(); }
+
+void UrlLoader::load(const UrlRequest& request) {
+  close();
+  HttpClient& client = HttpClient::instance();
+  data_.clear();
+  status_ = 0;
+  bytesTotal_ = 0;
+  transfer_ = std::make_unique<Transfer>();
+  Transfer& t = *transfer_;
+  t.sink = &data_;
+  t.cap = request.maxResponseBytes;
+  t.timeoutMs = request.timeoutMs;
+  client.add(this);
+
+  ParsedUrl p = parseUrl(request.url);
+  bool loopback = p.ok && isLoopbackHost(p.host);
+  if (!p.ok) {
+    t.failType = ErrorEvent::SECURITY_ERROR;
+    t.failText = "the address is not a valid URL";
+    return;
+  }
+  if (p.scheme != "https" && !(p.scheme == "http" && loopback)) {
+    t.failType = ErrorEvent::SECURITY_ERROR;
+    t.failText = "only https addresses are allowed (plain http on loopback only)";
+    return;
+  }
+  std::string url = request.method == UrlRequest::Method::Get ? withQuery(request.url, request.fields) : request.url;
+  t.easy = url.empty() ? nullptr : curl_easy_init();
+  if (!t.easy) {
+    t.failType = ErrorEvent::IO_ERROR;
+    t.failText = "cannot start the request";
+    return;
+  }
+  CURL* e = t.easy;
+  long timeout = std::isfinite(request.timeoutMs) && request.timeoutMs >= 1 ? std::lround(request.timeoutMs) : 1;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopback ? "http,https" : "https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  std::string agent = "RollQuest/" + Application::instance().version;
+  curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
+  if (loopback) curl_easy_setopt(e, CURLOPT_PROXY, "");   // never send loopback traffic to a proxy
+  if (request.method == UrlRequest::Method::Post) {
+    std::string body = UrlEncoding::formEncode(request.fields);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+  }
+  if (curl_multi_add_handle(client.multi, e) != CURLM_OK) {
+    curl_easy_cleanup(e);
+    t.easy = nullptr;
+    t.failType = ErrorEvent::IO_ERROR;
+    t.failText = "cannot start the request";
+  }
+}
+
+}  // namespace runtime

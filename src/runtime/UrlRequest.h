@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "runtime/UrlEncoding.h"
+
+namespace runtime {
+
+// One HTTP request. Only https URLs are fetched, and plain http only on loopback addresses
+// (127.0.0.0/8, ::1, localhost).
+struct UrlRequest {
+  enum class Method { Get, Post };
+
+  std::string url;
+  Method method = Method::Get;
+  // GET: appended to the query; POST: the URL-encoded body (application/x-www-form-urlencoded).
+  FormFields fields;
+  double timeoutMs = 30000;                    // the whole request, connection included
+  std::size_t maxResponseBytes = 4 * 1024 * 1024;
+  int maxRedirects = 5;                        // redirects are followed to https URLs only
+};
+
+}  // namespace runtime

@@ -1,0 +1,90 @@
+"""The one palette of the game. Light comes from the upper left."""
+
+INK = "#3a2616"          # outline of every foreground object and character
+INK_W = 3.0              # outline width of large objects (hero, exit, chest, decorations)
+INK_W_SMALL = 2.0        # outline width of small parts and details
+
+# terrain
+EARTH = "#b96f37"
+EARTH_DARK = "#985829"
+EARTH_LIGHT = "#d58d4f"
+EARTH_SPECK = "#a4612f"
+BACK_EARTH = "#6d4330"
+BACK_EARTH_DARK = "#573424"
+BACK_EARTH_LIGHT = "#80533c"
+GRASS_INK = "#2c6a1e"
+GRASS_DARK = "#4f9c25"
+GRASS = "#76c52e"
+GRASS_LIGHT = "#a9e254"
+SOIL_SHADOW = "#5b2f14"
+
+STEEL_LIGHT = "#f1f4f8"
+STEEL = "#c5ccd8"
+STEEL_DARK = "#8d98aa"
+STEEL_INK = "#363b49"
+STEEL_BASE = "#6f7a8e"
+
+# foliage
+LEAF_INK = "#24561a"
+LEAF_DARK = "#3f8f2a"
+LEAF = "#5eb738"
+LEAF_LIGHT = "#92da4c"
+TRUNK = "#8c5a2c"
+TRUNK_DARK = "#6a4220"
+TRUNK_LIGHT = "#a8733e"
+PALM_TRUNK = "#c08a4d"
+PALM_RING = "#93653a"
+FROND = "#4fb23d"
+FROND_DARK = "#2f7d29"
+FROND_LIGHT = "#86d657"
+
+WOOD = "#c77b3b"
+WOOD_DARK = "#93521f"
+WOOD_LIGHT = "#e39b56"
+METAL = "#5d6270"
+METAL_LIGHT = "#8a90a0"
+
+STONE = "#b4bdca"
+STONE_LIGHT = "#d9dfe7"
+STONE_DARK = "#8793a4"
+STONE_LINE = "#76839a"
+
+GOLD = "#ffd23a"
+GOLD_LIGHT = "#fff2a0"
+GOLD_DARK = "#f29a16"
+
+# the hero
+HERO = "#ffc629"
+HERO_LIGHT = "#ffe989"
+HERO_RIM = "#f39612"
+HERO_HURT = "#ff5f4e"
+CHEEK = "#ff8a7a"
+EYE_WHITE = "#ffffff"
+PUPIL = "#2a1a10"
+MOUTH = "#8e2a1c"
+TONGUE = "#ff6f6f"
+
+PORTAL_DEEP = "#3b1f8f"
+PORTAL = "#6a3fe0"
+PORTAL_LIGHT = "#5fd2ff"
+
+# sky and distance (no outlines, softer contrast)
+SKY_TOP = "#45b3ee"
+SKY_BOTTOM = "#c4ecff"
+SKY2_TOP = "#2f9fdc"
+SKY2_BOTTOM = "#ffe3b3"
+CLOUD = "#ffffff"
+CLOUD_SHADE = "#d6ecfa"
+CLOUD2_SHADE = "#ffe1cc"
+FAR_HILL = "#a7dcc0"
+FAR_TREE = "#8fd0a9"
+FAR_TREE_DARK = "#7cc39a"
+NEAR_TREE = "#66b866"
+NEAR_TREE_LIGHT = "#84ca74"
+NEAR_TREE_DARK = "#4f9e57"
+FAR2_MOUNTAIN = "#9fb4e0"
+FAR2_MOUNTAIN_LIGHT = "#b9cbee"
+FAR2_JUNGLE = "#7ec4a4"
+NEAR2_PALM = "#3f9d72"
+NEAR2_PALM_DARK = "#2f8460"
+NEAR2_JUNGLE = "#4aa878"
