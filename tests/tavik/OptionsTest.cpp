@@ -41,7 +41,7 @@ TEST(PhysicOptions, DefaultsAndCutGravity) {
   EXPECT_DOUBLE_EQ(d.deltaTime, 0.016666666666666666);
   EXPECT_EQ(TK_PhysicOptions(0, 9.5).gravityY, 9);
   EXPECT_EQ(TK_PhysicOptions(0, -9.5).gravityY, -9);
-  TK_PhysicVector g1 = d.gravity(), g2 = d.gravity();
+  physics::Vec2 g1 = d.gravity(), g2 = d.gravity();
   EXPECT_EQ(g1.y, g2.y);
   EXPECT_EQ(g1.y, 980);
 }

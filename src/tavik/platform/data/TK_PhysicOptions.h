@@ -1,12 +1,9 @@
 #pragma once
 #include <cstdint>
 
-namespace tavik {
+#include "physics/Vec2.h"
 
-struct TK_PhysicVector {
-  double x = 0;
-  double y = 0;
-};
+namespace tavik {
 
 // Settings of the physics world: gravity (px/s², y down), iteration counts and the seconds one
 // step advances. A game subclasses it and sets its values in its constructor.
@@ -17,7 +14,7 @@ class TK_PhysicOptions {
   virtual ~TK_PhysicOptions() = default;
 
   // A new vector on every read, owned by the reader.
-  TK_PhysicVector gravity() const { return {static_cast<double>(gravityX), static_cast<double>(gravityY)}; }
+  physics::Vec2 gravity() const { return {static_cast<double>(gravityX), static_cast<double>(gravityY)}; }
 
   std::int32_t gravityX;
   std::int32_t gravityY;
