@@ -105,6 +105,14 @@ using SoundAccess = TransformAccess<SoundKind>;
 
 constexpr std::string_view kInit = "init_";
 
+// Calls a callback slot; the callback may destroy its tween, which empties the slot meanwhile.
+void call(TK_TweenCallback& slot, const bool& destroyed) {
+  if (!slot) return;
+  TK_TweenCallback callback = std::move(slot);
+  callback();
+  if (!destroyed && !slot) slot = std::move(callback);
+}
+
 }  // namespace
 
 TK_Tween::TK_Tween(std::shared_ptr<TK_TweenObject> record, TK_TweenProps options, const TK_TimeOptions& t,
@@ -233,7 +241,8 @@ void TK_Tween::update() {
     }
     bool begins = recalc;
     recalc = false;
-    if (begins && onBegin) onBegin();
+    if (begins) call(onBegin, destroyed_);
+    if (destroyed_) return;
   }
   double d = steps();
   for (std::size_t i = 0; endList && i < endList->list.size(); ++i) {
@@ -241,23 +250,24 @@ void TK_Tween::update() {
     if (rounded) value = std::floor(value + 0.5);
     write(i, value);
   }
-  if (onUpdate) onUpdate();
+  call(onUpdate, destroyed_);
+  if (destroyed_) return;
 
   if (frame >= d) {
     if (reverse) {
-      if (onReverse) onReverse();
+      call(onReverse, destroyed_);
       reverseMode = !reverseMode;
     } else if (repeat) {
       frame = 0;
     } else if (!paused) {
       stop();
     }
-    if (frame != 0 && onComplete) onComplete();
+    if (frame != 0) call(onComplete, destroyed_);
   } else if (frame == 0) {
     if (repeat) {
       reverseMode = false;
     } else if (reverse && reverseMode) {
-      if (onReverseComplete) onReverseComplete();
+      call(onReverseComplete, destroyed_);
       if (!paused) stop();
     }
   }
