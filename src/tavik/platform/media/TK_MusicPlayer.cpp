@@ -1,33 +1,15 @@
 #include "tavik/platform/media/TK_MusicPlayer.h"
 
-#include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
 namespace tavik {
 namespace {
-bool constructing = false;
 constexpr int kTrackLoops = 99;
 }  // namespace
 
-TK_MusicPlayer*& TK_MusicPlayer::instance() {
-  static TK_MusicPlayer* player = nullptr;
-  return player;
-}
-
-TK_MusicPlayer::TK_MusicPlayer() {
-  if (!constructing)
-    throw runtime::Error("Нельзя использовать конструктор класса TE_MusicPlayer, используйте метод getIncance()");
-}
-
-TK_MusicPlayer* TK_MusicPlayer::getInstance() {
-  if (!instance()) {
-    constructing = true;
-    instance() = new TK_MusicPlayer();
-    constructing = false;
-  }
-  return instance();
-}
+TK_MusicPlayer::TK_MusicPlayer()
+    : TK_Singleton("Нельзя использовать конструктор класса TE_MusicPlayer, используйте метод getIncance()") {}
 
 bool TK_MusicPlayer::enabled() { return instance() && instance()->enabled_; }
 

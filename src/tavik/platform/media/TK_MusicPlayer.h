@@ -6,6 +6,7 @@
 #include "runtime/Sound.h"
 #include "tavik/platform/tweener/TK_Tween.h"
 #include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/utils/TK_Singleton.h"
 
 namespace tavik {
 
@@ -13,9 +14,8 @@ namespace tavik {
 // old track out over `fadeSpeed` frames on the global tweener and then starts the new one from its
 // beginning. A singleton: getInstance() makes it; the static operations do nothing (give false)
 // while it does not exist. Constructing it directly throws. A tween source with `volume`, `pan`.
-class TK_MusicPlayer : public TK_TweenTarget {
+class TK_MusicPlayer : public TK_TweenTarget, public TK_Singleton<TK_MusicPlayer> {
  public:
-  static TK_MusicPlayer* getInstance();
   static bool enabled();
   // Off: fades the music out (when a track plays); on: plays the current track.
   static void setEnabled(bool enabled);
@@ -56,7 +56,6 @@ class TK_MusicPlayer : public TK_TweenTarget {
   static void resetForTests();
 
  private:
-  static TK_MusicPlayer*& instance();
   void fadeOut();
   void applyTransform();
   void cancelFade();

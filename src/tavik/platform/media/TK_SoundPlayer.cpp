@@ -1,31 +1,11 @@
 #include "tavik/platform/media/TK_SoundPlayer.h"
 
-#include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 
 namespace tavik {
-namespace {
-bool constructing = false;
-}  // namespace
 
-TK_SoundPlayer*& TK_SoundPlayer::instance() {
-  static TK_SoundPlayer* player = nullptr;
-  return player;
-}
-
-TK_SoundPlayer::TK_SoundPlayer() {
-  if (!constructing)
-    throw runtime::Error("Нельзя использовать конструктор класса TE_SoundPlayer, используйте метод getIncance()");
-}
-
-TK_SoundPlayer* TK_SoundPlayer::getInstance() {
-  if (!instance()) {
-    constructing = true;
-    instance() = new TK_SoundPlayer();
-    constructing = false;
-  }
-  return instance();
-}
+TK_SoundPlayer::TK_SoundPlayer()
+    : TK_Singleton("Нельзя использовать конструктор класса TE_SoundPlayer, используйте метод getIncance()") {}
 
 void TK_SoundPlayer::registerSoundsArray(const std::vector<std::string>& sounds) {
   TK_SoundPlayer* player = getInstance();

@@ -7,15 +7,15 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Sound.h"
 #include "tavik/RuntimeGeometry.h"
+#include "tavik/platform/utils/TK_Singleton.h"
 
 namespace tavik {
 
 // Plays sound effects by sound class (the class name of a sound file), one loaded sound per
 // class. A singleton: getInstance() makes it; the static operations forward to it and do
 // nothing (give none, 0, false) while it does not exist. Constructing it directly throws.
-class TK_SoundPlayer : public runtime::EventDispatcher {
+class TK_SoundPlayer : public runtime::EventDispatcher, public TK_Singleton<TK_SoundPlayer> {
  public:
-  static TK_SoundPlayer* getInstance();
   // Makes the singleton if needed and registers the classes in order.
   static void registerSoundsArray(const std::vector<std::string>& sounds);
   // Starts the sound from startFrom ms with the platform's loop count, at the player's volume
@@ -46,7 +46,6 @@ class TK_SoundPlayer : public runtime::EventDispatcher {
   static void resetForTests();
 
  private:
-  static TK_SoundPlayer*& instance();
   bool enabled_ = true;
   double volume_ = 1;
   std::map<std::string, std::shared_ptr<runtime::Sound>> sounds_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 #include "tavik/platform/tweener/TK_Easing.h"
 #include "tavik/platform/tweener/TK_TweenObject.h"
@@ -13,27 +12,13 @@ namespace {
 
 constexpr int BASIC = 1, COLOR = 2, SOUND = 3;
 
-[[noreturn]] void missingKey(const std::string& key, const std::string& target) {
-  std::string message = "Error: Переменная ";
-  message += key;
-  message += " не найдена в объекте ";
-  message += target;
-  throw runtime::Error(message);
-}
-
-// The source's own properties.
-class SourceAccess final : public TK_TweenOptions::Access {
+// The source of a timeout: it has no properties.
+class NoSource final : public TK_TweenTarget {
  public:
-  explicit SourceAccess(TK_TweenTarget* source) : source_(source) {}
-  bool has(std::string_view name) const override { return source_ && source_->hasTweenProperty(name); }
-  double get(std::string_view name) const override { return source_->getTweenProperty(name); }
-  void set(std::string_view name, double value) override { source_->setTweenProperty(name, value); }
-  void missing(const std::string& key) const override {
-    missingKey(key, source_ ? source_->tweenTargetName() : "[object Object]");
-  }
-
- private:
-  TK_TweenTarget* source_;
+  bool hasTweenProperty(std::string_view) const override { return false; }
+  double getTweenProperty(std::string_view) const override { return NAN; }
+  void setTweenProperty(std::string_view, double) override {}
+  std::string tweenTargetName() const override { return "[object Object]"; }
 };
 
 double* colorChannel(runtime::ColorTransform& t, std::string_view name) {
@@ -70,25 +55,25 @@ struct SoundKind {
   static double* field(Transform& t, std::string_view name) { return soundField(t, name); }
 };
 
-// A copy of one transform of the source (colour or sound mode), named field by field.
+// A copy of one transform of the source (colour or sound mode), its fields as named properties.
 template <class Kind>
-class TransformAccess final : public TK_TweenOptions::Access {
+class TransformCopy final : public TK_TweenTarget {
  public:
   using Transform = typename Kind::Transform;
-  explicit TransformAccess(TK_TweenTarget* source) : source_(source) {
+  explicit TransformCopy(TK_TweenTarget* source) : source_(source) {
     if (source) copy_ = Kind::read(*source);
   }
-  bool has(std::string_view name) const override { return copy_ && Kind::field(mutableCopy(), name); }
-  double get(std::string_view name) const override { return *Kind::field(mutableCopy(), name); }
-  void set(std::string_view name, double value) override { *Kind::field(*copy_, name) = value; }
-  std::optional<runtime::ColorTransform> colorTransform() const override {
+  bool hasTweenProperty(std::string_view name) const override { return copy_ && Kind::field(mutableCopy(), name); }
+  double getTweenProperty(std::string_view name) const override { return *Kind::field(mutableCopy(), name); }
+  void setTweenProperty(std::string_view name, double value) override { *Kind::field(*copy_, name) = value; }
+  std::optional<runtime::ColorTransform> tweenColorTransform() const override {
     if constexpr (std::is_same_v<Transform, runtime::ColorTransform>) {
       return copy_;
     } else {
       return std::nullopt;
     }
   }
-  void missing(const std::string& key) const override { missingKey(key, Kind::kName); }
+  std::string tweenTargetName() const override { return Kind::kName; }
   // Writes the copy back to the source.
   void commit() {
     if (copy_) Kind::write(*source_, *copy_);
@@ -99,9 +84,6 @@ class TransformAccess final : public TK_TweenOptions::Access {
   TK_TweenTarget* source_;
   std::optional<Transform> copy_;
 };
-
-using ColorAccess = TransformAccess<ColorKind>;
-using SoundAccess = TransformAccess<SoundKind>;
 
 constexpr std::string_view kInit = "init_";
 
@@ -117,23 +99,9 @@ void call(TK_TweenCallback& slot, const bool& destroyed) {
 
 TK_Tween::TK_Tween(std::shared_ptr<TK_TweenObject> record, TK_TweenProps options, const TK_TimeOptions& t,
                    std::int32_t tweenMode)
-    : mode(tweenMode), object(std::move(record)), tweenOptions(std::move(options)), ease(TK_Easing::linear) {
-  time = t.time;
+    : mode(tweenMode), object(std::move(record)), tweenOptions(std::move(options)), timing(t) {
+  if (!timing.ease) timing.ease = TK_Easing::linear;
   if (t.delay) delay = std::max(0, runtime::toInt32(*t.delay));
-  if (t.ease) ease = t.ease;
-  rounded = t.rounded;
-  repeat = t.repeat;
-  reverse = t.reverse;
-  invisible = t.invisible;
-  showAtStart = t.showAtStart;
-  removeChild = t.removeChild;
-  priority = t.priority;
-  paused = t.paused;
-  onBegin = t.onBegin;
-  onUpdate = t.onUpdate;
-  onReverse = t.onReverse;
-  onComplete = t.onComplete;
-  onReverseComplete = t.onReverseComplete;
   if (delay == 0) {
     capture();
   } else {
@@ -144,7 +112,7 @@ TK_Tween::TK_Tween(std::shared_ptr<TK_TweenObject> record, TK_TweenProps options
 TK_TweenTarget* TK_Tween::source() const { return object ? object->source : nullptr; }
 
 // Times below 1 (and NaN) take one step.
-double TK_Tween::steps() const { return time >= 1 ? time : 1; }
+double TK_Tween::steps() const { return timing.time >= 1 ? timing.time : 1; }
 
 // Runs `f` with the target of this tween's mode: the source, or a copy of its transform, which
 // is written back with `commit`.
@@ -152,16 +120,18 @@ template <class F>
 void TK_Tween::withTarget(F&& f, bool commit) {
   TK_TweenTarget* src = source();
   if (mode == COLOR) {
-    ColorAccess access(src);
+    TransformCopy<ColorKind> access(src);
     f(access);
     if (commit) access.commit();
   } else if (mode == SOUND) {
-    SoundAccess access(src);
+    TransformCopy<SoundKind> access(src);
     f(access);
     if (commit) access.commit();
+  } else if (src) {
+    f(*src);
   } else {
-    SourceAccess access(src);
-    f(access);
+    NoSource none;
+    f(none);
   }
 }
 
@@ -169,7 +139,7 @@ void TK_Tween::withTarget(F&& f, bool commit) {
 // first step, which writes every animated name.
 void TK_Tween::capture() {
   withTarget(
-      [&](TK_TweenOptions::Access& access) {
+      [&](TK_TweenTarget& access) {
         TK_TweenOptions end;
         end.parseEndOptions(tweenOptions, access);
         TK_TweenOptions start;
@@ -183,15 +153,15 @@ void TK_Tween::capture() {
 // A delayed tween writes its init_ values now (in the colour and sound modes through the
 // source's transform) and forgets those keys; the start values are captured when it starts.
 void TK_Tween::applyInitKeys() {
-  withTarget([&](TK_TweenOptions::Access& access) {
+  withTarget([&](TK_TweenTarget& access) {
     for (auto it = tweenOptions.begin(); it != tweenOptions.end();) {
       if (it->name.compare(0, kInit.size(), kInit) != 0) {
         ++it;
         continue;
       }
       std::string name = it->name.substr(kInit.size());
-      if (!access.has(name)) access.missing(it->name);
-      access.set(name, it->value);
+      if (!access.hasTweenProperty(name)) TK_TweenOptions::missing(it->name, access);
+      access.setTweenProperty(name, it->value);
       it = tweenOptions.erase(it);
     }
   });
@@ -201,8 +171,8 @@ void TK_Tween::write(std::size_t index, double value) {
   TK_TweenTarget* src = source();
   const std::string& name = endList->list[index];
   if (mode == COLOR || mode == SOUND) {
-    withTarget([&](TK_TweenOptions::Access& access) {
-      if (access.has(name)) access.set(name, value);
+    withTarget([&](TK_TweenTarget& access) {
+      if (access.hasTweenProperty(name)) access.setTweenProperty(name, value);
     });
   } else if (src->isBooleanTweenProperty(name)) {
     if (frame < steps()) return;
@@ -231,7 +201,7 @@ void TK_Tween::update() {
   if (destroyed_) return;
   std::shared_ptr<TK_Tween> self = weak_from_this().lock();  // a callback may unlink this tween
   TK_TweenTarget* src = source();
-  if (showAtStart && src && (frame == 1 || recalc)) src->setTweenVisible(true);
+  if (timing.showAtStart && src && (frame == 1 || recalc)) src->setTweenVisible(true);
   if (recalc || !endList) {
     try {
       capture();
@@ -241,34 +211,34 @@ void TK_Tween::update() {
     }
     bool begins = recalc;
     recalc = false;
-    if (begins) call(onBegin, destroyed_);
+    if (begins) call(timing.onBegin, destroyed_);
     if (destroyed_) return;
   }
   double d = steps();
   for (std::size_t i = 0; endList && i < endList->list.size(); ++i) {
-    double value = ease(frame, initList->values[i], endList->values[i], d);
-    if (rounded) value = std::floor(value + 0.5);
+    double value = timing.ease(frame, initList->values[i], endList->values[i], d);
+    if (timing.rounded) value = std::floor(value + 0.5);
     write(i, value);
   }
-  call(onUpdate, destroyed_);
+  call(timing.onUpdate, destroyed_);
   if (destroyed_) return;
 
   if (frame >= d) {
-    if (reverse) {
-      call(onReverse, destroyed_);
+    if (timing.reverse) {
+      call(timing.onReverse, destroyed_);
       reverseMode = !reverseMode;
-    } else if (repeat) {
+    } else if (timing.repeat) {
       frame = 0;
-    } else if (!paused) {
+    } else if (!timing.paused) {
       stop();
     }
-    if (frame != 0) call(onComplete, destroyed_);
+    if (frame != 0) call(timing.onComplete, destroyed_);
   } else if (frame == 0) {
-    if (repeat) {
+    if (timing.repeat) {
       reverseMode = false;
-    } else if (reverse && reverseMode) {
-      call(onReverseComplete, destroyed_);
-      if (!paused) stop();
+    } else if (timing.reverse && reverseMode) {
+      call(timing.onReverseComplete, destroyed_);
+      if (!timing.paused) stop();
     }
   }
 }
@@ -298,15 +268,15 @@ void TK_Tween::prevFrame() {
 void TK_Tween::delayTick() {
   if (delay <= 0) return;
   if (--delay == 0) {
-    paused = false;
+    timing.paused = false;
     recalc = true;
   }
 }
 
 void TK_Tween::stop() {
   TK_TweenTarget* src = source();
-  if (invisible && src) src->setTweenVisible(false);
-  if (removeChild && src) src->removeTweenTargetFromParent();
+  if (timing.invisible && src) src->setTweenVisible(false);
+  if (timing.removeChild && src) src->removeTweenTargetFromParent();
   if (linked) object->remove(this);
 }
 
@@ -318,12 +288,12 @@ void TK_Tween::removeParameter(const std::string& parameter) {
 void TK_Tween::destroy() {
   std::shared_ptr<TK_Tween> self = weak_from_this().lock();
   destroyed_ = true;
-  ease = nullptr;
+  timing.ease = nullptr;
   initList.reset();
   endList.reset();
-  onComplete = nullptr;
-  onUpdate = nullptr;
-  onBegin = onReverse = onReverseComplete = nullptr;
+  timing.onComplete = nullptr;
+  timing.onUpdate = nullptr;
+  timing.onBegin = timing.onReverse = timing.onReverseComplete = nullptr;
   if (linked) object->remove(this);
   object.reset();
 }

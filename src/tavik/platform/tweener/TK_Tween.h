@@ -45,18 +45,9 @@ class TK_Tween : public std::enable_shared_from_this<TK_Tween> {
   TK_Tween* next = nullptr;
   TK_Tween* prev = nullptr;
 
-  double time = 2;
+  // The timing as given (ease set to linear when none); its delay is read once into `delay`.
+  TK_TimeOptions timing;
   std::int32_t delay = 0;
-  TK_EaseFunction ease;
-  bool rounded = false;
-  bool repeat = false;
-  bool reverse = false;
-  bool invisible = false;
-  bool showAtStart = false;
-  bool removeChild = false;
-  bool priority = false;
-  bool paused = false;
-  TK_TweenCallback onBegin, onUpdate, onReverse, onComplete, onReverseComplete;
 
   // engine-internal
   // The tweener's step: counts the delay down (arming the capture at 0) or moves the frame and

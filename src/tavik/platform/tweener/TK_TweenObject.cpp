@@ -24,7 +24,7 @@ void TK_TweenObject::remove(TK_Tween* tween) {
 void TK_TweenObject::removeAll() {
   for (TK_Tween* t = tweenList.firstItem; t;) {
     TK_Tween* next = t->next;
-    if (!t->priority) remove(t);
+    if (!t->timing.priority) remove(t);
     t = next;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 
 namespace tavik {
@@ -17,6 +18,14 @@ constexpr const char* kChannels[] = {"redMultiplier", "greenMultiplier", "blueMu
                                      "redOffset",     "greenOffset",     "blueOffset"};
 
 }  // namespace
+
+void TK_TweenOptions::missing(const std::string& key, const TK_TweenTarget& target) {
+  std::string message = "Error: Переменная ";
+  message += key;
+  message += " не найдена в объекте ";
+  message += target.tweenTargetName();
+  throw runtime::Error(message);
+}
 
 double TK_TweenOptions::storeAs(std::string_view name, double value) {
   if (name == "x" || name == "y" || name == "z" || name == "width" || name == "height") return runtime::toInt32(value);
@@ -38,18 +47,18 @@ bool TK_TweenOptions::remove(std::string_view name) {
   return true;
 }
 
-void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, Access& target) {
+void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, TK_TweenTarget& target) {
   list.clear();
   values.clear();
   auto change = [&](const std::string& name, const std::string& key, double end) {
-    if (!target.has(name)) target.missing(key);
-    return storeAs(name, end - target.get(name));
+    if (!target.hasTweenProperty(name)) missing(key, target);
+    return storeAs(name, end - target.getTweenProperty(name));
   };
   for (const TK_TweenProp& option : options) {
     const std::string& key = option.name;
     if (key == "color") {
-      auto current = target.colorTransform();
-      if (!current || !option.color) target.missing(key);
+      auto current = target.tweenColorTransform();
+      if (!current || !option.color) missing(key, target);
       for (int i = 0; i < 6; ++i) {
         double given = channel(*option.color, i);
         if (given == channel(*current, i)) continue;
@@ -58,8 +67,8 @@ void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, Access& targ
       }
     } else if (key.compare(0, kInit.size(), kInit) == 0) {
       std::string name = key.substr(kInit.size());
-      if (!target.has(name)) target.missing(key);
-      target.set(name, option.value);
+      if (!target.hasTweenProperty(name)) missing(key, target);
+      target.setTweenProperty(name, option.value);
       if (auto i = indexOf(name)) {
         for (const TK_TweenProp& end : options)
           if (end.name == name) values[*i] = change(name, name, end.value);
@@ -72,10 +81,10 @@ void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, Access& targ
   }
 }
 
-void TK_TweenOptions::parseInitOptions(const std::vector<std::string>& names, const Access& target) {
+void TK_TweenOptions::parseInitOptions(const std::vector<std::string>& names, const TK_TweenTarget& target) {
   list = names;
   values.clear();
-  for (const std::string& name : names) values.push_back(target.has(name) ? storeAs(name, target.get(name)) : NAN);
+  for (const std::string& name : names) values.push_back(target.hasTweenProperty(name) ? storeAs(name, target.getTweenProperty(name)) : NAN);
 }
 
 }  // namespace tavik

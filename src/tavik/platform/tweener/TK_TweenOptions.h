@@ -7,6 +7,7 @@
 
 #include "tavik/RuntimeGeometry.h"
 #include "tavik/platform/tweener/TK_Easing.h"
+#include "tavik/platform/tweener/TK_TweenTarget.h"
 
 namespace tavik {
 
@@ -46,33 +47,23 @@ struct TK_TimeOptions {
   TK_TweenCallback onReverseComplete{};
 };
 
-// engine-internal: the animated names of a tween in the order their keys were visited, with one
-// value per name (start values in a tween's initList, changes in its endList). x, y, z, width
+// engine-internal: the animated names of a tween in the order their keys were visited, on its
+// target (the source, or a copy of its colour or sound transform), with one value per name (start values in a tween's initList, changes in its endList). x, y, z, width
 // and height keep whole numbers, visible a Boolean, every other name a real.
 class TK_TweenOptions {
  public:
-  // Reads and writes names on a tween's target (the source, or a copy of its transform).
-  class Access {
-   public:
-    virtual ~Access() = default;
-    virtual bool has(std::string_view name) const = 0;
-    virtual double get(std::string_view name) const = 0;
-    virtual void set(std::string_view name, double value) = 0;
-    virtual std::optional<runtime::ColorTransform> colorTransform() const { return std::nullopt; }
-    // Throws the tween error for the option key `key`.
-    [[noreturn]] virtual void missing(const std::string& key) const = 0;
-  };
-
   // The changes: for each key in order, "color" adds each channel that differs, "init_p" writes p
   // (and re-measures p's change when p was seen already), any other key its target minus current.
-  void parseEndOptions(const TK_TweenProps& options, Access& target);
+  void parseEndOptions(const TK_TweenProps& options, TK_TweenTarget& target);
   // The start values of `names` as the target holds them now.
-  void parseInitOptions(const std::vector<std::string>& names, const Access& target);
+  void parseInitOptions(const std::vector<std::string>& names, const TK_TweenTarget& target);
   // Drops one name; false when it is not listed.
   bool remove(std::string_view name);
   std::optional<std::size_t> indexOf(std::string_view name) const;
 
   static double storeAs(std::string_view name, double value);
+  // Throws "Error: Переменная <key> не найдена в объекте <target>".
+  [[noreturn]] static void missing(const std::string& key, const TK_TweenTarget& target);
 
   std::vector<std::string> list;
   std::vector<double> values;

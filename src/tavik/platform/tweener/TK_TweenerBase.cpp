@@ -148,7 +148,7 @@ void TK_TweenerBase::play(const TK_TweenTarget* source, bool playAllTweens) {
   if (!record) return;
   record->paused = false;
   if (playAllTweens)
-    for (TK_Tween* t = record->tweenList.firstItem; t; t = t->next) t->paused = false;
+    for (TK_Tween* t = record->tweenList.firstItem; t; t = t->next) t->timing.paused = false;
 }
 
 void TK_TweenerBase::pauseAll() {
@@ -178,7 +178,7 @@ void TK_TweenerBase::update(runtime::Event* event) {
   for (TK_TweenObject* record = objectList.firstItem; record;) {
     if (record->listed && !record->paused) {
       for (TK_Tween* tween = record->tweenList.firstItem; tween; tween = tween->next) {
-        if (!tween->linked || tween->paused) continue;
+        if (!tween->linked || tween->timing.paused) continue;
         tween->tick();
         if (!*alive) return;
       }
