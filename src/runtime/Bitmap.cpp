@@ -1,5 +1,7 @@
 #include "runtime/Bitmap.h"
 
+#include <cmath>
+
 #include "runtime/Renderer.h"
 
 namespace runtime {
@@ -21,13 +23,19 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) cons
   cairo_pattern_t* pattern = data_->pattern();
   if (!pattern || !ctx.reaches(m, data_->rect())) return;
   cairo_t* cr = ctx.cr;
+  bool smooth = smoothing_ || ctx.forceSmoothing;
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  // Unscaled and upright without smoothing: on whole pixels, the compositor's plain copy path.
+  if (!smooth && m.b == 0 && m.c == 0 && std::fabs(m.a) == 1 && std::fabs(m.d) == 1) {
+    cm.x0 = std::round(m.tx);
+    cm.y0 = std::round(m.ty);
+  }
   cairo_set_matrix(cr, &cm);
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&identity);
   cairo_pattern_set_matrix(pattern, &identity);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-  cairo_pattern_set_filter(pattern, smoothing_ || ctx.forceSmoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   cairo_set_source(cr, pattern);
   if (alpha < 1) {
     cairo_paint_with_alpha(cr, alpha);

@@ -171,6 +171,45 @@ bool Graphics::hit(double x, double y) const {
   return false;
 }
 
+namespace {
+
+// The outline is an axis-aligned rectangle (as drawRect makes it).
+bool asBox(const std::vector<Point>& o, Rectangle& r) {
+  std::size_t n = o.size();
+  if (n == 5 && o[4] == o[0]) n = 4;
+  if (n != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Point& a = o[i];
+    const Point& b = o[(i + 1) % 4];
+    if (a.x != b.x && a.y != b.y) return false;
+  }
+  double l = std::min({o[0].x, o[1].x, o[2].x, o[3].x}), t = std::min({o[0].y, o[1].y, o[2].y, o[3].y});
+  double rr = std::max({o[0].x, o[1].x, o[2].x, o[3].x}), b = std::max({o[0].y, o[1].y, o[2].y, o[3].y});
+  r = {l, t, rr - l, b - t};
+  return r.width > 0 && r.height > 0;
+}
+
+void setPattern(cairo_pattern_t* pattern, const Matrix& deviceToBitmap, bool repeat, bool smooth) {
+  cairo_matrix_t pm{deviceToBitmap.a, deviceToBitmap.b, deviceToBitmap.c,
+                    deviceToBitmap.d, deviceToBitmap.tx, deviceToBitmap.ty};
+  cairo_pattern_set_matrix(pattern, &pm);
+  cairo_pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+}
+
+void fillCurrentPath(cairo_t* cr, double alpha) {
+  if (alpha < 1) {
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+  } else {
+    cairo_fill(cr);
+  }
+}
+
+}  // namespace
+
 void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
   Rectangle b;
   if (!bounds(true, b)) return;
@@ -178,41 +217,74 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
   if (!ctx.reaches(m, {b.x - 1, b.y - 1, b.width + 2, b.height + 2})) return;
   cairo_t* cr = ctx.cr;
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-  cairo_set_matrix(cr, &cm);
   cairo_set_antialias(cr, ctx.lowQuality ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+  bool axisAligned = m.b == 0 && m.c == 0;
   for (const auto& g : groups_) {
     if (g.fill.kind != Fill::Kind::None && !g.outlines.empty()) {
-      cairo_new_path(cr);
-      for (const auto& o : g.outlines) {
-        if (o.size() < 2) continue;
-        cairo_move_to(cr, o[0].x, o[0].y);
-        for (std::size_t i = 1; i < o.size(); ++i) cairo_line_to(cr, o[i].x, o[i].y);
-        cairo_close_path(cr);
-      }
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      if (g.fill.kind == Fill::Kind::Solid) {
-        setRgba(cr, g.fill.rgb, g.fill.alpha * alpha);
-        cairo_fill(cr);
-      } else if (cairo_pattern_t* pattern = g.fill.bitmap->pattern()) {
-        Matrix inv = g.fill.matrix.inverted();
-        cairo_matrix_t pm{inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty};
-        cairo_pattern_set_matrix(pattern, &pm);
-        cairo_pattern_set_extend(pattern, g.fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(pattern,
-                                 g.fill.smooth || ctx.forceSmoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+      bool smooth = g.fill.smooth || ctx.forceSmoothing;
+      Rectangle box;
+      cairo_pattern_t* pattern = g.fill.kind == Fill::Kind::Bitmap ? g.fill.bitmap->pattern() : nullptr;
+      if (pattern && g.fill.matrix.b == 0 && g.fill.matrix.c == 0 && g.outlines.size() == 1 &&
+          asBox(g.outlines[0], box)) {
+        // A bitmap in a rectangle (every sprite and tile): drawn as a clipped paint, on whole
+        // device pixels when upright, which keeps the compositor on its fast paths.
+        const BitmapData& bmp = *g.fill.bitmap;
+        Rectangle image = g.fill.matrix.transformRect(bmp.rect());
+        bool wholeImage = std::fabs(image.x - box.x) < 1e-9 && std::fabs(image.y - box.y) < 1e-9 &&
+                          std::fabs(image.width - box.width) < 1e-9 && std::fabs(image.height - box.height) < 1e-9;
+        Matrix toDevice = g.fill.matrix.then(m);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        if (axisAligned) {
+          Rectangle d = m.transformRect(box);
+          double x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.right()), y1 = std::round(d.bottom());
+          if (std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1) {
+            toDevice.tx = std::round(toDevice.tx);
+            toDevice.ty = std::round(toDevice.ty);
+          }
+          cairo_identity_matrix(cr);
+          cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+          cairo_clip(cr);
+        } else if (!wholeImage) {
+          cairo_set_matrix(cr, &cm);
+          cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+          cairo_clip(cr);
+        }
+        setPattern(pattern, toDevice.inverted(), g.fill.repeat, smooth);
+        // Inside its own rectangle a bitmap needs no edge continuation.
+        if (wholeImage && !g.fill.repeat) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+        cairo_identity_matrix(cr);
         cairo_set_source(cr, pattern);
         if (alpha < 1) {
-          cairo_save(cr);
-          cairo_clip(cr);
           cairo_paint_with_alpha(cr, alpha);
-          cairo_restore(cr);
         } else {
-          cairo_fill(cr);
+          cairo_paint(cr);
         }
+        cairo_restore(cr);
       } else {
-        cairo_new_path(cr);  // a disposed bitmap fills nothing
+        cairo_set_matrix(cr, &cm);
+        cairo_new_path(cr);
+        for (const auto& o : g.outlines) {
+          if (o.size() < 2) continue;
+          cairo_move_to(cr, o[0].x, o[0].y);
+          for (std::size_t i = 1; i < o.size(); ++i) cairo_line_to(cr, o[i].x, o[i].y);
+          cairo_close_path(cr);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        if (g.fill.kind == Fill::Kind::Solid) {
+          setRgba(cr, g.fill.rgb, g.fill.alpha * alpha);
+          cairo_fill(cr);
+        } else if (pattern) {
+          setPattern(pattern, g.fill.matrix.inverted(), g.fill.repeat, smooth);
+          cairo_set_source(cr, pattern);
+          fillCurrentPath(cr, alpha);
+        } else {
+          cairo_new_path(cr);  // a disposed bitmap fills nothing
+        }
       }
     }
+    if (g.strokes.empty()) continue;
+    cairo_set_matrix(cr, &cm);
     for (const auto& s : g.strokes) {
       if (s.points.empty()) continue;
       cairo_new_path(cr);

@@ -168,8 +168,8 @@ TEST(Render, MasksShowOnlyWhereTheMaskHasShape) {
   EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFFCCCCCC));  // a mask no more: drawn itself, over white
 }
 
-TEST(Render, BitmapsRotatedAndDisposed) {
-  auto stage = std::make_shared<Stage>(20, 20);
+TEST(Render, BitmapsAndBitmapShapesRotatedCroppedAndDisposed) {
+  auto stage = std::make_shared<Stage>(40, 20);
   auto data = redBlue();
   auto bmp = std::make_shared<Bitmap>(data);
   bmp->setScaleX(5);
@@ -177,13 +177,35 @@ TEST(Render, BitmapsRotatedAndDisposed) {
   bmp->setRotation(90);  // (x, y) -> (-y, x): the pixels run down from the origin
   bmp->setX(10);
   stage->addChild(bmp);
+  // The same picture as a shape filling the bitmap's own rectangle, and one cropped to its left half.
+  Matrix five = Matrix::scaling(5, 5);
+  auto whole = std::make_shared<Shape>();
+  whole->graphics().beginBitmapFill(data, &five);
+  whole->graphics().drawRect(0, 0, 10, 5);
+  whole->setRotation(90);
+  whole->setX(20);
+  stage->addChild(whole);
+  auto cropped = std::make_shared<Shape>();
+  cropped->graphics().beginBitmapFill(data, &five);
+  cropped->graphics().drawRect(0, 0, 5, 5);
+  cropped->setRotation(90);
+  cropped->setX(30);
+  cropped->setAlpha(0.5);
+  stage->addChild(cropped);
+
   cairo_surface_t* f = stage->render();
-  EXPECT_TRUE(samePixel(pixelAt(f, 7, 2), 0xFFFF0000));
-  EXPECT_TRUE(samePixel(pixelAt(f, 7, 7), 0xFF0000FF));
+  for (int x : {7, 17}) {
+    EXPECT_TRUE(samePixel(pixelAt(f, x, 2), 0xFFFF0000)) << x;
+    EXPECT_TRUE(samePixel(pixelAt(f, x, 7), 0xFF0000FF)) << x;
+    EXPECT_TRUE(samePixel(pixelAt(f, x, 12), 0xFF000000)) << x;
+  }
+  EXPECT_TRUE(samePixel(pixelAt(f, 27, 2), 0xFF800000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 27, 7), 0xFF000000));
   EXPECT_TRUE(samePixel(pixelAt(f, 12, 2), 0xFF000000));
   data->dispose();
   f = stage->render();
   EXPECT_TRUE(samePixel(pixelAt(f, 7, 2), 0xFF000000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 17, 2), 0xFF000000));
   EXPECT_THROW(data->getPixel32(0, 0), ArgumentError);
 }
 
