@@ -2,6 +2,7 @@
 // them rotated, drawn as Bitmaps and as bitmap-filled Shapes (the engine's tiles and sprites).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 

@@ -97,6 +97,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void drawContent(RenderContext& ctx, const Matrix& m, double alpha) const;
   // Used as some object's mask (then not drawn on its own).
   bool isMask() const { return extras_ && extras_->maskOwner; }
+  // A colour transform beyond alpha, filters or a mask: drawn through an off-screen layer.
+  bool hasEffects() const {
+    return extras_ && (!extras_->colorTransform.isIdentity() || !extras_->filters.empty() || extras_->mask);
+  }
   // Union of the subtree's bounds under `m`; false when nothing was found.
   bool accumulateBounds(const Matrix& m, bool withStrokes, bool visibleOnly, Rectangle& acc) const;
   // Visible drawn shape of the subtree at local point p (masks honoured).

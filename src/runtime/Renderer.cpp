@@ -68,13 +68,6 @@ Layer* acquire(int w, int h) {
 
 void release(Layer* l) { l->busy = false; }
 
-bool needsLayer(const DisplayObject& o) {
-  const ColorTransform ct = o.colorTransform();
-  ColorTransform rest = ct;
-  rest.alphaMultiplier = 1;
-  return !rest.isIdentity() || !o.filters().empty() || o.mask();
-}
-
 void renderChildren(const DisplayObject& o, const Matrix& m, double alpha, RenderContext& ctx) {
   o.drawContent(ctx, m, alpha);
   if (!o.isContainer()) return;
@@ -160,7 +153,7 @@ void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double
   Matrix m = o.matrix().then(parent);
   if (!m.drawable()) return;
   double alpha = parentAlpha * o.alpha();
-  if (!needsLayer(o)) {
+  if (!o.hasEffects()) {
     if (alpha <= 0) return;
     renderChildren(o, m, alpha, ctx);
     return;

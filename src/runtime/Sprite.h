@@ -1,23 +1,10 @@
 #pragma once
 #include "runtime/DisplayObjectContainer.h"
-#include "runtime/Graphics.h"
+#include "runtime/GraphicsOwner.h"
 
 namespace runtime {
 
 // A container with its own vector drawing, drawn beneath its children.
-class Sprite : public DisplayObjectContainer {
- public:
-  Graphics& graphics() { return graphics_; }
-  const Graphics& graphics() const { return graphics_; }
-
-  bool contentBounds(bool withStrokes, Rectangle& out) const override { return graphics_.bounds(withStrokes, out); }
-  bool hitContent(double lx, double ly) const override { return graphics_.hit(lx, ly); }
-  void drawContent(RenderContext& ctx, const Matrix& m, double alpha) const override {
-    graphics_.draw(ctx, m, alpha);
-  }
-
- private:
-  Graphics graphics_;
-};
+class Sprite : public GraphicsOwner<DisplayObjectContainer> {};
 
 }  // namespace runtime
