@@ -121,14 +121,14 @@ bool drawable(const std::string& tag) {
 
 struct Builder {
   std::string label;
-  std::set<std::string> ids;
+  std::map<std::string, int> ids;  // id -> how often the document uses it
   int counter = 0;
 
   std::string freshId() {
     std::string id;
     do id = "rq-part-" + std::to_string(++counter);
     while (ids.count(id));
-    ids.insert(id);
+    ids[id] = 1;
     return id;
   }
 
@@ -152,7 +152,8 @@ struct Builder {
       ArtSymbol::Part part;
       part.name = e.attribute("id").value();
       std::string id = part.name;
-      if (id.empty()) {
+      // A part needs an id of its own to be drawn alone; an id used twice names two elements.
+      if (id.empty() || ids[id] > 1) {
         id = freshId();
         e.remove_attribute("id");
         e.append_attribute("id") = id.c_str();
@@ -166,11 +167,19 @@ struct Builder {
   }
 };
 
-void collectIds(pugi::xml_node n, std::set<std::string>& ids) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (const char* id = c.attribute("id").value(); *id) ids.insert(id);
-    collectIds(c, ids);
+// Every id in the document (a walk without recursion: deep files cannot exhaust the stack).
+void collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+  pugi::xml_node n = root.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element)
+      if (const char* id = n.attribute("id").value(); *id) ++ids[id];
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != root && !n.next_sibling()) n = n.parent();
+    if (!n || n == root) break;
+    n = n.next_sibling();
   }
 }
 

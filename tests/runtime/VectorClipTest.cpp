@@ -161,3 +161,18 @@ TEST_F(VectorClipTest, ClassRegistryFindsArtSymbolsByName) {
   EXPECT_EQ(registry.findQualified("TestNoSuchSymbol"), nullptr);
   EXPECT_EQ(registry.findQualified("art/../TestSingle"), nullptr);
 }
+
+TEST_F(VectorClipTest, PartsSharingAnIdStillDrawThemselves) {
+  auto symbol = ArtSymbol::parse("Twins",
+                                 "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 20 10'>"
+                                 "<rect id='twin' x='0' y='0' width='10' height='10' fill='#ff0000'/>"
+                                 "<rect id='twin' x='10' y='0' width='10' height='10' fill='#00ff00'/></svg>",
+                                 "inline");
+  auto clip = std::make_shared<VectorClip>(symbol);
+  auto stage = std::make_shared<Stage>(20, 10);
+  stage->addChild(clip);
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFF0000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF00FF00));
+  EXPECT_EQ(clip->getChildAt(1)->name(), "twin");
+}
