@@ -146,6 +146,7 @@ const DisplayObject* DisplayObject::root() const {
 bool DisplayObject::contentBounds(bool, Rectangle&) const { return false; }
 bool DisplayObject::hitContent(double, double) const { return false; }
 void DisplayObject::drawContent(RenderContext&, const Matrix&, double) const {}
+bool DisplayObject::drawCached(RenderContext&, const Matrix&, double) const { return false; }
 
 bool DisplayObject::accumulateBounds(const Matrix& m, bool strokes, bool visibleOnly, Rectangle& acc) const {
   bool any = false;

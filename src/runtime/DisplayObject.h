@@ -95,6 +95,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual bool hitContent(double lx, double ly) const;
   // Draws own content through `m` (local to device) at opacity `alpha`.
   virtual void drawContent(RenderContext& ctx, const Matrix& m, double alpha) const;
+  // Draws content and children at once from a cache of its own; false to be drawn as usual.
+  virtual bool drawCached(RenderContext& ctx, const Matrix& m, double alpha) const;
   // Used as some object's mask (then not drawn on its own).
   bool isMask() const { return extras_ && extras_->maskOwner; }
   // A colour transform beyond alpha, filters or a mask: drawn through an off-screen layer.

@@ -142,26 +142,40 @@ void PixelOps::applyColorMatrix(cairo_surface_t* src, const Rectangle& srcRect, 
   h = std::min(h, cairo_image_surface_get_height(dst) - dy);
   if (w <= 0 || h <= 0) return;
   bool sa = hasAlpha(src), da = hasAlpha(dst);
-  const auto& m = f.matrix;
-  // In place, the source rows are copied out first so every pixel reads the old values.
+  float m[20];
+  for (int i = 0; i < 20; ++i) m[i] = static_cast<float>(f.matrix[i]);
+  // Each output pixel reads only its own input pixel: in place needs no copy unless the two
+  // rectangles are offset against each other.
   std::vector<std::vector<std::uint32_t>> rows;
-  bool same = src == dst;
-  if (same) {
+  bool copy = src == dst && (sx != dx || sy != dy);
+  if (copy) {
     rows.resize(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) rows[y].assign(row(src, sy + y) + sx, row(src, sy + y) + sx + w);
   }
+  auto clampf = [](float v) { return v <= 0 ? 0 : v >= 255 ? 255 : static_cast<int>(v + 0.5f); };
+  // Flat artwork repeats colours: the last result is reused for the same input.
+  std::uint32_t lastIn = 0, lastOut = 0;
+  bool haveLast = false;
   for (int y = 0; y < h; ++y) {
-    const std::uint32_t* in = same ? rows[y].data() : row(src, sy + y) + sx;
+    const std::uint32_t* in = copy ? rows[y].data() : row(src, sy + y) + sx;
     std::uint32_t* out = row(dst, dy + y) + dx;
     for (int x = 0; x < w; ++x) {
-      Channels c = unpack(in[x], sa);
-      double r = c.r, g = c.g, b = c.b, a = c.a;
-      Channels o{clamp255(m[15] * r + m[16] * g + m[17] * b + m[18] * a + m[19]),
-                 clamp255(m[0] * r + m[1] * g + m[2] * b + m[3] * a + m[4]),
-                 clamp255(m[5] * r + m[6] * g + m[7] * b + m[8] * a + m[9]),
-                 clamp255(m[10] * r + m[11] * g + m[12] * b + m[13] * a + m[14])};
+      std::uint32_t px = in[x];
+      if (haveLast && px == lastIn) {
+        out[x] = lastOut;
+        continue;
+      }
+      Channels c = unpack(px, sa);
+      float r = static_cast<float>(c.r), g = static_cast<float>(c.g), b = static_cast<float>(c.b),
+            a = static_cast<float>(c.a);
+      Channels o{clampf(m[15] * r + m[16] * g + m[17] * b + m[18] * a + m[19]),
+                 clampf(m[0] * r + m[1] * g + m[2] * b + m[3] * a + m[4]),
+                 clampf(m[5] * r + m[6] * g + m[7] * b + m[8] * a + m[9]),
+                 clampf(m[10] * r + m[11] * g + m[12] * b + m[13] * a + m[14])};
       if (o.a == 0 && da) o = {0, 0, 0, 0};
-      out[x] = pack(o, da);
+      lastIn = px;
+      lastOut = out[x] = pack(o, da);
+      haveLast = true;
     }
   }
   cairo_surface_mark_dirty(dst);

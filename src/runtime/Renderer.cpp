@@ -69,6 +69,7 @@ Layer* acquire(int w, int h) {
 void release(Layer* l) { l->busy = false; }
 
 void renderChildren(const DisplayObject& o, const Matrix& m, double alpha, RenderContext& ctx) {
+  if (o.drawCached(ctx, m, alpha)) return;
   o.drawContent(ctx, m, alpha);
   if (!o.isContainer()) return;
   for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) Renderer::renderObject(*c, m, alpha, ctx);

@@ -16,6 +16,7 @@ struct RenderContext {
   Matrix rootToDevice;          // root space to device (places masks kept elsewhere in the tree)
   bool forceSmoothing = false;  // smooth every bitmap (drawing into a bitmap with smoothing)
   bool lowQuality = false;      // vectors without anti-aliasing
+  bool useCaches = false;       // objects may draw from pictures they keep between frames
 
   // True when `local` under `m` reaches into the clip.
   bool reaches(const Matrix& m, const Rectangle& local) const;

@@ -196,6 +196,7 @@ cairo_surface_t* Stage::render() {
   ctx.cr = cr;
   ctx.clip = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   ctx.lowQuality = quality_ == "low";
+  ctx.useCaches = true;
   for (const auto& c : children()) Renderer::renderObject(*c, Matrix{}, 1.0, ctx);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the last bitmap drawn
   cairo_surface_flush(frame_);

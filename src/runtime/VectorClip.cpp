@@ -1,8 +1,10 @@
 #include "runtime/VectorClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/ClassRegistry.h"
+#include "runtime/Renderer.h"
 #include "runtime/VectorPart.h"
 
 namespace runtime {
@@ -16,7 +18,75 @@ VectorClip::VectorClip(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::m
   showFrame(1);
 }
 
-VectorClip::~VectorClip() = default;
+VectorClip::~VectorClip() { dropPicture(); }
+
+void VectorClip::dropPicture() const {
+  if (picture_) cairo_surface_destroy(picture_);
+  picture_ = nullptr;
+  kept_ = Picture{};
+}
+
+bool VectorClip::untouched() const {
+  if (current_ < 1) return false;
+  const auto& parts = parts_[current_ - 1];
+  const auto& infos = symbol_->frames()[current_ - 1].parts;
+  if (children().size() != parts.size()) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const DisplayObject& c = *children()[i];
+    if (&c != parts[i].get() || c.matrix() != infos[i].matrix || c.visible() == infos[i].hidden || c.alpha() != 1 ||
+        c.hasEffects())
+      return false;
+  }
+  return true;
+}
+
+bool VectorClip::drawCached(RenderContext& ctx, const Matrix& m, double alpha) const {
+  constexpr double kMaxPixels = 2048.0 * 2048.0;
+  if (!ctx.useCaches || !untouched()) {
+    if (picture_) dropPicture();
+    seen_ = Picture{};
+    return false;
+  }
+  double wholeX = std::floor(m.tx), wholeY = std::floor(m.ty);
+  Picture key{m.a, m.b, m.c, m.d, m.tx - wholeX, m.ty - wholeY, current_, ctx.lowQuality};
+  if (!picture_ || !(kept_ == key)) {
+    bool steady = seen_ == key;
+    seen_ = key;
+    if (!steady) return false;
+    dropPicture();
+    Matrix local = m;
+    local.tx = key.fx;
+    local.ty = key.fy;
+    Rectangle b;
+    if (!accumulateBounds(local, true, true, b)) return false;
+    int x0 = static_cast<int>(std::floor(b.x)) - 1, y0 = static_cast<int>(std::floor(b.y)) - 1;
+    int w = static_cast<int>(std::ceil(b.right())) + 1 - x0, h = static_cast<int>(std::ceil(b.bottom())) + 1 - y0;
+    if (w <= 0 || h <= 0 || static_cast<double>(w) * h > kMaxPixels) return false;
+    picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(picture_);
+    RenderContext sub = ctx;
+    sub.cr = cr;
+    sub.clip = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+    sub.rootToDevice = ctx.rootToDevice.then(Matrix::translation(-wholeX - x0, -wholeY - y0));
+    Matrix shifted = local.then(Matrix::translation(-x0, -y0));
+    for (const auto& c : children()) Renderer::renderObject(*c, shifted, 1.0, sub);
+    cairo_destroy(cr);
+    cairo_surface_flush(picture_);
+    kept_ = key;
+    pictureX_ = x0;
+    pictureY_ = y0;
+  }
+  double px = wholeX + pictureX_, py = wholeY + pictureY_;
+  Rectangle area{px, py, static_cast<double>(cairo_image_surface_get_width(picture_)),
+                 static_cast<double>(cairo_image_surface_get_height(picture_))};
+  if (area.intersection(ctx.clip).isEmpty()) return true;
+  cairo_t* cr = ctx.cr;
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, picture_, px, py);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  return true;
+}
 
 void VectorClip::showFrame(int frame) {
   frame = std::clamp(frame, 1, totalFrames());

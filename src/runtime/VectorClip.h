@@ -44,13 +44,28 @@ class VectorClip : public DisplayObjectContainer {
   // an art-symbol ClassInfo (short name = the name, factory a DisplayObjectFactory).
   static void installClassResolver();
 
+  // An untouched frame (its parts as the file has them, no children added) that is drawn under
+  // the same transform on two frames running is kept as a picture and drawn from it after.
+  bool drawCached(RenderContext& ctx, const Matrix& m, double alpha) const override;
+
  private:
+  struct Picture {
+    double a = 0, b = 0, c = 0, d = 0, fx = -1, fy = -1;  // the device transform, bar whole pixels
+    int frame = 0;
+    bool lowQuality = false;
+    bool operator==(const Picture&) const = default;
+  };
+  bool untouched() const;
+  void dropPicture() const;
   void showFrame(int frame);
   void onEnterFrame(Event&);
   std::shared_ptr<const ArtSymbol> symbol_;
   std::vector<std::vector<std::shared_ptr<VectorPart>>> parts_;  // per frame, made on first show
   int current_ = 0;
   bool playing_ = false;
+  mutable Picture seen_, kept_;
+  mutable cairo_surface_t* picture_ = nullptr;
+  mutable int pictureX_ = 0, pictureY_ = 0;  // its top-left, from the whole-pixel translation
 };
 
 }  // namespace runtime

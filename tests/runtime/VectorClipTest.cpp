@@ -7,6 +7,7 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Errors.h"
+#include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/VectorClip.h"
@@ -175,4 +176,46 @@ TEST_F(VectorClipTest, PartsSharingAnIdStillDrawThemselves) {
   EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFF0000));
   EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF00FF00));
   EXPECT_EQ(clip->getChildAt(1)->name(), "twin");
+}
+
+TEST_F(VectorClipTest, KeptPictureFollowsEveryChange) {
+  auto stage = std::make_shared<Stage>(100, 40);
+  auto clip = VectorClip::create("TestFrames");
+  clip->setX(50);
+  clip->setY(20);
+  stage->addChild(clip);
+  for (int i = 0; i < 3; ++i) stage->render();  // steady: drawn from its picture now
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 70, 20), 0xFF0000FF));
+
+  clip->setX(40);  // whole pixels: the same picture, elsewhere
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 60, 20), 0xFF0000FF));
+  EXPECT_TRUE(samePixel(pixelAt(f, 70, 20), 0xFF000000));
+
+  auto knob = clip->getChildByName("knob");
+  knob->setY(10);  // a touched part: drawn as it is now
+  f = stage->render();
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 60, 30), 0xFF0000FF));
+  EXPECT_TRUE(samePixel(pixelAt(f, 60, 20), 0xFF000000));
+
+  knob->setY(0);
+  stage->render();
+  stage->render();
+  auto dot = std::make_shared<Shape>();
+  dot->graphics().beginFill(0xFFFFFF);
+  dot->graphics().drawRect(-2, -2, 4, 4);
+  clip->addChild(dot);  // an added child shows at once
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 40, 20), 0xFFFFFFFF));
+  clip->removeChild(dot.get());
+  ColorTransform red;
+  red.greenMultiplier = red.blueMultiplier = 0;
+  red.redOffset = 255;
+  clip->setColorTransform(red);  // effects on the clip apply over its picture
+  stage->render();
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 60, 20), 0xFFFF0000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 40, 20), 0xFF000000));
 }
