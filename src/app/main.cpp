@@ -11,6 +11,7 @@
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 #include "runtime/VectorClip.h"
+#include "runtime/extensions/AlertOverlay.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   }
   runtime::VectorClip::installClassResolver();
   auto stage = std::make_shared<runtime::Stage>();
+  runtime::AlertOverlay::install(stage);
   try {
     stage->addChild(std::make_shared<app::LaunchPreview>(stage->stageWidth(), stage->stageHeight()));
   } catch (const runtime::Error& e) {
