@@ -1,0 +1,53 @@
+// rollquest: the game's executable. Picks the window or the headless host from the command line.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/LaunchPreview.h"
+#include "runtime/DesktopHost.h"
+#include "runtime/Errors.h"
+#include "runtime/HeadlessHost.h"
+#include "runtime/HostOptions.h"
+#include "runtime/Log.h"
+#include "runtime/Stage.h"
+#include "runtime/VectorClip.h"
+#include "runtime/extensions/AlertOverlay.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = runtime::HostOptions::parse(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
+    return 2;
+  }
+  runtime::VectorClip::installClassResolver();
+  auto stage = std::make_shared<runtime::Stage>();
+  runtime::AlertOverlay::install(stage);
+  try {
+    stage->addChild(std::make_shared<app::LaunchPreview>(stage->stageWidth(), stage->stageHeight()));
+  } catch (const runtime::Error& e) {
+    std::fprintf(stderr, "rollquest: %s\n", e.what());
+    return 1;
+  }
+
+  bool ok = false;
+  bool ran = false;
+  if (!options->headless) {
+    runtime::DesktopHost desktop(*stage);
+    if (desktop.open(error)) {
+      ok = desktop.run(options->frames, options->screenshot, error);
+      ran = true;
+    } else {
+      runtime::trace("rollquest: " + error + "; running without a window");
+    }
+  }
+  if (!ran) {
+    runtime::HeadlessHost headless(*stage);
+    ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
+  }
+  if (!ok) {
+    std::fprintf(stderr, "rollquest: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,343 @@
+#include "runtime/ArtSymbol.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <pugixml.hpp>
+
+#include "runtime/AssetPaths.h"
+#include "runtime/Errors.h"
+#include "runtime/Log.h"
+
+namespace runtime {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string localName(const char* qualified) {
+  std::string n = qualified;
+  auto colon = n.find(':');
+  return colon == std::string::npos ? n : n.substr(colon + 1);
+}
+
+bool validName(const std::string& name) {
+  if (name.empty() || name.size() > 200) return false;
+  for (char ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' && ch != '.') return false;
+  return name.find("..") == std::string::npos;
+}
+
+std::vector<double> numbers(const std::string& text) {
+  std::vector<double> out;
+  const char* p = text.c_str();
+  while (*p) {
+    if (std::isspace(static_cast<unsigned char>(*p)) || *p == ',') {
+      ++p;
+      continue;
+    }
+    char* end = nullptr;
+    double v = std::strtod(p, &end);
+    if (end == p) break;
+    out.push_back(v);
+    p = end;
+  }
+  return out;
+}
+
+// An SVG transform list; false when it cannot be read.
+bool parseTransform(const std::string& text, Matrix& out) {
+  Matrix acc;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == ',')) ++i;
+    if (i >= text.size()) break;
+    std::size_t open = text.find('(', i), close = text.find(')', i);
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    std::string fn = text.substr(i, open - i);
+    while (!fn.empty() && std::isspace(static_cast<unsigned char>(fn.back()))) fn.pop_back();
+    std::vector<double> v = numbers(text.substr(open + 1, close - open - 1));
+    Matrix t;
+    if (fn == "matrix" && v.size() == 6) {
+      t = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    } else if (fn == "translate" && (v.size() == 1 || v.size() == 2)) {
+      t = Matrix::translation(v[0], v.size() == 2 ? v[1] : 0);
+    } else if (fn == "scale" && (v.size() == 1 || v.size() == 2)) {
+      t = Matrix::scaling(v[0], v.size() == 2 ? v[1] : v[0]);
+    } else if (fn == "rotate" && (v.size() == 1 || v.size() == 3)) {
+      Matrix r = Matrix::rotationRad(v[0] * kPi / 180);
+      t = v.size() == 3 ? Matrix::translation(-v[1], -v[2]).then(r).then(Matrix::translation(v[1], v[2])) : r;
+    } else if (fn == "skewX" && v.size() == 1) {
+      t = {1, 0, std::tan(v[0] * kPi / 180), 1, 0, 0};
+    } else if (fn == "skewY" && v.size() == 1) {
+      t = {1, std::tan(v[0] * kPi / 180), 0, 1, 0, 0};
+    } else {
+      return false;
+    }
+    acc = t.then(acc);  // the rightmost transform applies first
+    i = close + 1;
+  }
+  out = acc;
+  return true;
+}
+
+// Removes display:none from an element (attribute or style); true when it was there.
+bool takeDisplayNone(pugi::xml_node e) {
+  bool hidden = false;
+  if (pugi::xml_attribute a = e.attribute("display")) {
+    hidden = std::string(a.value()).find("none") != std::string::npos;
+    e.remove_attribute(a);
+  }
+  if (pugi::xml_attribute s = e.attribute("style")) {
+    std::stringstream in(s.value());
+    std::string decl, kept;
+    while (std::getline(in, decl, ';')) {
+      std::string key = decl.substr(0, decl.find(':'));
+      key.erase(0, key.find_first_not_of(" \t\n"));
+      key.erase(key.find_last_not_of(" \t\n") + 1);
+      if (key == "display") {
+        hidden = hidden || decl.find("none") != std::string::npos;
+        continue;
+      }
+      if (!kept.empty()) kept += ';';
+      kept += decl;
+    }
+    s.set_value(kept.c_str());
+  }
+  return hidden;
+}
+
+bool drawable(const std::string& tag) {
+  static const std::set<std::string> skip = {"defs",   "title",  "desc",           "metadata",       "style",
+                                             "script", "symbol", "linearGradient", "radialGradient", "pattern",
+                                             "clipPath", "mask", "filter",         "marker",         "font"};
+  return skip.count(tag) == 0;
+}
+
+struct Builder {
+  std::string label;
+  std::map<std::string, int> ids;  // id -> how often the document uses it
+  int counter = 0;
+
+  std::string freshId() {
+    std::string id;
+    do id = "rq-part-" + std::to_string(++counter);
+    while (ids.count(id));
+    ids[id] = 1;
+    return id;
+  }
+
+  [[noreturn]] void fail(const std::string& what) const { throw Error("art symbol file " + label + ": " + what); }
+
+  Matrix takeTransform(pugi::xml_node e) {
+    Matrix m;
+    if (pugi::xml_attribute t = e.attribute("transform")) {
+      if (!parseTransform(t.value(), m))
+        fail(std::string("cannot read transform \"") + t.value() + "\" of <" + e.name() + ">");
+      e.remove_attribute(t);
+    }
+    return m;
+  }
+
+  // The parts of one frame container (a frame group, or the root for a single frame).
+  ArtSymbol::Frame frame(pugi::xml_node container, const Matrix& containerMatrix) {
+    ArtSymbol::Frame f;
+    for (pugi::xml_node e = container.first_child(); e; e = e.next_sibling()) {
+      if (e.type() != pugi::node_element || !drawable(localName(e.name()))) continue;
+      ArtSymbol::Part part;
+      part.name = e.attribute("id").value();
+      std::string id = part.name;
+      // A part needs an id of its own to be drawn alone; an id used twice names two elements.
+      if (id.empty() || ids[id] > 1) {
+        id = freshId();
+        e.remove_attribute("id");
+        e.append_attribute("id") = id.c_str();
+      }
+      part.ref = "#" + id;
+      part.hidden = takeDisplayNone(e);
+      part.matrix = takeTransform(e).then(containerMatrix);
+      f.parts.push_back(std::move(part));
+    }
+    return f;
+  }
+};
+
+// Every id in the document (a walk without recursion: deep files cannot exhaust the stack).
+void collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+  pugi::xml_node n = root.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element)
+      if (const char* id = n.attribute("id").value(); *id) ++ids[id];
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != root && !n.next_sibling()) n = n.parent();
+    if (!n || n == root) break;
+    n = n.next_sibling();
+  }
+}
+
+std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
+  static std::map<std::string, std::shared_ptr<const ArtSymbol>> c;
+  return c;
+}
+
+// One transparent pixel to probe the coverage of a part.
+struct Probe {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  ~Probe() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+};
+
+}  // namespace
+
+ArtSymbol::~ArtSymbol() {
+  if (handle_) g_object_unref(handle_);
+}
+
+bool ArtSymbol::exists(const std::string& name) {
+  if (!validName(name)) return false;
+  std::error_code ec;
+  auto path = AssetPaths::resolve("art/" + name + ".svg");
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::shared_ptr<const ArtSymbol> ArtSymbol::load(const std::string& name) {
+  auto& c = cache();
+  if (auto it = c.find(name); it != c.end()) return it->second;
+  if (!exists(name)) throw Error("art symbol \"" + name + "\" not found (no file art/" + name + ".svg in " +
+                                 AssetPaths::root().string() + ")");
+  auto path = AssetPaths::resolve("art/" + name + ".svg");
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) throw Error("art symbol file " + path.string() + ": cannot be read");
+  auto symbol = parse(name, text.str(), path.string());
+  c[name] = symbol;
+  return symbol;
+}
+
+std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
+                                                  const std::string& label) {
+  Builder b;
+  b.label = label;
+  pugi::xml_document doc;
+  pugi::xml_parse_result ok = doc.load_buffer(svgText.data(), svgText.size());
+  if (!ok) b.fail(std::string("broken SVG (") + ok.description() + " at byte " + std::to_string(ok.offset) + ")");
+  pugi::xml_node root = doc.document_element();
+  if (localName(root.name()) != "svg") b.fail("the document is not an SVG image");
+
+  std::shared_ptr<ArtSymbol> s(new ArtSymbol());
+  s->name_ = name;
+  s->label_ = label;
+  std::vector<double> vb = numbers(root.attribute("viewBox").value());
+  if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
+    // One user unit per px: the viewport below then maps user space onto itself.
+    root.remove_attribute("width");
+    root.remove_attribute("height");
+    root.append_attribute("width") = vb[2];
+    root.append_attribute("height") = vb[3];
+    s->viewport_[0] = vb[0];
+    s->viewport_[1] = vb[1];
+    s->viewport_[2] = vb[2];
+    s->viewport_[3] = vb[3];
+  } else {
+    std::vector<double> w = numbers(root.attribute("width").value()), h = numbers(root.attribute("height").value());
+    s->viewport_[2] = !w.empty() && w[0] > 0 ? w[0] : 1;
+    s->viewport_[3] = !h.empty() && h[0] > 0 ? h[0] : 1;
+  }
+
+  collectIds(root, b.ids);
+  std::map<int, pugi::xml_node> frameNodes;
+  for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+    if (e.type() != pugi::node_element || localName(e.name()) != "g") continue;
+    std::string id = e.attribute("id").value();
+    if (id.size() > 1 && id[0] == 'f' && id.find_first_not_of("0123456789", 1) == std::string::npos)
+      frameNodes.emplace(std::stoi(id.substr(1, 6)), e);
+  }
+  if (frameNodes.count(1)) {
+    for (int n = 1; frameNodes.count(n); ++n) {
+      pugi::xml_node g = frameNodes[n];
+      takeDisplayNone(g);  // the clip decides which frame shows
+      Matrix gm = b.takeTransform(g);
+      s->frames_.push_back(b.frame(g, gm));
+    }
+  } else {
+    s->frames_.push_back(b.frame(root, Matrix{}));
+  }
+
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  std::string prepared = out.str();
+  GError* err = nullptr;
+  s->handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(prepared.data()), prepared.size(), &err);
+  if (!s->handle_) {
+    std::string msg = err ? err->message : "unknown error";
+    if (err) g_error_free(err);
+    b.fail("librsvg cannot read it (" + msg + ")");
+  }
+  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
+  for (auto& f : s->frames_) {
+    for (auto& p : f.parts) {
+      RsvgRectangle ink{}, logical{};
+      if (!rsvg_handle_get_geometry_for_layer(s->handle_, p.ref.c_str(), &vp, &ink, &logical, &err)) {
+        std::string msg = err ? err->message : "unknown error";
+        if (err) g_error_free(err);
+        err = nullptr;
+        b.fail("cannot measure element " + p.ref + " (" + msg + ")");
+      }
+      p.ink = {ink.x, ink.y, ink.width, ink.height};
+      p.logical = {logical.x, logical.y, logical.width, logical.height};
+      p.hasInk = ink.width > 0 || ink.height > 0;
+    }
+  }
+  return s;
+}
+
+Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
+  Rectangle r;
+  if (frame < 1 || frame > static_cast<int>(frames_.size())) return r;
+  for (const auto& p : frames_[frame - 1].parts)
+    if (p.hasInk) r = r.united(p.matrix.transformRect(withStrokes ? p.ink : p.logical));
+  return r;
+}
+
+void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
+  RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
+  GError* err = nullptr;
+  if (!rsvg_handle_render_layer(handle_, cr, part.ref.c_str(), &vp, &err)) {
+    if (!renderErrorReported_) {
+      renderErrorReported_ = true;
+      trace("art symbol " + name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : ""));
+    }
+    if (err) g_error_free(err);
+  }
+}
+
+bool ArtSymbol::partHit(const Part& part, double x, double y) const {
+  if (!part.hasInk || !part.ink.contains(x, y)) return false;
+  static Probe probe;
+  cairo_t* cr = probe.cr;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_save(cr);
+  // The point lands on the middle of the probe pixel.
+  cairo_translate(cr, 0.5 - x, 0.5 - y);
+  drawPart(cr, part);
+  cairo_restore(cr);
+  cairo_surface_flush(probe.surface);
+  return cairo_image_surface_get_data(probe.surface)[0] > 0;
+}
+
+}  // namespace runtime

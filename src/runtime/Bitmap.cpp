@@ -1,0 +1,47 @@
+#include "runtime/Bitmap.h"
+
+#include <cmath>
+
+#include "runtime/Renderer.h"
+
+namespace runtime {
+
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {}
+
+bool Bitmap::contentBounds(bool, Rectangle& out) const {
+  if (!data_ || data_->disposed()) return false;
+  out = data_->rect();
+  return true;
+}
+
+bool Bitmap::hitContent(double lx, double ly) const {
+  return data_ && !data_->disposed() && data_->rect().contains(lx, ly);
+}
+
+void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) const {
+  if (!data_) return;
+  cairo_pattern_t* pattern = data_->pattern();
+  if (!pattern || !ctx.reaches(m, data_->rect())) return;
+  cairo_t* cr = ctx.cr;
+  bool smooth = smoothing_ || ctx.forceSmoothing;
+  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  // Unscaled and upright without smoothing: on whole pixels, the compositor's plain copy path.
+  if (!smooth && m.b == 0 && m.c == 0 && std::fabs(m.a) == 1 && std::fabs(m.d) == 1) {
+    cm.x0 = std::round(m.tx);
+    cm.y0 = std::round(m.ty);
+  }
+  cairo_set_matrix(cr, &cm);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_pattern_set_matrix(pattern, &identity);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+  cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_set_source(cr, pattern);
+  if (alpha < 1) {
+    cairo_paint_with_alpha(cr, alpha);
+  } else {
+    cairo_paint(cr);
+  }
+}
+
+}  // namespace runtime

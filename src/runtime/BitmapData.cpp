@@ -1,0 +1,96 @@
+#include "runtime/BitmapData.h"
+
+#include <cstring>
+
+#include "runtime/DisplayObject.h"
+#include "runtime/Errors.h"
+#include "runtime/PixelOps.h"
+#include "runtime/Renderer.h"
+
+namespace runtime {
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
+    : width_(width), height_(height), transparent_(transparent) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    throw ArgumentError("bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " is outside 1.." + std::to_string(kMaxSide));
+  surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    throw Error("cannot allocate a bitmap of " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  if (!transparent) fillColor |= 0xFF000000u;
+  if (fillColor != 0) PixelOps::fill(surface_, rect(), fillColor);
+}
+
+BitmapData::~BitmapData() { dispose(); }
+
+void BitmapData::check() const {
+  if (!surface_) throw ArgumentError("the bitmap has been disposed");
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+  check();
+  return PixelOps::readPixel(surface_, x, y);
+}
+
+void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
+  check();
+  PixelOps::fill(surface_, r, transparent_ ? argb : (argb | 0xFF000000u));
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      bool smoothing, const std::string& quality) {
+  check();
+  cairo_t* cr = cairo_create(surface_);
+  RenderContext ctx;
+  ctx.cr = cr;
+  ctx.clip = rect();
+  ctx.forceSmoothing = smoothing;
+  ctx.lowQuality = quality == "low";
+  Matrix m = matrix ? *matrix : Matrix{};
+  // Objects elsewhere in the source's tree (masks) are placed relative to the source.
+  ctx.rootToDevice = source.concatenatedMatrix().inverted().then(m);
+  Renderer::renderContent(source, m, colorTransform, ctx);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface_);
+}
+
+void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                             const ColorMatrixFilter& filter) {
+  check();
+  source.check();
+  PixelOps::applyColorMatrix(source.surface_, sourceRect, surface_, destPoint, filter);
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+  check();
+  auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+  cairo_surface_flush(surface_);
+  cairo_surface_flush(copy->surface_);
+  int stride = cairo_image_surface_get_stride(surface_);
+  std::memcpy(cairo_image_surface_get_data(copy->surface_), cairo_image_surface_get_data(surface_),
+              static_cast<std::size_t>(stride) * height_);
+  cairo_surface_mark_dirty(copy->surface_);
+  return copy;
+}
+
+void BitmapData::dispose() {
+  if (pattern_) {
+    cairo_pattern_destroy(pattern_);
+    pattern_ = nullptr;
+  }
+  if (surface_) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+}
+
+cairo_pattern_t* BitmapData::pattern() const {
+  if (!surface_) return nullptr;
+  if (!pattern_) pattern_ = cairo_pattern_create_for_surface(surface_);
+  return pattern_;
+}
+
+}  // namespace runtime

@@ -1,0 +1,65 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/ColorMatrixFilter.h"
+#include "runtime/ColorTransform.h"
+#include "runtime/Matrix.h"
+#include "runtime/Point.h"
+#include "runtime/Rectangle.h"
+
+namespace runtime {
+
+class DisplayObject;
+
+// The pixels of a bitmap: a cairo image surface, premultiplied ARGB32 (transparent) or RGB24
+// (opaque) inside; colours in and out are non-premultiplied 0xAARRGGBB. Shared through
+// std::shared_ptr. dispose() frees the pixels at once: reading afterwards raises ArgumentError,
+// drawing it shows nothing.
+class BitmapData {
+ public:
+  static constexpr int kMaxSide = 8192;
+
+  // 1..kMaxSide px each way, else ArgumentError. An opaque bitmap ignores the fill's alpha.
+  BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  Rectangle rect() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
+
+  // 0xAARRGGBB of one pixel; 0 outside the bitmap.
+  std::uint32_t getPixel32(int x, int y) const;
+  void fillRect(const Rectangle& r, std::uint32_t argb);
+  // Draws `source`'s content and children (not its own transform, alpha, colour transform,
+  // filters or mask) through `matrix` over the present pixels. `smoothing` smooths the bitmaps
+  // drawn; `quality` "low" draws vectors without anti-aliasing.
+  void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+            bool smoothing = false, const std::string& quality = "high");
+  // Writes `sourceRect` of `source` through the filter to this bitmap at `destPoint`.
+  void applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                   const ColorMatrixFilter& filter);
+  std::shared_ptr<BitmapData> clone() const;
+  void dispose();
+  bool disposed() const { return surface_ == nullptr; }
+
+  // Runtime-internal: the pixels (null once disposed) and a source pattern over them that
+  // drawing code may re-configure (filter, extend, matrix) before each use.
+  cairo_surface_t* surface() const { return surface_; }
+  cairo_pattern_t* pattern() const;
+
+ private:
+  void check() const;
+  int width_, height_;
+  bool transparent_;
+  cairo_surface_t* surface_ = nullptr;
+  mutable cairo_pattern_t* pattern_ = nullptr;
+};
+
+}  // namespace runtime

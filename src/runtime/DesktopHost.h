@@ -1,0 +1,53 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+#include "runtime/Point.h"
+
+namespace runtime {
+
+class Stage;
+
+// The window host: an SDL window "Roll Quest" showing the stage letterboxed (resizable; F11 or
+// Alt+Enter toggles full screen), one streaming texture per frame, the real clock, pacing to the
+// stage frame rate. Focus loss or minimising deactivates the application, regaining activates
+// it; closing the window asks it to quit.
+class DesktopHost {
+ public:
+  explicit DesktopHost(Stage& stage);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Starts SDL video and opens the window; false with `error` when there is no display.
+  bool open(std::string& error);
+  // Runs until the application quits, or `maxFrames` frames when above 0. With a screenshot path
+  // the last frame is written as PNG; false (with `error`) when that fails.
+  bool run(int maxFrames, const std::string& screenshotPath, std::string& error);
+  int framesRun() const { return frames_; }
+
+  // One SDL event turned into stage input, key events, activation or the quit request.
+  // Without an open window, window px are taken as stage px.
+  void handleEvent(const SDL_Event& e);
+  // Window px to stage px under the present letterbox.
+  Point toStage(double windowX, double windowY) const;
+
+ private:
+  struct Box {
+    double x, y, scale;
+  };
+  static Box fit(int w, int h, int stageW, int stageH);
+  void present();
+  void toggleFullscreen();
+
+  Stage& stage_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool videoStarted_ = false;
+  bool minimised_ = false;
+  int frames_ = 0;
+};
+
+}  // namespace runtime

@@ -1,0 +1,21 @@
+#include "runtime/HeadlessHost.h"
+
+#include "runtime/Application.h"
+#include "runtime/Clock.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Stage.h"
+
+namespace runtime {
+
+bool HeadlessHost::run(int frames, const std::string& screenshotPath, std::string& error) {
+  Clock::useVirtualTime();
+  for (int i = 0; i < frames && !Application::instance().quitRequested(); ++i) {
+    Clock::setVirtualMillis(frames_ * 1000.0 / 60.0);
+    FrameLoop::runFrame(stage_);
+    ++frames_;
+  }
+  if (screenshotPath.empty()) return true;
+  return stage_.saveScreenshot(screenshotPath, error);
+}
+
+}  // namespace runtime

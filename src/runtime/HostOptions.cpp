@@ -1,0 +1,73 @@
+#include "runtime/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace runtime {
+namespace {
+
+bool parseCount(const char* text, int min, int max, int& out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+const char* HostOptions::usage() {
+  return "usage: rollquest [--headless] [--frames N] [--screenshot PATH] [--level N] [--walkthrough FILE]\n"
+         "  --headless         run without a window (1 frame unless --frames is given)\n"
+         "  --frames N         stop after N frames (1..10000000)\n"
+         "  --screenshot PATH  write the last frame as a PNG picture\n"
+         "  --level N          open level N (1..30)\n"
+         "  --walkthrough FILE play a recorded walkthrough\n";
+}
+
+std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv, std::string& error) {
+  HostOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i] ? argv[i] : "";
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1]) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!parseCount(v, 1, 10000000, o.frames)) {
+        error = std::string("--frames wants a whole number from 1 to 10000000, not \"") + v + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--level") {
+      if (!value(v)) return std::nullopt;
+      if (!parseCount(v, 1, 30, o.level)) {
+        error = std::string("--level wants a level number from 1 to 30, not \"") + v + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else if (arg == "--walkthrough") {
+      if (!value(v)) return std::nullopt;
+      o.walkthrough = v;
+    } else {
+      error = "unknown option \"" + std::string(arg) + "\"";
+      return std::nullopt;
+    }
+  }
+  if (o.headless && o.frames == 0) o.frames = 1;
+  return o;
+}
+
+}  // namespace runtime

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace runtime {
+
+// The executable's command line: --headless, --frames N, --screenshot PATH, --level N,
+// --walkthrough FILE (options for development and headless runs).
+struct HostOptions {
+  bool headless = false;
+  int frames = 0;          // 0: until the application quits (headless: 1)
+  std::string screenshot;  // PNG of the last frame, when set
+  int level = 0;           // 0: none asked for
+  std::string walkthrough;
+
+  // The options, or nothing with `error` set for a bad command line.
+  static std::optional<HostOptions> parse(int argc, const char* const* argv, std::string& error);
+  static const char* usage();
+};
+
+}  // namespace runtime

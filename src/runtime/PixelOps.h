@@ -1,0 +1,29 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "runtime/ColorMatrixFilter.h"
+#include "runtime/ColorTransform.h"
+#include "runtime/Point.h"
+#include "runtime/Rectangle.h"
+
+namespace runtime {
+
+// Pixel work on cairo image surfaces (ARGB32 premultiplied or RGB24). Callers flush before and
+// mark dirty after (the functions do both for the surfaces they are given).
+class PixelOps {
+ public:
+  // Non-premultiplied 0xAARRGGBB at (x, y); 0 outside the surface.
+  static std::uint32_t readPixel(cairo_surface_t* s, int x, int y);
+  // Fills a rectangle (clipped to the surface) with a non-premultiplied colour.
+  static void fill(cairo_surface_t* s, const Rectangle& r, std::uint32_t argb);
+  // Applies the transform to every pixel.
+  static void applyColorTransform(cairo_surface_t* s, const ColorTransform& ct);
+  // Reads `srcRect` of `src`, applies the matrix and writes the result to `dst` at `destPoint`
+  // (clipped to both surfaces). `src` and `dst` may be the same surface.
+  static void applyColorMatrix(cairo_surface_t* src, const Rectangle& srcRect, cairo_surface_t* dst,
+                               Point destPoint, const ColorMatrixFilter& filter);
+};
+
+}  // namespace runtime

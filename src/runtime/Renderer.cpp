@@ -1,0 +1,178 @@
+#include "runtime/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "runtime/DisplayObjectContainer.h"
+#include "runtime/PixelOps.h"
+
+namespace runtime {
+namespace {
+
+// Off-screen layers, reused between frames by size so a steady scene allocates nothing.
+struct Layer {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  int w = 0, h = 0;
+  bool busy = false;
+};
+
+std::vector<std::unique_ptr<Layer>>& layers() {
+  static std::vector<std::unique_ptr<Layer>> v;
+  return v;
+}
+
+constexpr std::size_t kMaxIdleLayers = 8;
+
+Layer* acquire(int w, int h) {
+  auto& v = layers();
+  for (auto& l : v) {
+    if (!l->busy && l->w == w && l->h == h) {
+      l->busy = true;
+      cairo_surface_flush(l->surface);
+      unsigned char* data = cairo_image_surface_get_data(l->surface);
+      std::fill(data, data + cairo_image_surface_get_stride(l->surface) * h, 0);
+      cairo_surface_mark_dirty(l->surface);
+      cairo_identity_matrix(l->cr);
+      return l.get();
+    }
+  }
+  std::size_t idle = 0;
+  for (auto& l : v) idle += !l->busy;
+  if (idle >= kMaxIdleLayers) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (!(*it)->busy) {
+        cairo_destroy((*it)->cr);
+        cairo_surface_destroy((*it)->surface);
+        v.erase(it);
+        break;
+      }
+    }
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  auto l = std::make_unique<Layer>();
+  l->surface = surface;
+  l->cr = cairo_create(surface);
+  l->w = w;
+  l->h = h;
+  l->busy = true;
+  v.push_back(std::move(l));
+  return v.back().get();
+}
+
+void release(Layer* l) { l->busy = false; }
+
+void renderChildren(const DisplayObject& o, const Matrix& m, double alpha, RenderContext& ctx) {
+  if (o.drawCached(ctx, m, alpha)) return;
+  o.drawContent(ctx, m, alpha);
+  if (!o.isContainer()) return;
+  for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) Renderer::renderObject(*c, m, alpha, ctx);
+}
+
+// Draws the subtree into a layer of its device bounds, applies `ct`, the filters and the mask,
+// and composites it at `alpha`.
+void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const ColorTransform* ct,
+                 bool ownEffects, RenderContext& ctx) {
+  Rectangle b;
+  if (!o.accumulateBounds(m, true, true, b)) return;
+  b = Rectangle{std::floor(b.x) - 1, std::floor(b.y) - 1, std::ceil(b.width) + 3, std::ceil(b.height) + 3};
+  b = b.intersection(ctx.clip);
+  if (b.isEmpty()) return;
+  int x0 = static_cast<int>(std::floor(b.x)), y0 = static_cast<int>(std::floor(b.y));
+  int w = static_cast<int>(std::ceil(b.right())) - x0, h = static_cast<int>(std::ceil(b.bottom())) - y0;
+  Layer* layer = acquire(w, h);
+  if (!layer) return;
+  cairo_surface_t* surface = layer->surface;
+  RenderContext sub = ctx;
+  sub.cr = layer->cr;
+  sub.clip = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+  Matrix shift = Matrix::translation(-x0, -y0);
+  sub.rootToDevice = ctx.rootToDevice.then(shift);
+  renderChildren(o, m.then(shift), 1.0, sub);
+  cairo_surface_flush(surface);
+  if (ct) PixelOps::applyColorTransform(surface, *ct);
+  cairo_surface_t* maskSurface = nullptr;
+  Layer* maskLayer = nullptr;
+  if (ownEffects) {
+    for (const auto& f : o.filters())
+      PixelOps::applyColorMatrix(surface, {0, 0, static_cast<double>(w), static_cast<double>(h)}, surface, {0, 0}, f);
+    if (const auto& mk = o.mask()) {
+      Layer* ml = acquire(w, h);
+      if (ml) {
+        maskLayer = ml;
+        maskSurface = ml->surface;
+        Matrix mm = mk->concatenatedMatrix();
+        // A mask outside any display list is placed in the masked object's parent space.
+        if (!mk->parent() && o.parent()) mm.concat(o.parent()->concatenatedMatrix());
+        mm.concat(sub.rootToDevice);
+        RenderContext msub = sub;
+        msub.cr = ml->cr;
+        if (mm.drawable()) renderChildren(*mk, mm, 1.0, msub);
+        cairo_surface_flush(maskSurface);
+      }
+    }
+  }
+  cairo_t* cr = ctx.cr;
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, surface, x0, y0);
+  if (maskSurface) {
+    // The mask's coverage, scaled by the opacity.
+    if (alpha < 1) {
+      cairo_push_group(cr);
+      cairo_set_source_surface(cr, surface, x0, y0);
+      cairo_mask_surface(cr, maskSurface, x0, y0);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, alpha);
+    } else {
+      cairo_mask_surface(cr, maskSurface, x0, y0);
+    }
+    release(maskLayer);
+  } else if (alpha < 1) {
+    cairo_paint_with_alpha(cr, alpha);
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);  // drops the layer reference held by the source
+  release(layer);
+}
+
+}  // namespace
+
+bool RenderContext::reaches(const Matrix& m, const Rectangle& local) const {
+  Rectangle r = m.transformRect(local);
+  return r.right() > clip.x && r.bottom() > clip.y && r.x < clip.right() && r.y < clip.bottom();
+}
+
+void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx) {
+  if (!o.visible() || o.isMask()) return;
+  Matrix m = o.matrix().then(parent);
+  if (!m.drawable()) return;
+  double alpha = parentAlpha * o.alpha();
+  if (!o.hasEffects()) {
+    if (alpha <= 0) return;
+    renderChildren(o, m, alpha, ctx);
+    return;
+  }
+  ColorTransform ct = o.colorTransform();
+  // An alpha offset can make a transparent object visible; otherwise alpha 0 shows nothing.
+  if (!(parentAlpha > 0) || (alpha <= 0 && !(ct.alphaOffset > 0))) return;
+  renderLayer(o, m, parentAlpha, &ct, true, ctx);
+}
+
+void Renderer::renderContent(const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
+                             RenderContext& ctx) {
+  if (!m.drawable()) return;
+  if (ct && !ct->isIdentity()) {
+    renderLayer(source, m, 1.0, ct, false, ctx);
+  } else {
+    renderChildren(source, m, 1.0, ctx);
+  }
+}
+
+}  // namespace runtime

@@ -1,0 +1,39 @@
+#pragma once
+#include <cairo.h>
+
+#include "runtime/ColorTransform.h"
+#include "runtime/Matrix.h"
+#include "runtime/Rectangle.h"
+
+namespace runtime {
+
+class DisplayObject;
+
+// What a display object's drawContent draws into.
+struct RenderContext {
+  cairo_t* cr = nullptr;
+  Rectangle clip;               // device area being drawn: objects outside it are skipped
+  Matrix rootToDevice;          // root space to device (places masks kept elsewhere in the tree)
+  bool forceSmoothing = false;  // smooth every bitmap (drawing into a bitmap with smoothing)
+  bool lowQuality = false;      // vectors without anti-aliasing
+  bool useCaches = false;       // objects may draw from pictures they keep between frames
+
+  // True when `local` under `m` reaches into the clip.
+  bool reaches(const Matrix& m, const Rectangle& local) const;
+};
+
+// The compositor: walks a display tree back to front onto a cairo context. Invisible objects,
+// objects at alpha 0, singular transforms and masks are skipped; colour transforms, filters and
+// masks are drawn through an off-screen layer of the object's bounds.
+class Renderer {
+ public:
+  // Draws `o` (its transform, alpha, colour transform, filters and mask included) under the
+  // parent's device matrix and opacity.
+  static void renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx);
+  // Draws `source`'s content and children through `m`, leaving out its own transform, alpha,
+  // colour transform, filters and mask; `ct`, when given, colours the result.
+  static void renderContent(const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
+                            RenderContext& ctx);
+};
+
+}  // namespace runtime

@@ -1,0 +1,93 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/DisplayObjectContainer.h"
+
+namespace runtime {
+
+// The root of the display list: 700 x 525 px, frame rate 60 (0: no "enterFrame" ticks while
+// input, timers and replies still flow), key events, pointer input and the composited frame.
+// Make it with std::make_shared. Hosts feed input in stage px; the methods dispatch at once.
+class Stage : public DisplayObjectContainer {
+ public:
+  static constexpr int kWidth = 700;
+  static constexpr int kHeight = 525;
+
+  explicit Stage(int width = kWidth, int height = kHeight);
+  ~Stage() override;
+
+  int stageWidth() const { return width_; }
+  int stageHeight() const { return height_; }
+  // Frames per second; negative or NaN gives 0, more than 1000 gives 1000.
+  double frameRate() const { return frameRate_; }
+  void setFrameRate(double fps);
+  // Drawing quality name ("low", "medium", "high", "best"); "low" draws vectors without
+  // anti-aliasing. Default "high".
+  const std::string& quality() const { return quality_; }
+  void setQuality(const std::string& q);
+  // Background colour (0xRRGGBB) under everything; black by default.
+  std::uint32_t color() const { return color_; }
+  void setColor(std::uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
+  // Finger input arrives as touch events only while this is on (the shell sets it).
+  bool touchPointInput() const { return touchPointInput_; }
+  void setTouchPointInput(bool on) { touchPointInput_ = on; }
+
+  // The pointer's last position on `stage` (or the last anywhere when null).
+  static Point pointerPosition(const Stage* stage);
+
+  // Input from the host, in stage px.
+  void pointerMove(double x, double y);
+  void pointerButton(bool down, double x, double y);
+  void pointerLeave();
+  void touchBegin(std::int64_t finger, double x, double y);
+  void touchMove(std::int64_t finger, double x, double y);
+  void touchEnd(std::int64_t finger, double x, double y);
+  // Dispatches a KeyboardEvent of that type ("keyDown"/"keyUp") on the stage; the shell's touch
+  // buttons synthesise their keys this way.
+  void dispatchKey(const char* type, int keyCode, int charCode = 0, bool shift = false, bool ctrl = false,
+                   bool alt = false);
+  // Re-finds the object under a resting pointer after the display list changed (once a frame).
+  void refreshPointer();
+  // The topmost input target at the stage point (the stage itself when nothing else is hit).
+  DisplayObject* inputTargetAt(double x, double y);
+
+  // Composites the display list into the stage frame: ARGB32, stageWidth x stageHeight,
+  // owned by the stage and valid until the next render.
+  cairo_surface_t* render();
+  // Renders and writes the frame as a PNG file; false with `error` set when it cannot be written.
+  bool saveScreenshot(const std::string& path, std::string& error);
+
+ private:
+  struct Touch {
+    std::int64_t finger;
+    int id;
+    bool primary;
+    std::weak_ptr<DisplayObject> over;
+  };
+  void setHover(DisplayObject* target);
+  std::shared_ptr<DisplayObject> holdTarget(DisplayObject* target);
+  void sendMouse(DisplayObject* target, const char* type);
+  void sendTouch(DisplayObject* target, const char* type, const Touch& t, double x, double y);
+
+  int width_, height_;
+  double frameRate_ = 60;
+  std::string quality_ = "high";
+  std::uint32_t color_ = 0;
+  bool touchPointInput_ = false;
+  Point pointer_;
+  bool pointerInside_ = false;
+  bool buttonDown_ = false;
+  std::weak_ptr<DisplayObject> hover_;
+  std::weak_ptr<DisplayObject> press_;
+  std::vector<Touch> touches_;
+  int nextTouchId_ = 1;
+  cairo_surface_t* frame_ = nullptr;
+  cairo_t* frameCr_ = nullptr;
+};
+
+}  // namespace runtime

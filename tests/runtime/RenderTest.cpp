@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PixelProbe.h"
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/Errors.h"
+#include "runtime/Shape.h"
+#include "runtime/Sprite.h"
+#include "runtime/Stage.h"
+
+using namespace runtime;
+
+namespace {
+
+std::shared_ptr<Shape> box(std::uint32_t rgb, double x, double y, double w, double h, double alpha = 1) {
+  auto s = std::make_shared<Shape>();
+  s->graphics().beginFill(rgb, alpha);
+  s->graphics().drawRect(x, y, w, h);
+  return s;
+}
+
+// A 2 x 1 bitmap: red on the left, blue on the right.
+std::shared_ptr<BitmapData> redBlue() {
+  auto b = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000);
+  b->fillRect({1, 0, 1, 1}, 0xFF0000FF);
+  return b;
+}
+
+}  // namespace
+
+TEST(Render, FillsAlphaVisibilityAndDegenerateTransforms) {
+  auto stage = std::make_shared<Stage>(40, 20);
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(box(0xFF0000, 0, 0, 10, 10));
+  auto half = box(0x00FF00, 10, 0, 10, 10);
+  half->setAlpha(0.5);
+  holder->addChild(half);
+  auto hidden = box(0xFFFFFF, 20, 0, 10, 10);
+  hidden->setVisible(false);
+  holder->addChild(hidden);
+  auto flat = box(0xFFFFFF, 30, 0, 10, 10);
+  flat->setScaleX(0);  // singular: nothing drawn, and later drawing still works
+  holder->addChild(flat);
+  auto broken = box(0xFFFFFF, 0, 10, 10, 10);
+  broken->setX(NAN);
+  holder->addChild(broken);
+  stage->addChild(holder);
+
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFF0000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF008000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 25, 5), 0xFF000000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 35, 5), 0xFF000000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 15), 0xFF000000));
+
+  holder->setAlpha(0.5);  // a container's alpha reaches its children
+  stage->setColor(0x0000FF);
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFF800080));
+  holder->setAlpha(0);
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFF0000FF));
+}
+
+TEST(Render, ColorTransformsOnChosenPixels) {
+  auto stage = std::make_shared<Stage>(30, 10);
+  auto outer = std::make_shared<Sprite>();
+  auto white = box(0xFFFFFF, 0, 0, 10, 10);
+  ColorTransform tint;
+  tint.redMultiplier = 0.5;
+  tint.greenMultiplier = 0;
+  tint.greenOffset = 100;
+  tint.blueOffset = -55;
+  white->setColorTransform(tint);
+  outer->addChild(white);
+  auto grey = box(0x808080, 10, 0, 10, 10);
+  outer->addChild(grey);
+  stage->addChild(outer);
+
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFF8064C8));
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF808080));
+
+  // The parent's transform applies after the child's.
+  ColorTransform brighten;
+  brighten.redOffset = 50;
+  outer->setColorTransform(brighten);
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFB264C8));
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFFB28080));
+
+  // The alpha multiplier is the alpha.
+  ColorTransform faded;
+  faded.alphaMultiplier = 0.25;
+  grey->setColorTransform(faded);
+  EXPECT_DOUBLE_EQ(grey->alpha(), 0.25);
+  outer->setColorTransform(ColorTransform{});
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF202020));
+}
+
+TEST(Render, ColorMatrixFiltersOnChosenPixels) {
+  auto stage = std::make_shared<Stage>(20, 10);
+  auto group = std::make_shared<Sprite>();
+  group->addChild(box(0xFF0000, 0, 0, 10, 10));
+  group->addChild(box(0x204060, 10, 0, 10, 10, 0.5));
+  stage->addChild(group);
+  // Red and blue swapped, green raised by 16, alpha kept.
+  ColorMatrixFilter swap({0, 0, 1, 0, 0, 0, 1, 0, 0, 16, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+  group->setFilters({swap});
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFF0010FF));
+  // Half-transparent 0x204060 becomes 0x605020 at half alpha over black.
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF302810));
+  group->setFilters({});
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFF0000));
+}
+
+TEST(Render, BitmapFillThroughAMatrixContinuesTheEdges) {
+  auto stage = std::make_shared<Stage>(60, 20);
+  auto s = std::make_shared<Shape>();
+  Matrix m = Matrix::scaling(10, 10);
+  m.translate(20, 0);  // the bitmap spans x 20..40
+  s->graphics().beginBitmapFill(redBlue(), &m, false, false);
+  s->graphics().drawRect(0, 0, 60, 10);
+  s->graphics().endFill();
+  stage->addChild(s);
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 2, 5), 0xFFFF0000));   // left of the bitmap: its edge
+  EXPECT_TRUE(samePixel(pixelAt(f, 25, 5), 0xFFFF0000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 35, 5), 0xFF0000FF));
+  EXPECT_TRUE(samePixel(pixelAt(f, 55, 5), 0xFF0000FF));  // right of it
+  EXPECT_TRUE(samePixel(pixelAt(f, 30, 15), 0xFF000000));  // outside the rectangle
+
+  // A polygon fill with smoothing blends across the bitmap's middle.
+  auto tri = std::make_shared<Shape>();
+  tri->graphics().beginBitmapFill(redBlue(), &m, false, true);
+  tri->graphics().moveTo(0, 10);
+  tri->graphics().lineTo(60, 10);
+  tri->graphics().lineTo(60, 20);
+  tri->graphics().lineTo(0, 20);
+  stage->addChild(tri);
+  f = stage->render();
+  std::uint32_t middle = pixelAt(f, 30, 15);
+  EXPECT_GT((middle >> 16) & 0xFF, 60u);
+  EXPECT_GT(middle & 0xFF, 60u);
+}
+
+TEST(Render, MasksShowOnlyWhereTheMaskHasShape) {
+  auto stage = std::make_shared<Stage>(20, 10);
+  auto content = box(0xFFFFFF, 0, 0, 20, 10);
+  auto mask = box(0x000000, 0, 0, 10, 10, 0.2);
+  stage->addChild(content);
+  stage->addChild(mask);
+  content->setMask(mask);
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFF333333));  // the mask's coverage: its fill alpha
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF000000));
+  mask->setX(10);  // the mask moves with its own transform
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFF000000));
+  content->setMask(nullptr);
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFFFFFF));
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFFCCCCCC));  // a mask no more: drawn itself, over white
+}
+
+TEST(Render, BitmapsAndBitmapShapesRotatedCroppedAndDisposed) {
+  auto stage = std::make_shared<Stage>(40, 20);
+  auto data = redBlue();
+  auto bmp = std::make_shared<Bitmap>(data);
+  bmp->setScaleX(5);
+  bmp->setScaleY(5);
+  bmp->setRotation(90);  // (x, y) -> (-y, x): the pixels run down from the origin
+  bmp->setX(10);
+  stage->addChild(bmp);
+  // The same picture as a shape filling the bitmap's own rectangle, and one cropped to its left half.
+  Matrix five = Matrix::scaling(5, 5);
+  auto whole = std::make_shared<Shape>();
+  whole->graphics().beginBitmapFill(data, &five);
+  whole->graphics().drawRect(0, 0, 10, 5);
+  whole->setRotation(90);
+  whole->setX(20);
+  stage->addChild(whole);
+  auto cropped = std::make_shared<Shape>();
+  cropped->graphics().beginBitmapFill(data, &five);
+  cropped->graphics().drawRect(0, 0, 5, 5);
+  cropped->setRotation(90);
+  cropped->setX(30);
+  cropped->setAlpha(0.5);
+  stage->addChild(cropped);
+
+  cairo_surface_t* f = stage->render();
+  for (int x : {7, 17}) {
+    EXPECT_TRUE(samePixel(pixelAt(f, x, 2), 0xFFFF0000)) << x;
+    EXPECT_TRUE(samePixel(pixelAt(f, x, 7), 0xFF0000FF)) << x;
+    EXPECT_TRUE(samePixel(pixelAt(f, x, 12), 0xFF000000)) << x;
+  }
+  EXPECT_TRUE(samePixel(pixelAt(f, 27, 2), 0xFF800000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 27, 7), 0xFF000000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 12, 2), 0xFF000000));
+  data->dispose();
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 7, 2), 0xFF000000));
+  EXPECT_TRUE(samePixel(pixelAt(f, 17, 2), 0xFF000000));
+  EXPECT_THROW(data->getPixel32(0, 0), ArgumentError);
+}
+
+TEST(BitmapData, PixelsFiltersClonesAndDrawing) {
+  BitmapData clear(4, 4);
+  EXPECT_EQ(clear.getPixel32(0, 0), 0xFFFFFFFFu);  // white by default
+  BitmapData glass(4, 4, true, 0x80FF0000);
+  EXPECT_TRUE(samePixel(glass.getPixel32(1, 1), 0x80FF0000));
+  EXPECT_EQ(glass.getPixel32(4, 0), 0u);
+  EXPECT_EQ(glass.getPixel32(-1, 0), 0u);
+  BitmapData opaque(4, 4, false, 0x00123456);
+  EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);
+  EXPECT_THROW(BitmapData(0, 4), ArgumentError);
+  EXPECT_THROW(BitmapData(4, BitmapData::kMaxSide + 1), ArgumentError);
+
+  auto copy = glass.clone();
+  glass.fillRect({0, 0, 2, 2}, 0xFF00FF00);
+  EXPECT_TRUE(samePixel(copy->getPixel32(0, 0), 0x80FF0000));
+  EXPECT_TRUE(samePixel(glass.getPixel32(0, 0), 0xFF00FF00));
+
+  // Red into green on the lower-right quarter only.
+  ColorMatrixFilter redToGreen({0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+  glass.applyFilter(*copy, {0, 0, 2, 2}, {2, 2}, redToGreen);
+  EXPECT_TRUE(samePixel(glass.getPixel32(3, 3), 0x8000FF00));
+  EXPECT_TRUE(samePixel(glass.getPixel32(2, 0), 0x80FF0000));
+
+  // draw() leaves out the source's own transform, alpha and colour transform; its children keep theirs.
+  auto source = std::make_shared<Sprite>();
+  source->setX(100);
+  source->setAlpha(0.1);
+  auto child = box(0x0000FF, 0, 0, 2, 2);
+  child->setX(1);
+  source->addChild(child);
+  BitmapData target(4, 4, true, 0);
+  Matrix shift = Matrix::translation(1, 1);
+  ColorTransform onlyGreen;
+  onlyGreen.blueMultiplier = 0;
+  onlyGreen.greenOffset = 255;
+  target.draw(*source, &shift, nullptr, true, "high");
+  EXPECT_TRUE(samePixel(target.getPixel32(2, 1), 0xFF0000FF));
+  EXPECT_EQ(target.getPixel32(1, 1), 0u);
+  target.draw(*source, &shift, &onlyGreen);
+  EXPECT_TRUE(samePixel(target.getPixel32(3, 2), 0xFF00FF00));
+}
