@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/Rectangle.h"
 #include "tavik/platform/pools/TK_Pooled.h"
 
 namespace tavik {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/Rectangle.h"
 #include "tavik/platform/constatns/TK_CameraMode.h"
 #include "tavik/platform/constatns/TK_TilesComposing.h"
 #include "tavik/platform/data/TK_Size.h"

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/Point.h"
 
 namespace tavik {
 

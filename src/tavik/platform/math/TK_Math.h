@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/Matrix.h"
+#include "runtime/Point.h"
+#include "runtime/Rectangle.h"
 #include "tavik/platform/math/TK_Line.h"
 
 namespace tavik {

@@ -6,7 +6,7 @@
 
 #include "runtime/EventDispatcher.h"
 #include "runtime/Sound.h"
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/Point.h"
 #include "tavik/platform/utils/TK_Singleton.h"
 
 namespace tavik {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/Point.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/ColorTransform.h"
 #include "tavik/platform/tweener/TK_Easing.h"
 #include "tavik/platform/tweener/TK_TweenTarget.h"
 

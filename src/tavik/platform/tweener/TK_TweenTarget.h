@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "runtime/Sound.h"
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/ColorTransform.h"
 
 namespace tavik {
 

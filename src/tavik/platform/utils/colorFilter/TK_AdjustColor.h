@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tavik/RuntimeGeometry.h"
+#include "runtime/ColorMatrixFilter.h"
 
 namespace tavik {
 
