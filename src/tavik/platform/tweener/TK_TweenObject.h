@@ -1,0 +1,44 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "tavik/platform/data/TK_LinkedChain.h"
+#include "tavik/platform/tweener/TK_Tween.h"
+
+namespace tavik {
+
+class TK_TweenerBase;
+
+// A tweener's record of one source and its linked tweens (newest first).
+class TK_TweenObject {
+ public:
+  explicit TK_TweenObject(TK_TweenTarget* source) : source(source) {}
+  TK_TweenObject(const TK_TweenObject&) = delete;
+  TK_TweenObject& operator=(const TK_TweenObject&) = delete;
+
+  // Links the tween at the head and clears `removable`.
+  void add(TK_Tween* tween);
+  // Unlinks the tween (it stays alive for its holders); `removable` once the list is empty.
+  void remove(TK_Tween* tween);
+  // Unlinks every tween whose `priority` is not set.
+  void removeAll();
+  // Destroys every tween still linked.
+  void destroy();
+
+  bool removable = false;
+  bool paused = false;
+  TK_TweenTarget* source;  // null for a timeout's own empty source
+  TK_LinkedChain<TK_Tween> tweenList;
+  TK_TweenObject* next = nullptr;
+  TK_TweenObject* prev = nullptr;
+
+  // engine-internal
+  // Overlap removal: tweens that also change names outside `keys` lose the names in `keys`;
+  // tweens whose names all lie in `keys` are unlinked without their callbacks.
+  void removeMatchOptions(const std::set<std::string>& keys);
+  TK_TweenerBase* tweener = nullptr;
+  const void* key = nullptr;  // the record's entry in its tweener's map
+  bool listed = false;
+};
+
+}  // namespace tavik

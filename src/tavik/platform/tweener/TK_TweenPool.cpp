@@ -1,0 +1,29 @@
+#include "tavik/platform/tweener/TK_TweenPool.h"
+
+#include "tavik/platform/tweener/TK_Tweener.h"
+
+namespace tavik {
+
+TK_TweenPool* TK_TweenPool::create() {
+  TK_TweenPool* pool = takeFromPool();
+  pool->fromPool_ = true;
+  pool->paused = false;
+  pool->_fastMode = false;
+  return pool;
+}
+
+void TK_TweenPool::afterUpdate() {
+  if (objectList.firstItem) return;
+  if (!finishWork()) return;
+  paused = true;
+}
+
+void TK_TweenPool::destroy() {
+  if (_tweener) _tweener->removePool(this);
+  paused = true;
+  prev = nullptr;
+  TK_TweenerBase::destroy();
+  if (fromPool_) returnToPool();
+}
+
+}  // namespace tavik
