@@ -1,0 +1,199 @@
+#include "tavik/platform/display/views/TK_View.h"
+
+#include <cmath>
+
+#include "runtime/DisplayObjectContainer.h"
+#include "runtime/Errors.h"
+#include "runtime/Log.h"
+#include "runtime/Stage.h"
+#include "tavik/platform/constatns/TK_GlobalConstants.h"
+#include "tavik/platform/display/views/TK_ViewColorMatrix.h"
+#include "tavik/platform/display/views/TK_ViewContainer.h"
+#include "tavik/platform/tweener/TK_TweenProperties.h"
+
+namespace tavik {
+
+bool TK_View::gpuMode = false;
+
+TK_View::TK_View() {
+  if (gpuMode) throw runtime::Error("The GPU display layer is not available in this build: gpuMode must stay off.");
+}
+
+TK_View::~TK_View() = default;
+
+void TK_View::constructor() { disposed = false; }
+
+void TK_View::constructorError(std::string_view shortName) {
+  throw runtime::Error("Use " + std::string(shortName) + ".create() method to create instance.");
+}
+
+std::string TK_View::toString() const { return "[object " + getClassName(*this) + "]"; }
+
+void TK_View::dispose() {
+  if (disposed) {
+    runtime::trace("try to dispose disposed object: " + toString());
+    return;
+  }
+  if (parent_ && !parent_->disposed) parent_->removeView(this);
+  if (bmdView) {
+    bmdView->setFilters({});
+    if (auto* p = bmdView->parent()) p->removeChild(bmdView.get());
+    bmdView.reset();
+  }
+  colorFilter_.reset();
+  parent_ = nullptr;
+  disposed = true;
+}
+
+void TK_View::setScale(double sx, double sy) {
+  bmdView->setScaleX(sx);
+  bmdView->setScaleY(sy);
+}
+
+runtime::Rectangle TK_View::getBounds(const TK_View* target) const {
+  return bmdView->getBounds(target ? target->bmdView.get() : nullptr);
+}
+
+runtime::Point TK_View::globalToLocal(runtime::Point p) const { return bmdView->globalToLocal(p); }
+runtime::Point TK_View::localToGlobal(runtime::Point p) const { return bmdView->localToGlobal(p); }
+
+void TK_View::addEnterFrame(const runtime::EventListener& callback) {
+  if (auto* stage = TK_GlobalConstants::STAGE) stage->addEventListener(runtime::Event::ENTER_FRAME, callback);
+}
+
+void TK_View::removeEnterFrame(const runtime::EventListener& callback) {
+  if (auto* stage = TK_GlobalConstants::STAGE) stage->removeEventListener(runtime::Event::ENTER_FRAME, callback);
+}
+
+void TK_View::addEventCallback(const std::string& type, const runtime::EventListener& callback) {
+  if (bmdView) bmdView->addEventListener(type, callback);
+}
+
+void TK_View::removeEventCallback(const std::string& type, const runtime::EventListener& callback) {
+  if (bmdView) bmdView->removeEventListener(type, callback);
+}
+
+bool TK_View::setPosition(double x, double y) {
+  bmdView->setX(x);
+  bmdView->setY(y);
+  return true;
+}
+
+void TK_View::setColorMatrixFilter(int brightness, int contrast, int saturation, int hue) {
+  setColorMatrixFilter(std::make_shared<TK_ViewColorMatrix>(brightness, contrast, saturation, hue));
+}
+
+void TK_View::setColorMatrixFilter(const std::shared_ptr<TK_ViewColorMatrix>& filter) {
+  colorFilter_ = filter;
+  if (!bmdView) return;
+  if (filter) {
+    bmdView->setFilters({filter->bmdColorMatrix});
+  } else {
+    bmdView->setFilters({});
+  }
+}
+
+void TK_View::removeFromParent(bool dispose) {
+  if (parent_) {
+    parent_->removeView(this);
+    parent_ = nullptr;
+  }
+  if (dispose) this->dispose();
+}
+
+runtime::Point TK_View::globalPosition() const { return bmdView->localToGlobal({0, 0}); }
+
+double TK_View::scale() const { return bmdView->scaleX(); }
+void TK_View::setScale(double v) { setScale(v, v); }
+bool TK_View::visible() const { return bmdView->visible(); }
+void TK_View::setVisible(bool v) { bmdView->setVisible(v); }
+double TK_View::width() const { return bmdView->width(); }
+void TK_View::setWidth(double v) { bmdView->setWidth(v); }
+double TK_View::height() const { return bmdView->height(); }
+void TK_View::setHeight(double v) { bmdView->setHeight(v); }
+double TK_View::x() const { return bmdView->x(); }
+void TK_View::setX(double v) { bmdView->setX(v); }
+double TK_View::y() const { return bmdView->y(); }
+void TK_View::setY(double v) { bmdView->setY(v); }
+double TK_View::scaleX() const { return bmdView->scaleX(); }
+void TK_View::setScaleX(double v) { bmdView->setScaleX(v); }
+double TK_View::scaleY() const { return bmdView->scaleY(); }
+void TK_View::setScaleY(double v) { bmdView->setScaleY(v); }
+double TK_View::alpha() const { return bmdView->alpha(); }
+void TK_View::setAlpha(double v) { bmdView->setAlpha(v); }
+
+double TK_View::skewX() const { return bmdView->matrix().c * 180 / M_PI; }
+double TK_View::skewY() const { return bmdView->matrix().b * 180 / M_PI; }
+
+void TK_View::setSkewX(double degrees) {
+  runtime::Matrix shear{1, 0, degrees * M_PI / 180, 1, 0, 0};
+  bmdView->setMatrix(shear.then(bmdView->matrix()));
+}
+
+void TK_View::setSkewY(double degrees) {
+  runtime::Matrix shear{1, degrees * M_PI / 180, 0, 1, 0, 0};
+  bmdView->setMatrix(shear.then(bmdView->matrix()));
+}
+
+double TK_View::rotationInRadians() const { return bmdView->rotation() * DEGREE_TO_RADIANS_PI; }
+void TK_View::setRotationInRadians(double v) { bmdView->setRotation(v * RADIANS_TO_DEGREE_PI); }
+double TK_View::rotation() const { return bmdView->rotation(); }
+void TK_View::setRotation(double degrees) { bmdView->setRotation(degrees); }
+
+std::uint32_t TK_View::childIndex() const {
+  return parent_ ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
+}
+
+void TK_View::setChildIndex(std::uint32_t index) {
+  if (parent_) parent_->setChildIndex(this, index);
+}
+
+runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : nullptr; }
+
+namespace {
+const TK_TweenProperties<TK_View>& viewProperties() {
+  static const TK_TweenProperties<TK_View> table{
+      {"x", [](const TK_View& v) { return v.x(); }, [](TK_View& v, double d) { v.setX(d); }},
+      {"y", [](const TK_View& v) { return v.y(); }, [](TK_View& v, double d) { v.setY(d); }},
+      {"scaleX", [](const TK_View& v) { return v.scaleX(); }, [](TK_View& v, double d) { v.setScaleX(d); }},
+      {"scaleY", [](const TK_View& v) { return v.scaleY(); }, [](TK_View& v, double d) { v.setScaleY(d); }},
+      {"scale", [](const TK_View& v) { return v.scale(); }, [](TK_View& v, double d) { v.setScale(d); }},
+      {"rotation", [](const TK_View& v) { return v.rotation(); }, [](TK_View& v, double d) { v.setRotation(d); }},
+      {"rotationInRadians", [](const TK_View& v) { return v.rotationInRadians(); },
+       [](TK_View& v, double d) { v.setRotationInRadians(d); }},
+      {"alpha", [](const TK_View& v) { return v.alpha(); }, [](TK_View& v, double d) { v.setAlpha(d); }},
+      {"width", [](const TK_View& v) { return v.width(); }, [](TK_View& v, double d) { v.setWidth(d); }},
+      {"height", [](const TK_View& v) { return v.height(); }, [](TK_View& v, double d) { v.setHeight(d); }},
+      {"visible", [](const TK_View& v) { return v.visible() ? 1.0 : 0.0; },
+       [](TK_View& v, double d) { v.setVisible(d != 0 && !std::isnan(d)); }, true},
+  };
+  return table;
+}
+}  // namespace
+
+bool TK_View::hasTweenProperty(std::string_view name) const { return hasView() && viewProperties().find(name); }
+
+double TK_View::getTweenProperty(std::string_view name) const {
+  const auto* p = viewProperties().find(name);
+  return p && hasView() ? p->get(*this) : NAN;
+}
+
+void TK_View::setTweenProperty(std::string_view name, double value) {
+  if (const auto* p = viewProperties().find(name); p && hasView()) p->set(*this, value);
+}
+
+bool TK_View::isBooleanTweenProperty(std::string_view name) const {
+  const auto* p = viewProperties().find(name);
+  return p && p->boolean;
+}
+
+std::optional<runtime::ColorTransform> TK_View::tweenColorTransform() const {
+  if (!bmdView) return std::nullopt;
+  return bmdView->colorTransform();
+}
+
+void TK_View::setTweenColorTransform(const runtime::ColorTransform& ct) {
+  if (bmdView) bmdView->setColorTransform(ct);
+}
+
+}  // namespace tavik

@@ -1,0 +1,131 @@
+#include "tavik/platform/display/views/TK_ViewContainer.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "runtime/Errors.h"
+#include "tavik/platform/pools/TK_FreeList.h"
+
+namespace tavik {
+namespace {
+using Pool = TK_FreeList<TK_ViewContainer>;
+}
+
+// Protected: outside code cannot make a plain container except through create().
+TK_ViewContainer::TK_ViewContainer() = default;
+
+TK_ViewContainer* TK_ViewContainer::create() {
+  TK_ViewContainer* c = Pool::take();
+  if (!c) {
+    c = new TK_ViewContainer();
+  }
+  c->constructor();
+  return c;
+}
+
+void TK_ViewContainer::constructor() {
+  TK_View::constructor();
+  bmdContainer = std::make_shared<runtime::Sprite>();
+  bmdView = bmdContainer;
+}
+
+void TK_ViewContainer::dispose() {
+  if (disposed) {
+    TK_View::dispose();  // the trace
+    return;
+  }
+  if (bmdContainer) bmdContainer->removeChildren();
+  // The child views are not disposed; they no longer name this container as their parent.
+  for (TK_View* child : _children) child->parent_ = nullptr;
+  _children.clear();
+  locked_ = false;
+  bmdContainer.reset();  // TK_View::dispose still reaches it through bmdView
+  TK_View::dispose();
+  if (typeid(*this) == typeid(TK_ViewContainer)) Pool::put(this);
+}
+
+TK_ViewContainer* TK_ViewContainer::createViewContainer(int x, int y) {
+  TK_ViewContainer* c = create();
+  c->setPosition(x, y);
+  addView(c);
+  return c;
+}
+
+TK_View* TK_ViewContainer::addView(TK_View* view) {
+  if (!view || !view->bmdView) throw runtime::ArgumentError("Parameter view must be non-null.");
+  if (view->parent()) view->removeFromParent();
+  bmdContainer->addChild(view->bmdView);
+  view->parent_ = this;
+  _children.push_back(view);
+  return view;
+}
+
+TK_View* TK_ViewContainer::addViewAt(TK_View* view, std::uint32_t index) {
+  if (!view || !view->bmdView) throw runtime::ArgumentError("Parameter view must be non-null.");
+  // Validated before the view leaves its former parent.
+  std::uint32_t backEndCount = static_cast<std::uint32_t>(bmdContainer->numChildren());
+  if (view->parent() == this) --backEndCount;
+  if (index > backEndCount) throw runtime::RangeError(INVALID_CHILD_INDEX);
+  if (view->parent()) view->removeFromParent();
+  bmdContainer->addChildAt(view->bmdView, static_cast<int>(index));
+  view->parent_ = this;
+  if (index >= _children.size()) {
+    _children.push_back(view);
+  } else {
+    _children.insert(_children.begin() + index, view);
+  }
+  return view;
+}
+
+void TK_ViewContainer::removeView(TK_View* view, bool dispose) {
+  auto it = std::find(_children.begin(), _children.end(), view);
+  if (!view || it == _children.end()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  if (view->bmdView && view->bmdView->parent() == bmdContainer.get()) bmdContainer->removeChild(view->bmdView.get());
+  view->parent_ = nullptr;
+  _children.erase(it);
+  if (dispose) view->dispose();
+}
+
+TK_View* TK_ViewContainer::removeViewAt(std::uint32_t index, bool dispose) {
+  if (index >= _children.size()) throw runtime::RangeError(INVALID_CHILD_INDEX);
+  TK_View* view = _children[index];
+  removeView(view);
+  if (dispose) view->dispose();
+  return view;
+}
+
+void TK_ViewContainer::removeAll(bool dispose) {
+  while (!_children.empty()) removeViewAt(0, dispose);
+}
+
+TK_View* TK_ViewContainer::getViewAt(std::uint32_t index) const {
+  if (index >= _children.size()) throw runtime::RangeError(INVALID_CHILD_INDEX);
+  return _children[index];
+}
+
+int TK_ViewContainer::getChildIndex(TK_View* view) const {
+  if (!view || !view->bmdView) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  return bmdContainer->getChildIndex(view->bmdView.get());
+}
+
+void TK_ViewContainer::setChildIndex(TK_View* view, std::uint32_t index) {
+  if (!view || !view->bmdView) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  bmdContainer->setChildIndex(view->bmdView.get(), static_cast<int>(index));
+  auto it = std::find(_children.begin(), _children.end(), view);
+  if (it == _children.end()) return;
+  std::size_t at = static_cast<std::size_t>(it - _children.begin());
+  if (at == index) return;
+  _children.erase(it);
+  std::size_t to = std::min<std::size_t>(index, _children.size());
+  _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(to), view);
+}
+
+void TK_ViewContainer::setLocked(bool v) {
+  locked_ = v;
+  if (bmdContainer) {
+    bmdContainer->setMouseEnabled(!v);
+    bmdContainer->setMouseChildren(!v);
+  }
+}
+
+}  // namespace tavik

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/Sprite.h"
+#include "tavik/platform/display/views/TK_View.h"
+
+namespace tavik {
+
+// A view that holds other views, in step with its back-end container (bitmap mode: a runtime
+// Sprite, `bmdContainer`). `_children` lists the child views, the first at the bottom; the back
+// end may hold further display objects that are not views. The container does not own its child
+// views (views are pooled, never freed): dispose() takes them out and leaves them alone.
+// Plain containers come from create(); derived containers are made directly (TK_View::construct).
+class TK_ViewContainer : public TK_View {
+ public:
+  static constexpr const char* INVALID_CHILD_INDEX = "Invalid child index";
+
+  static TK_ViewContainer* create();
+
+  void dispose() override;
+
+  TK_ViewContainer* createViewContainer(int x = 0, int y = 0);
+
+  // Appends the view (moving it to the top when it is already here); returns it.
+  virtual TK_View* addView(TK_View* view);
+  // Inserts at a back-end index (0..back-end child count; otherwise RangeError, nothing moved).
+  virtual TK_View* addViewAt(TK_View* view, std::uint32_t index);
+  // ArgumentError when the view is not a child here.
+  virtual void removeView(TK_View* view, bool dispose = false);
+  // RangeError "Invalid child index" past the end.
+  virtual TK_View* removeViewAt(std::uint32_t index, bool dispose = false);
+  virtual void removeAll(bool dispose = false);
+  virtual TK_View* getViewAt(std::uint32_t index) const;
+  // Back-end child list positions; ArgumentError for a view that is not a child here.
+  virtual int getChildIndex(TK_View* view) const;
+  virtual void setChildIndex(TK_View* view, std::uint32_t index);
+  virtual bool contains(const TK_View* view) const { return view && view->parent() == this; }
+  virtual void stopAllMovieClips() {}
+  // Turns pointer input off (true) or on for the container and everything in it.
+  virtual bool locked() const { return locked_; }
+  virtual void setLocked(bool v);
+  virtual std::uint32_t numChildren() const { return static_cast<std::uint32_t>(_children.size()); }
+  std::vector<TK_View*>& children() { return _children; }
+
+  // engine-internal
+  std::shared_ptr<runtime::Sprite> bmdContainer;
+  std::vector<TK_View*> _children;
+
+ protected:
+  TK_ViewContainer();
+  void constructor() override;
+
+ private:
+  bool locked_ = false;
+};
+
+}  // namespace tavik
