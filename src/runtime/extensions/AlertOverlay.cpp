@@ -22,6 +22,22 @@ std::shared_ptr<AlertOverlay>& overlay() {
   return o;
 }
 
+// A framed rectangle at the origin of `g`.
+void drawPanel(Graphics& g, double w, double h, double line, std::uint32_t lineRgb, std::uint32_t fillRgb) {
+  g.lineStyle(line, lineRgb);
+  g.beginFill(fillRgb);
+  g.drawRect(0, 0, w, h);
+  g.endFill();
+}
+
+void placeText(TextField& t, const std::string& text, double x, double y, double w, double h) {
+  t.setText(text);
+  t.setX(x);
+  t.setY(y);
+  t.setWidth(w);
+  t.setHeight(h);
+}
+
 std::shared_ptr<TextField> makeText(double size, bool bold, std::uint32_t color, bool wrap) {
   auto t = std::make_shared<TextField>();
   TextFormat f;
@@ -63,6 +79,10 @@ AlertOverlay::AlertOverlay() {
   box_->addChild(message_);
   box_->addChild(button_);
   button_->addChild(label_);
+  drawPanel(box_->graphics(), kBoxW, kBoxH, 3, 0x5A3A1E, 0xFFF4D6);
+  drawPanel(button_->graphics(), kButtonW, kButtonH, 2, 0x2F6B1F, 0x5DBB3A);
+  button_->setX((kBoxW - kButtonW) / 2);
+  button_->setY(kBoxH - kButtonH - 16);
   button_->addEventListener(MouseEvent::CLICK, delegate<&AlertOverlay::onClick>(this));
 }
 
@@ -113,35 +133,9 @@ void AlertOverlay::layout() {
 
   box_->setX((sw - kBoxW) / 2);
   box_->setY((sh - kBoxH) / 2);
-  auto& g = box_->graphics();
-  g.clear();
-  g.lineStyle(3, 0x5A3A1E);
-  g.beginFill(0xFFF4D6);
-  g.drawRect(0, 0, kBoxW, kBoxH);
-  g.endFill();
-
-  title_->setText(req.title);
-  title_->setWidth(kBoxW - 20);
-  title_->setHeight(32);
-  title_->setX(10);
-  title_->setY(14);
-  message_->setText(req.message);
-  message_->setWidth(kBoxW - 40);
-  message_->setHeight(kBoxH - 50 - kButtonH - 20);
-  message_->setX(20);
-  message_->setY(50);
-
-  button_->setX((kBoxW - kButtonW) / 2);
-  button_->setY(kBoxH - kButtonH - 16);
-  auto& b = button_->graphics();
-  b.clear();
-  b.lineStyle(2, 0x2F6B1F);
-  b.beginFill(0x5DBB3A);
-  b.drawRect(0, 0, kButtonW, kButtonH);
-  b.endFill();
-  label_->setText(req.button.empty() ? "OK" : req.button);
-  label_->setWidth(kButtonW);
-  label_->setHeight(kButtonH);
+  placeText(*title_, req.title, 10, 14, kBoxW - 20, 32);
+  placeText(*message_, req.message, 20, 50, kBoxW - 40, kBoxH - 50 - kButtonH - 20);
+  placeText(*label_, req.button.empty() ? "OK" : req.button, 0, 0, kButtonW, kButtonH);
   label_->setY((kButtonH - std::min(kButtonH, label_->textHeight() + 4)) / 2);
 }
 
