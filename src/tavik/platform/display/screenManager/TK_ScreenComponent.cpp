@@ -55,6 +55,20 @@ void TK_ScreenComponent::componentHidden() {
   notifyHidden();
 }
 
+void TK_ScreenComponent::runShow() {
+  clearTweener();
+  addShowedCallback();
+  showAnimation();
+  if (tweenerIsEmpty()) componentShowed();
+}
+
+void TK_ScreenComponent::runHide() {
+  clearTweener();
+  addHiddenCallback();
+  hideAnimation();
+  if (tweenerIsEmpty()) componentHidden();
+}
+
 void TK_ScreenComponent::dispatchGameEvent(const std::string& type) {
   TK_GameFlowRecord record{type};
   dispatchGameEvent(type, record);

@@ -50,6 +50,10 @@ class TK_ScreenComponent : public TK_ViewContainer {
   // The completions; each runs once per show or hide.
   void componentShowed();
   void componentHidden();
+  // A show or hide as the manager runs it: clearTweener, arm the completion, the animation hook,
+  // and the completion at once when the hook added no tween.
+  void runShow();
+  void runHide();
 
  protected:
   TK_ScreenComponent();

@@ -147,10 +147,7 @@ void TK_ScreenManager::hideScreen() {
   TK_Screen* screen = currentScreen_;
   onHideScreen_->dispatch(TK_ScreenRecord{screen});
   screen->onScreenHidden().add(runtime::delegate<&TK_ScreenManager::screenHiddenCallback>(this));
-  screen->clearTweener();
-  screen->addHiddenCallback();
-  screen->hideAnimation();
-  if (screen->tweenerIsEmpty()) screen->componentHidden();
+  screen->runHide();
 }
 
 void TK_ScreenManager::screenHiddenCallback(const TK_ScreenRecord& record) {
@@ -193,14 +190,7 @@ void TK_ScreenManager::showScreen(TK_Screen* screen) {
   subscribeRequests(screen);
   screen->onScreenShowed().add(runtime::delegate<&TK_ScreenManager::screenShowedCallback>(this));
   screen->setLocked(lockShowedScreen);
-  if (!currentFader_) showScreenAnimation(screen);
-}
-
-void TK_ScreenManager::showScreenAnimation(TK_Screen* screen) {
-  screen->clearTweener();
-  screen->addShowedCallback();
-  screen->showAnimation();
-  if (screen->tweenerIsEmpty()) screen->componentShowed();
+  if (!currentFader_) screen->runShow();
 }
 
 void TK_ScreenManager::screenShowedCallback(const TK_ScreenRecord& record) {
@@ -219,7 +209,7 @@ void TK_ScreenManager::stopFadeCallback(const TK_FaderRecord& record) {
   currentFader_ = nullptr;
   TK_Screen* screen = nextScreen_;
   nextScreen_ = nullptr;
-  if (screen) showScreenAnimation(screen);
+  if (screen) screen->runShow();
 }
 
 // ---- windows
@@ -242,12 +232,9 @@ void TK_ScreenManager::showWindow(TK_Window* window) {
   subscribeRequests(window);
   window->onHideWidnow().add(runtime::delegate<&TK_ScreenManager::hideWindowCallback>(this));
   window->onWidnowShowed().add(runtime::delegate<&TK_ScreenManager::windowShowedCallback>(this));
-  window->clearTweener();
-  window->addShowedCallback();
-  window->showAnimation();
   window->setLocked(lockShowedWindow);
   window->closed = false;
-  if (window->tweenerIsEmpty()) window->componentShowed();
+  window->runShow();
 }
 
 void TK_ScreenManager::windowShowedCallback(const TK_WindowRecord& record) {
@@ -261,10 +248,7 @@ void TK_ScreenManager::hideWindow(TK_Window* window) {
   onHideWidnow_->dispatch(TK_WindowRecord{window});
   screenContainer->setLocked(false);
   window->onWindowHidden().add(runtime::delegate<&TK_ScreenManager::windowHiddenCallback>(this));
-  window->clearTweener();
-  window->addHiddenCallback();
-  window->hideAnimation();
-  if (window->tweenerIsEmpty()) window->componentHidden();
+  window->runHide();
 }
 
 // Only a window in the layer that is not hiding yet is hidden: a second close while it hides, or

@@ -116,7 +116,6 @@ class TK_ScreenManager : public TK_ViewContainer {
   void hideScreen();
   void startFade(TK_ScreenFader* fader);
   void showScreen(TK_Screen* screen);
-  void showScreenAnimation(TK_Screen* screen);
   void hideWindow(TK_Window* window);
   void screenHiddenCallback(const TK_ScreenRecord& record);
   void screenShowedCallback(const TK_ScreenRecord& record);
