@@ -11,8 +11,13 @@ namespace {
 using Pool = TK_FreeList<TK_ViewContainer>;
 }
 
-// Protected: outside code cannot make a plain container except through create().
-TK_ViewContainer::TK_ViewContainer() = default;
+// Protected: outside code cannot make a plain container except through create(). The back end
+// exists from here on, so derived constructors can already add child views; the constructor()
+// hook that follows keeps it.
+TK_ViewContainer::TK_ViewContainer() {
+  bmdContainer = std::make_shared<runtime::Sprite>();
+  bmdView = bmdContainer;
+}
 
 TK_ViewContainer* TK_ViewContainer::create() {
   TK_ViewContainer* c = Pool::take();
@@ -23,8 +28,10 @@ TK_ViewContainer* TK_ViewContainer::create() {
   return c;
 }
 
+// A container taken from the pool gets a new back end (dispose dropped the old one).
 void TK_ViewContainer::constructor() {
   TK_View::constructor();
+  if (bmdContainer) return;
   bmdContainer = std::make_shared<runtime::Sprite>();
   bmdView = bmdContainer;
 }

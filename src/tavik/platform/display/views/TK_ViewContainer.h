@@ -13,6 +13,7 @@ namespace tavik {
 // end may hold further display objects that are not views. The container does not own its child
 // views (views are pooled, never freed): dispose() takes them out and leaves them alone.
 // Plain containers come from create(); derived containers are made directly (TK_View::construct).
+// The back end exists from the base construction on, so derived constructors may add child views.
 class TK_ViewContainer : public TK_View {
  public:
   static constexpr const char* INVALID_CHILD_INDEX = "Invalid child index";

@@ -1,0 +1,32 @@
+#pragma once
+#include "tavik/platform/display/screenManager/TK_FaderRecord.h"
+#include "tavik/platform/display/screenManager/TK_ScreenComponent.h"
+#include "tavik/platform/display/screenManager/TK_ScreenRecord.h"
+
+namespace tavik {
+
+// A full-screen component of the screen layer, with notices of its own show and hide and of the
+// fades that lead to and from it (raised by the fader with the fader's record).
+class TK_Screen : public TK_ScreenComponent {
+ public:
+  TK_Screen();
+  ~TK_Screen() override;
+
+  TK_Signal<const TK_ScreenRecord&>& onScreenShowed() const { return *onScreenShowed_; }
+  TK_Signal<const TK_ScreenRecord&>& onScreenHidden() const { return *onScreenHidden_; }
+  TK_Signal<const TK_FaderRecord&>& onStartFade() const { return *onStartFade_; }
+  TK_Signal<const TK_FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
+  TK_Signal<const TK_FaderRecord&>& onStopFade() const { return *onStopFade_; }
+
+ private:
+  void notifyShowed() override;
+  void notifyHidden() override;
+
+  TK_Signal<const TK_ScreenRecord&>* onScreenShowed_;
+  TK_Signal<const TK_ScreenRecord&>* onScreenHidden_;
+  TK_Signal<const TK_FaderRecord&>* onStartFade_;
+  TK_Signal<const TK_FaderRecord&>* onMiddleFade_;
+  TK_Signal<const TK_FaderRecord&>* onStopFade_;
+};
+
+}  // namespace tavik

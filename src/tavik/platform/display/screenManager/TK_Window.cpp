@@ -1,0 +1,32 @@
+#include "tavik/platform/display/screenManager/TK_Window.h"
+
+namespace tavik {
+
+TK_Window::TK_Window()
+    : onHideWidnow_(TK_Signal<const TK_WindowRecord&>::create()),
+      onWidnowShowed_(TK_Signal<const TK_WindowRecord&>::create()),
+      onWindowHidden_(TK_Signal<const TK_WindowRecord&>::create()) {}
+
+TK_Window::~TK_Window() {
+  for (auto* s : {onHideWidnow_, onWidnowShowed_, onWindowHidden_}) s->dispose();
+}
+
+void TK_Window::closeWindow() {
+  closed = true;
+  onHideWidnow_->dispatch(TK_WindowRecord{this});
+}
+
+void TK_Window::setPrev(TK_Window* window) {
+  prev_ = window;
+  if (window) window->next_ = this;
+}
+
+void TK_Window::setNext(TK_Window* window) {
+  next_ = window;
+  if (window) window->prev_ = this;
+}
+
+void TK_Window::notifyShowed() { onWidnowShowed_->dispatch(TK_WindowRecord{this}); }
+void TK_Window::notifyHidden() { onWindowHidden_->dispatch(TK_WindowRecord{this}); }
+
+}  // namespace tavik
