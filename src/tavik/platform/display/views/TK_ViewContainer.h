@@ -3,10 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/ClassRegistry.h"
 #include "runtime/Sprite.h"
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace tavik {
+
+class TK_ClipView;
+class TK_SpriteView;
 
 // A view that holds other views, in step with its back-end container (bitmap mode: a runtime
 // Sprite, `bmdContainer`). `_children` lists the child views, the first at the bottom; the back
@@ -22,6 +26,11 @@ class TK_ViewContainer : public TK_View {
   void dispose() override;
 
   TK_ViewContainer* createViewContainer(int x = 0, int y = 0);
+  // A pooled sprite view of the picture class at (x, y), added on top.
+  TK_SpriteView* createSpriteView(const runtime::ClassInfo& spriteClass, bool smoothing = false, int x = 0, int y = 0);
+  // A pooled clip view of the clip class at `fps` frames per second, at (x, y), added on top.
+  TK_ClipView* createClipView(const runtime::ClassInfo& clipClass, bool smoothing = false, int fps = 60, int x = 0,
+                              int y = 0);
 
   // Appends the view (moving it to the top when it is already here); returns it.
   virtual TK_View* addView(TK_View* view);
