@@ -6,6 +6,7 @@
 #include "runtime/Errors.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/display/views/TK_TavikClip.h"
 #include "tavik/platform/pools/TK_FreeList.h"
 
 namespace tavik {
@@ -66,6 +67,13 @@ TK_ClipView* TK_ViewContainer::createClipView(const runtime::ClassInfo& clipClas
   view->setPosition(x, y);
   addView(view);
   return view;
+}
+
+TK_TavikClip* TK_ViewContainer::createTavikClip(const std::string& name, bool smoothing, int x, int y) {
+  TK_TavikClip* clip = TK_TavikClip::create(name, smoothing);
+  clip->setPosition(x, y);
+  addView(clip);
+  return clip;
 }
 
 TK_View* TK_ViewContainer::addView(TK_View* view) {
