@@ -242,13 +242,18 @@ TEST_F(TavikClipTest, FrameSettersClampAndWrapOnlyWithRepeat) {
   other->dispose();
 }
 
-TEST_F(TavikClipTest, AnUnknownAnimationIsAClearError) {
+TEST_F(TavikClipTest, MisusesAreClearErrorsOrIgnored) {
   try {
     TK_TavikClip::create("never read");
     FAIL();
   } catch (const runtime::Error& e) {
     EXPECT_NE(std::string(e.what()).find("\"never read\""), std::string::npos) << e.what();
   }
+  PlainBones* built = make();
+  EXPECT_THROW(built->build("clipTest"), runtime::Error);
+  EXPECT_EQ(built->numChildren(), 2u);
+  built->dispose();
+
   auto* empty = TK_View::construct<TK_TavikClip>();
   EXPECT_EQ(empty->currentState(), 0u);
   empty->onEnterFrame();

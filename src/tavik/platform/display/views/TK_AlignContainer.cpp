@@ -28,28 +28,22 @@ void TK_AlignContainer::dispose() {
   TK_ViewContainer::dispose();
 }
 
+namespace {
+// Where the inner container goes on one axis for content spanning [low, low + size].
+double place(const std::string& align, const char* start, const char* end, double low, double size) {
+  if (align == start) return -low;
+  if (align == end) return -(low + size);
+  if (align == TK_Align::CENTER) return -low - size / 2;
+  return 0;  // "none", "zero" and unknown names keep the content's own coordinates
+}
+}  // namespace
+
 void TK_AlignContainer::update() {
   if (alignH_ != TK_Align::NONE) container->setX(0);
   if (alignV_ != TK_Align::NONE) container->setY(0);
   runtime::Rectangle b = container->getBounds(this);
-  if (alignH_ == TK_Align::LEFT) {
-    container->setX(-b.left());
-  } else if (alignH_ == TK_Align::RIGHT) {
-    container->setX(-b.right());
-  } else if (alignH_ == TK_Align::CENTER) {
-    container->setX(-b.left() - b.width / 2);
-  } else {
-    container->setX(0);
-  }
-  if (alignV_ == TK_Align::TOP) {
-    container->setY(-b.top());
-  } else if (alignV_ == TK_Align::BOTTOM) {
-    container->setY(-b.bottom());
-  } else if (alignV_ == TK_Align::CENTER) {
-    container->setY(-b.top() - b.height / 2);
-  } else {
-    container->setY(0);
-  }
+  container->setX(place(alignH_, TK_Align::LEFT, TK_Align::RIGHT, b.x, b.width));
+  container->setY(place(alignV_, TK_Align::TOP, TK_Align::BOTTOM, b.y, b.height));
 }
 
 void TK_AlignContainer::setAlign(const std::string& alignH, const std::string& alignV) {

@@ -48,6 +48,7 @@ TK_TavikClip* TK_TavikClip::create(const std::string& name, bool smoothing) {
 std::size_t TK_TavikClip::poolSize() { return Pool::size(); }
 
 void TK_TavikClip::build(const std::string& animationName, bool smoothing) {
+  if (animation_) throw runtime::Error("This bone clip is built already; dispose it and create another");
   std::shared_ptr<const TK_AnimationData> animation = TK_AnimationFactory::getAnimation(animationName);
   if (!animation)
     throw runtime::Error("No bone animation is registered under the name \"" + animationName +
@@ -77,8 +78,6 @@ TK_View* TK_TavikClip::createBoneView(const std::string& type, const std::string
   addViewAt(view, 0);
   return view;
 }
-
-std::string TK_TavikClip::toString() const { return "[object TK_TavikClip]"; }
 
 void TK_TavikClip::dispose() {
   if (disposed) {

@@ -38,10 +38,9 @@ class TK_TavikClip : public TK_ViewContainer, public TK_IMovieClip {
   ~TK_TavikClip() override;
 
   // Builds the clip from the animation registered under `animationName`: bones, state 1, frame 1,
-  // playing. Call once per life.
+  // playing. Once per life: building a built clip raises runtime::Error.
   void build(const std::string& animationName, bool smoothing = true);
   void dispose() override;
-  std::string toString() const override;
 
   // One tick: the cross-fade, or the current frame's action, its pose and the move to the next
   // frame (always wrapping; backwards with `reverse`).
