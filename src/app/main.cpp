@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/LaunchPreview.h"
+#include "app/TestScene.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
@@ -23,8 +24,13 @@ int main(int argc, char** argv) {
   runtime::VectorClip::installClassResolver();
   auto stage = std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
+  std::unique_ptr<app::TestScene> scene;
   try {
-    stage->addChild(std::make_shared<app::LaunchPreview>(stage->stageWidth(), stage->stageHeight()));
+    if (!options->scene.empty()) {
+      scene = std::make_unique<app::TestScene>(*stage, options->scene);
+    } else {
+      stage->addChild(std::make_shared<app::LaunchPreview>(stage->stageWidth(), stage->stageHeight()));
+    }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
     return 1;

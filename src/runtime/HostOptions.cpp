@@ -21,11 +21,13 @@ bool parseCount(const char* text, int min, int max, int& out) {
 
 const char* HostOptions::usage() {
   return "usage: rollquest [--headless] [--frames N] [--screenshot PATH] [--level N] [--walkthrough FILE]\n"
+         "                 [--scene FILE]\n"
          "  --headless         run without a window (1 frame unless --frames is given)\n"
          "  --frames N         stop after N frames (1..10000000)\n"
          "  --screenshot PATH  write the last frame as a PNG picture\n"
          "  --level N          open level N (1..30)\n"
-         "  --walkthrough FILE play a recorded walkthrough\n";
+         "  --walkthrough FILE play a recorded walkthrough\n"
+         "  --scene FILE       show a development test scene instead of the game\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -61,6 +63,9 @@ std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv,
     } else if (arg == "--walkthrough") {
       if (!value(v)) return std::nullopt;
       o.walkthrough = v;
+    } else if (arg == "--scene") {
+      if (!value(v)) return std::nullopt;
+      o.scene = v;
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return std::nullopt;

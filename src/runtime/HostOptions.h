@@ -5,13 +5,14 @@
 namespace runtime {
 
 // The executable's command line: --headless, --frames N, --screenshot PATH, --level N,
-// --walkthrough FILE (options for development and headless runs).
+// --walkthrough FILE, --scene FILE (options for development and headless runs).
 struct HostOptions {
   bool headless = false;
   int frames = 0;          // 0: until the application quits (headless: 1)
   std::string screenshot;  // PNG of the last frame, when set
   int level = 0;           // 0: none asked for
   std::string walkthrough;
+  std::string scene;  // a development test scene document, shown instead of the game
 
   // The options, or nothing with `error` set for a bad command line.
   static std::optional<HostOptions> parse(int argc, const char* const* argv, std::string& error);

@@ -189,6 +189,7 @@ TEST(HostOptions, CommandLines) {
     int frames;
     std::string screenshot;
     int level;
+    std::string scene = {};
   };
   const Case cases[] = {
       {{}, true, false, 0, "", 0},
@@ -202,6 +203,8 @@ TEST(HostOptions, CommandLines) {
       {{"--level", "31"}, false, false, 0, "", 0},
       {{"--screenshot", ""}, false, false, 0, "", 0},
       {{"--fullscreen"}, false, false, 0, "", 0},
+      {{"--headless", "--scene", "tests/scene.xml"}, true, true, 1, "", 0, "tests/scene.xml"},
+      {{"--scene"}, false, false, 0, "", 0},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"rollquest"};
@@ -219,5 +222,6 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->frames, c.frames) << line;
     EXPECT_EQ(o->screenshot, c.screenshot) << line;
     EXPECT_EQ(o->level, c.level) << line;
+    EXPECT_EQ(o->scene, c.scene) << line;
   }
 }

@@ -10,8 +10,9 @@ namespace tavik {
 using TK_FrameAction = runtime::Delegate<void()>;
 
 // The playback contract of every clip kind. Frames and states count from 1; a clip advances
-// only through onEnterFrame, called by the clip controller above it once per tick.
-class TK_IMovieClip : public TK_ISprite {
+// only through onEnterFrame, called by the clip controller above it once per tick. The sprite
+// contract is a virtual base, so a clip class may also derive from a sprite class that has it.
+class TK_IMovieClip : public virtual TK_ISprite {
  public:
   virtual void onEnterFrame() = 0;
   virtual void gotoAndStop(std::uint32_t frame) = 0;

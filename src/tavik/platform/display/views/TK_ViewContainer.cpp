@@ -4,6 +4,9 @@
 #include <typeinfo>
 
 #include "runtime/Errors.h"
+#include "tavik/platform/display/views/TK_ClipView.h"
+#include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/display/views/TK_TavikClip.h"
 #include "tavik/platform/pools/TK_FreeList.h"
 
 namespace tavik {
@@ -56,6 +59,28 @@ TK_ViewContainer* TK_ViewContainer::createViewContainer(int x, int y) {
   c->setPosition(x, y);
   addView(c);
   return c;
+}
+
+TK_SpriteView* TK_ViewContainer::createSpriteView(const runtime::ClassInfo& spriteClass, bool smoothing, int x, int y) {
+  TK_SpriteView* view = TK_SpriteView::create(spriteClass, smoothing);
+  view->setPosition(x, y);
+  addView(view);
+  return view;
+}
+
+TK_ClipView* TK_ViewContainer::createClipView(const runtime::ClassInfo& clipClass, bool smoothing, int fps, int x,
+                                              int y) {
+  TK_ClipView* view = TK_ClipView::create(clipClass, smoothing, fps);
+  view->setPosition(x, y);
+  addView(view);
+  return view;
+}
+
+TK_TavikClip* TK_ViewContainer::createTavikClip(const std::string& name, bool smoothing, int x, int y) {
+  TK_TavikClip* clip = TK_TavikClip::create(name, smoothing);
+  clip->setPosition(x, y);
+  addView(clip);
+  return clip;
 }
 
 TK_View* TK_ViewContainer::addView(TK_View* view) {

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/ClassRegistry.h"
+#include "tavik/platform/display/interfaces/TK_IMovieClip.h"
+#include "tavik/platform/display/views/TK_View.h"
+
+namespace tavik {
+
+class TK_BmdMovieClip;
+class TK_ClipState;
+
+// The pooled view of a frame animation: a library class whose frames the rasteriser has drawn,
+// played by a TK_BmdMovieClip (bitmap mode). Further classes become further states (from 1, in
+// the order added). It advances only when a clip controller above it is updated. Made by
+// create() and given back by dispose(); nothing of a former life survives a create().
+class TK_ClipView : public TK_View, public TK_IMovieClip {
+ public:
+  // State 1 of the class at `fps` (not above 0: 1). The store's errors pass through before any
+  // view is taken from the pool.
+  static TK_ClipView* create(const runtime::ClassInfo& clipClass, bool smoothing = false, double fps = 60);
+  // runtime::Error "Невозможно найти класс с именем " + name for an undefined name.
+  static TK_ClipView* createByName(std::string_view name, bool smoothing = false, double fps = 60);
+  static std::size_t poolSize();
+
+  void dispose() override;
+  // Appends the class's frames as the next state; the current state does not change.
+  TK_ClipState* addState(const runtime::ClassInfo& stateClass, double fps = 60);
+
+  void onEnterFrame() final;
+  void addFrameAction(std::uint32_t frame, const TK_FrameAction& action) final;
+  // One frame on (back); the clip stays at the last (first) frame.
+  void nextFrame() final;
+  void prevFrame() final;
+  void play() override;
+  void pause() override;
+  void stop() override;
+  // Clamped to 1..totalFrames.
+  void gotoAndStop(std::uint32_t frame) override;
+  void gotoAndPlay(std::uint32_t frame) override;
+  std::uint32_t currentState() const final;
+  // 1..number of states (also the current one: restarts it at frame 1); others are ignored.
+  void setCurrentState(std::uint32_t state) final;
+  std::uint32_t currentFrame() const override;
+  // Clamps and shows; play or stop is left alone.
+  void setCurrentFrame(std::uint32_t frame) override;
+  std::uint32_t totalFrames() const override;
+  bool isLastFrame() const;
+  bool reverse() const override;
+  void setReverse(bool v) override;
+  bool loop() const override;
+  void setLoop(bool v) override;
+  double fps() const override;
+  void setFps(double v) override;
+  const runtime::ClassInfo* clipClass() const { return clipClass_; }
+
+  void removeFromParent(bool dispose = false) override { TK_View::removeFromParent(dispose); }
+  double width() const override { return TK_View::width(); }
+  void setWidth(double v) override { TK_View::setWidth(v); }
+  double height() const override { return TK_View::height(); }
+  void setHeight(double v) override { TK_View::setHeight(v); }
+  double x() const override { return TK_View::x(); }
+  void setX(double v) override { TK_View::setX(v); }
+  double y() const override { return TK_View::y(); }
+  void setY(double v) override { TK_View::setY(v); }
+  double scaleX() const override { return TK_View::scaleX(); }
+  void setScaleX(double v) override { TK_View::setScaleX(v); }
+  double scaleY() const override { return TK_View::scaleY(); }
+  void setScaleY(double v) override { TK_View::setScaleY(v); }
+  double rotation() const override { return TK_View::rotation(); }
+  void setRotation(double v) override { TK_View::setRotation(v); }
+  double alpha() const override { return TK_View::alpha(); }
+  void setAlpha(double v) override { TK_View::setAlpha(v); }
+
+  // engine-internal: the back end (also bmdView).
+  std::shared_ptr<TK_BmdMovieClip> bmdClip;
+
+ protected:
+  TK_ClipView() = default;
+
+ private:
+  const runtime::ClassInfo* clipClass_ = nullptr;
+};
+
+}  // namespace tavik

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/TestScene.h"
+#include "runtime/Errors.h"
+
+namespace {
+
+const std::string kScene = RQ_FIXTURES_DIR "/scene/scene.xml";
+
+// Runs the executable; its exit status.
+int rollquest(const std::string& args) {
+  std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + RQ_ROLLQUEST + "' " + args +
+                        " > /dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An opaque PNG read back for pixel probes.
+class Picture {
+ public:
+  explicit Picture(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Picture() { cairo_surface_destroy(surface_); }
+  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  std::uint32_t rgb(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+// Each channel within 2 (software blending rounds).
+::testing::AssertionResult near(std::uint32_t got, std::uint32_t want) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    int d = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+    if (std::abs(d) > 2) return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::filesystem::path writeScene(const std::string& folder, const std::string& text) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / folder;
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "scene.xml") << text;
+  return dir / "scene.xml";
+}
+
+}  // namespace
+
+TEST(TestScene, HeadlessRunShowsTheSpriteTheFrameClipAndTheBoneClip) {
+  constexpr std::uint32_t kBlue = 0x2060e0, kRed = 0xe03020, kGreen = 0x20c040, kOrange = 0xf0a020,
+                          kPurple = 0x8030c0, kWhite = 0xffffff, kInk = 0x101010, kBlack = 0;
+  struct Case {
+    int frames;
+    std::uint32_t clip, eye;
+  };
+  for (const Case& c : {Case{9, kRed, kWhite}, Case{10, kGreen, kInk}}) {
+    std::string png = ::testing::TempDir() + "scene_" + std::to_string(c.frames) + ".png";
+    ASSERT_EQ(rollquest("--headless --frames " + std::to_string(c.frames) + " --screenshot '" + png + "' --scene '" +
+                        kScene + "'"),
+              0);
+    Picture p(png);
+    ASSERT_TRUE(p.ok()) << png;
+    EXPECT_TRUE(near(p.rgb(150, 260), kBlue));
+    EXPECT_TRUE(near(p.rgb(350, 260), c.clip)) << c.frames;  // two frames, one per tick
+    EXPECT_TRUE(near(p.rgb(540, 280), kOrange));            // the bone clip's body
+    EXPECT_TRUE(near(p.rgb(550, 245), c.eye)) << c.frames;  // its clip bone plays too
+    // The arm turns from -60 degrees by 4.5 degrees a tick about its joint at (570, 250).
+    double turn = (-60 + 4.5 * (c.frames - 1)) * M_PI / 180;
+    EXPECT_TRUE(near(p.rgb(static_cast<int>(std::lround(570 + 35 * std::cos(turn))),
+                           static_cast<int>(std::lround(250 + 35 * std::sin(turn)))),
+                     kPurple))
+        << c.frames;
+    EXPECT_TRUE(near(p.rgb(587, 220), kBlack));  // where the arm was on frame 1
+    EXPECT_TRUE(near(p.rgb(40, 40), kBlack));
+    std::filesystem::remove(png);
+  }
+}
+
+TEST(TestScene, BrokenScenesGiveClearErrors) {
+  struct Case {
+    std::string body;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"<scenery/>", "the root element must be <scene>"},
+      {"<scene><sprite x=\"1\"/></scene>", "<sprite> 1: attribute class is missing"},
+      {"<scene><clip class=\"A\" fps=\"fast\"/></scene>", "<clip> 1: attribute fps is not a number"},
+      {"<scene><bone animation=\"walk\"/></scene>", "<bone> 1: no <animation> named \"walk\" comes before it"},
+      {"<scene><animation name=\"walk\" file=\"../walk.xml\"/></scene>", "file must name a file inside the scene's folder"},
+      {"<scene><animation name=\"walk\" file=\"/etc/walk.xml\"/></scene>", "file must name a file inside"},
+      {"<scene><bitmap/></scene>", "<bitmap> 1: unknown element"},
+      {"<scene>", "XML error"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path path = writeScene("broken_scene", c.body);
+    try {
+      app::TestScene::read(path);
+      ADD_FAILURE() << c.body;
+    } catch (const runtime::Error& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind(path.string(), 0), 0u) << what;
+      EXPECT_NE(what.find(c.want), std::string::npos) << what;
+    }
+  }
+  EXPECT_THROW(app::TestScene::read(std::filesystem::path(::testing::TempDir()) / "no_such_scene.xml"),
+               runtime::Error);
+
+  // The executable reports a scene it cannot build and fails.
+  std::filesystem::path missingArt = writeScene("missing_art_scene", "<scene><sprite class=\"NoSuchArt\"/></scene>");
+  EXPECT_EQ(rollquest("--headless --scene '" + missingArt.string() + "'"), 1);
+}

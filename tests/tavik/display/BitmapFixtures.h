@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/BitmapData.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Stage.h"
+#include "tavik/platform/constatns/TK_SpriteType.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+
+// Pictures filed straight into the asset store, as the rasteriser would leave them.
+namespace fixtures {
+
+// A frame of solid `argb` at `rect` (its size is the bitmap's).
+inline std::shared_ptr<tavik::TK_BmdTexture> solidFrame(std::uint32_t argb, runtime::Rectangle rect) {
+  auto bmd = std::make_shared<runtime::BitmapData>(static_cast<int>(rect.width), static_cast<int>(rect.height), true,
+                                                   argb);
+  return std::make_shared<tavik::TK_BmdTexture>(bmd, rect);
+}
+
+// Frame n of a clip is solid grey n (0xFF0n0n0n-ish), so the frame shown can be read back.
+inline std::uint32_t frameColour(int n) { return 0xFF000000u | static_cast<std::uint32_t>(n * 0x0A0A0A); }
+
+// Registers a library class of that name and stores `frames` frames of w x h at (x, y).
+inline const runtime::ClassInfo& addPicture(const std::string& name, int frames = 1, double w = 20, double h = 10,
+                                            double x = 0, double y = 0) {
+  const runtime::ClassInfo& cls = runtime::ClassRegistry::instance().add(
+      {name, runtime::ClassRegistry::shortNameOf(name), "", {}, true});
+  auto asset = std::make_shared<tavik::TK_Asset>(
+      name, frames > 1 ? tavik::TK_SpriteType::BITMAP_CLIP : tavik::TK_SpriteType::BITMAP_SPRITE);
+  for (int i = 1; i <= frames; ++i) asset->frames->push_back(solidFrame(frameColour(i), {x, y, w, h}));
+  tavik::TK_BmdAssets::addAsset(asset);
+  return cls;
+}
+
+// The 1-based frame whose colour the texture carries (0 when none).
+inline int frameNumber(const std::shared_ptr<tavik::TK_BmdTexture>& t) {
+  if (!t || !t->bitmapData) return 0;
+  std::uint32_t c = t->bitmapData->getPixel32(0, 0);
+  return static_cast<int>((c & 0xFF) / 0x0A);
+}
+
+}  // namespace fixtures
