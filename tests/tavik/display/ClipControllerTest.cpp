@@ -104,25 +104,28 @@ TEST(ClipController, ChangesDuringAPass) {
   ctl.update();
   EXPECT_EQ(late.ticks, 1);
 
-  // A clip whose action disposes the controller: the rest are released, not stepped.
-  auto* doomed = new TK_ClipController(box);
-  FakeClip x, y;
-  x.onTick = [&] { doomed->dispose(); };
-  doomed->addClip(&x);
-  doomed->addClip(&y);
-  doomed->update();
-  EXPECT_EQ(y.ticks, 0);
-  EXPECT_EQ(doomed->numClips(), 0u);
-  EXPECT_EQ(TK_ClipController::getController(box), nullptr);
-
-  // ...or destroys it outright.
-  auto* deleted = new TK_ClipController(box);
-  x.onTick = [&] { delete deleted; };
-  deleted->addClip(&x);
-  deleted->addClip(&y);
-  deleted->update();
-  EXPECT_EQ(y.ticks, 0);
-  delete doomed;
+  // A clip whose action disposes or destroys the controller: the rest are not stepped.
+  for (bool destroy : {false, true}) {
+    auto* doomed = new TK_ClipController(box);
+    FakeClip x, y;
+    x.onTick = [&] {
+      if (destroy) {
+        delete doomed;
+        doomed = nullptr;
+      } else {
+        doomed->dispose();
+      }
+    };
+    doomed->addClip(&x);
+    doomed->addClip(&y);
+    doomed->update();
+    EXPECT_EQ(y.ticks, 0);
+    EXPECT_EQ(TK_ClipController::getController(box), nullptr);
+    if (doomed) {
+      EXPECT_EQ(doomed->numClips(), 0u);
+      delete doomed;
+    }
+  }
   box->dispose();
 }
 

@@ -257,6 +257,8 @@ TEST(ClipView, PoolReuseAndDisposeTwice) {
   clip->dispose();
   EXPECT_EQ(TK_ClipView::poolSize(), free + 1);
   EXPECT_EQ(traces.size(), 1u);
+  clip->gotoAndPlay(2);  // late calls on a disposed clip are ignored
+  EXPECT_EQ(clip->currentFrame(), 0u);
 
   TK_ClipView* again = TK_ClipView::create(b, false, 30);
   EXPECT_EQ(again, clip);

@@ -96,27 +96,13 @@ void TK_BmdShape::setCustomShape(std::vector<TK_Point*> customShape) {
   redraw();
 }
 
-void TK_BmdShape::setCropLeft(int v) {
-  cropLeft_ = v;
-  updateCropMode();
-}
+void TK_BmdShape::setCropLeft(int v) { setCrop(cropLeft_, v); }
+void TK_BmdShape::setCropRight(int v) { setCrop(cropRight_, v); }
+void TK_BmdShape::setCropTop(int v) { setCrop(cropTop_, v); }
+void TK_BmdShape::setCropBottom(int v) { setCrop(cropBottom_, v); }
 
-void TK_BmdShape::setCropRight(int v) {
-  cropRight_ = v;
-  updateCropMode();
-}
-
-void TK_BmdShape::setCropTop(int v) {
-  cropTop_ = v;
-  updateCropMode();
-}
-
-void TK_BmdShape::setCropBottom(int v) {
-  cropBottom_ = v;
-  updateCropMode();
-}
-
-void TK_BmdShape::updateCropMode() {
+void TK_BmdShape::setCrop(int& edge, int v) {
+  edge = v;
   cropMode_ = cropLeft_ != 0 || cropRight_ != 0 || cropTop_ != 0 || cropBottom_ != 0;
   redraw();
 }

@@ -74,7 +74,7 @@ class TK_BmdShape : public runtime::Shape {
   std::shared_ptr<runtime::BitmapData> bitmapData() const;
 
  private:
-  void updateCropMode();
+  void setCrop(int& edge, int v);
   void releaseCustomShape();
 
   int cropLeft_ = 0, cropRight_ = 0, cropTop_ = 0, cropBottom_ = 0;

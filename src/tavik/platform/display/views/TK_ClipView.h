@@ -16,7 +16,8 @@ class TK_ClipState;
 // The pooled view of a frame animation: a library class whose frames the rasteriser has drawn,
 // played by a TK_BmdMovieClip (bitmap mode). Further classes become further states (from 1, in
 // the order added). It advances only when a clip controller above it is updated. Made by
-// create() and given back by dispose(); nothing of a former life survives a create().
+// create() and given back by dispose(); nothing of a former life survives a create(). Once
+// disposed, playback calls are ignored and reads give 0 or false.
 class TK_ClipView : public TK_View, public TK_IMovieClip {
  public:
   // State 1 of the class at `fps` (not above 0: 1). The store's errors pass through before any
@@ -27,7 +28,8 @@ class TK_ClipView : public TK_View, public TK_IMovieClip {
   static std::size_t poolSize();
 
   void dispose() override;
-  // Appends the class's frames as the next state; the current state does not change.
+  // Appends the class's frames as the next state; the current state does not change. Null
+  // once disposed.
   TK_ClipState* addState(const runtime::ClassInfo& stateClass, double fps = 60);
 
   void onEnterFrame() final;

@@ -1,0 +1,83 @@
+// Start-up rasterising: the asset loader drawing 300 art symbols (the real library, cycled)
+// into bitmaps without the preloader; the counter ms_per_symbol is the time per symbol (printed
+// with a unit, e.g. 480us). Then each symbol on its own with its frame count and drawn area
+// (kpx), to find the ones that cost most. Set ROLLQUEST_ASSETS to use another assets folder.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/AssetPaths.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/VectorClip.h"
+#include "tavik/platform/render/TK_AssetLoader.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+
+namespace {
+
+constexpr int kSymbols = 300;
+
+const std::vector<const runtime::ClassInfo*>& library() {
+  static const std::vector<const runtime::ClassInfo*> classes = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime::AssetPaths::root() / "art"))
+      if (entry.path().extension() == ".svg") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::vector<const runtime::ClassInfo*> out;
+    for (const auto& n : names) out.push_back(&tavik::TK_BmdAssets::getDefinition(n));
+    return out;
+  }();
+  return classes;
+}
+
+// The game's own loader: the colour filter on every picture (brightness 4, contrast 5, saturation 8).
+class FilteredLoader : public tavik::TK_AssetLoader {
+ public:
+  explicit FilteredLoader(bool filtered) {
+    if (filtered) render->setColorFilter(4, 5, 8);
+  }
+};
+
+void rasterise(const std::vector<const runtime::ClassInfo*>& classes, bool alpha, bool filtered) {
+  FilteredLoader loader(filtered);
+  loader.renderFromArray(classes, alpha);
+  loader.load(false);
+}
+
+// range(0): transparent (1) or opaque (0) pictures; range(1): with the colour filter.
+void Rasterise300(benchmark::State& state) {
+  const auto& all = library();
+  std::vector<const runtime::ClassInfo*> queue;
+  for (int i = 0; i < kSymbols; ++i) queue.push_back(all[static_cast<std::size_t>(i) % all.size()]);
+  for (auto _ : state) rasterise(queue, state.range(0) != 0, state.range(1) != 0);
+  state.counters["ms_per_symbol"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSymbols,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Rasterise300)->ArgNames({"alpha", "filter"})->Args({1, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+void RasteriseOne(benchmark::State& state, const runtime::ClassInfo* cls) {
+  std::vector<const runtime::ClassInfo*> queue{cls};
+  for (auto _ : state) rasterise(queue, true, false);
+  const auto& frames = *tavik::TK_BmdAssets::getAssetByClass(*cls)->frames;
+  double pixels = 0;
+  for (const auto& f : frames) pixels += f->rect.width * f->rect.height;
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["kpx"] = pixels / 1000;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("ROLLQUEST_ASSETS")) runtime::AssetPaths::setRootForTests(RQ_ASSETS_DIR);
+  runtime::VectorClip::installClassResolver();
+  for (const runtime::ClassInfo* cls : library())
+    benchmark::RegisterBenchmark(("RasteriseOne/" + cls->qualifiedName).c_str(), RasteriseOne, cls)
+        ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
