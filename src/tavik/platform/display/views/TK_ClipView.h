@@ -6,6 +6,7 @@
 
 #include "runtime/ClassRegistry.h"
 #include "tavik/platform/display/interfaces/TK_IMovieClip.h"
+#include "tavik/platform/display/views/TK_MovieClipView.h"
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace tavik {
@@ -18,7 +19,7 @@ class TK_ClipState;
 // the order added). It advances only when a clip controller above it is updated. Made by
 // create() and given back by dispose(); nothing of a former life survives a create(). Once
 // disposed, playback calls are ignored and reads give 0 or false.
-class TK_ClipView : public TK_View, public TK_IMovieClip {
+class TK_ClipView : public TK_MovieClipView<TK_View> {
  public:
   // State 1 of the class at `fps` (not above 0: 1). The store's errors pass through before any
   // view is taken from the pool.
@@ -58,24 +59,6 @@ class TK_ClipView : public TK_View, public TK_IMovieClip {
   double fps() const override;
   void setFps(double v) override;
   const runtime::ClassInfo* clipClass() const { return clipClass_; }
-
-  void removeFromParent(bool dispose = false) override { TK_View::removeFromParent(dispose); }
-  double width() const override { return TK_View::width(); }
-  void setWidth(double v) override { TK_View::setWidth(v); }
-  double height() const override { return TK_View::height(); }
-  void setHeight(double v) override { TK_View::setHeight(v); }
-  double x() const override { return TK_View::x(); }
-  void setX(double v) override { TK_View::setX(v); }
-  double y() const override { return TK_View::y(); }
-  void setY(double v) override { TK_View::setY(v); }
-  double scaleX() const override { return TK_View::scaleX(); }
-  void setScaleX(double v) override { TK_View::setScaleX(v); }
-  double scaleY() const override { return TK_View::scaleY(); }
-  void setScaleY(double v) override { TK_View::setScaleY(v); }
-  double rotation() const override { return TK_View::rotation(); }
-  void setRotation(double v) override { TK_View::setRotation(v); }
-  double alpha() const override { return TK_View::alpha(); }
-  void setAlpha(double v) override { TK_View::setAlpha(v); }
 
   // engine-internal: the back end (also bmdView).
   std::shared_ptr<TK_BmdMovieClip> bmdClip;

@@ -9,6 +9,7 @@
 #include "tavik/platform/animation/TK_AnimationData.h"
 #include "tavik/platform/display/TK_ClipController.h"
 #include "tavik/platform/display/interfaces/TK_IMovieClip.h"
+#include "tavik/platform/display/views/TK_MovieClipView.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 
 namespace tavik {
@@ -19,7 +20,7 @@ namespace tavik {
 // cross-fade of `changeStateTime` ticks between states. Advances only through onEnterFrame,
 // called by the nearest clip controller above it, which it joins while on the stage. Pooled:
 // made by create(), returned by dispose(); never deleted.
-class TK_TavikClip : public TK_ViewContainer, public TK_IMovieClip {
+class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer> {
  public:
   static constexpr const char* SPRITE = "Sprite";
   static constexpr const char* MOVIE_CLIP = "MovieClip";
@@ -79,25 +80,6 @@ class TK_TavikClip : public TK_ViewContainer, public TK_IMovieClip {
   // Accepted and ignored: reads give 0.
   double fps() const override { return 0; }
   void setFps(double v) override { fps_ = v; }
-
-  // The sprite contract, from the view.
-  double width() const override { return TK_View::width(); }
-  void setWidth(double v) override { TK_View::setWidth(v); }
-  double height() const override { return TK_View::height(); }
-  void setHeight(double v) override { TK_View::setHeight(v); }
-  double x() const override { return TK_View::x(); }
-  void setX(double v) override { TK_View::setX(v); }
-  double y() const override { return TK_View::y(); }
-  void setY(double v) override { TK_View::setY(v); }
-  double scaleX() const override { return TK_View::scaleX(); }
-  void setScaleX(double v) override { TK_View::setScaleX(v); }
-  double scaleY() const override { return TK_View::scaleY(); }
-  void setScaleY(double v) override { TK_View::setScaleY(v); }
-  double rotation() const override { return TK_View::rotation(); }
-  void setRotation(double degrees) override { TK_View::setRotation(degrees); }
-  double alpha() const override { return TK_View::alpha(); }
-  void setAlpha(double v) override { TK_View::setAlpha(v); }
-  void removeFromParent(bool dispose = false) override { TK_View::removeFromParent(dispose); }
 
   // Ticks of the cross-fade between states; 0 counts as 1.
   std::uint32_t changeStateTime = 8;
