@@ -29,7 +29,7 @@ using tavik::TK_ViewContainer;
 namespace {
 
 // Bone clips over pictures filed in the asset store, on a stage under a clip controller.
-class BoneViews : public ::testing::Test {
+class BoneViews : public ::testing::Test, public fixtures::ControlledStage {
  protected:
   void SetUp() override {
     TK_AnimationFactory::parseFromXML("boneViews", std::string_view(R"(<animation>
@@ -40,24 +40,11 @@ class BoneViews : public ::testing::Test {
         <test.BoneLeg type="Sprite"><key x="4" sx="0.5"/></test.BoneLeg>
       </state>
     </animation>)"));
-    stage = std::make_shared<runtime::Stage>();
-    root = TK_ViewContainer::create();
-    stage->addChild(root->bmdContainer);
-    controller = new TK_ClipController(root);
-  }
-  void TearDown() override {
-    controller->dispose();
-    delete controller;
-    root->removeAll(true);
-    root->dispose();
   }
 
   const runtime::ClassInfo& eye = fixtures::addPicture("test.BoneEye", 3);
   const runtime::ClassInfo& body = fixtures::addPicture("test.BoneBody");
   const runtime::ClassInfo& leg = fixtures::addPicture("test.BoneLeg");
-  std::shared_ptr<runtime::Stage> stage;
-  TK_ViewContainer* root = nullptr;
-  TK_ClipController* controller = nullptr;
 };
 
 }  // namespace

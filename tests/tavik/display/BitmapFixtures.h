@@ -7,6 +7,8 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Stage.h"
 #include "tavik/platform/constatns/TK_SpriteType.h"
+#include "tavik/platform/display/TK_ClipController.h"
+#include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 // Pictures filed straight into the asset store, as the rasteriser would leave them.
@@ -40,5 +42,26 @@ inline int frameNumber(const std::shared_ptr<tavik::TK_BmdTexture>& t) {
   std::uint32_t c = t->bitmapData->getPixel32(0, 0);
   return static_cast<int>((c & 0xFF) / 0x0A);
 }
+
+// A root view on a stage under a clip controller; tick() is one update of the controller.
+struct ControlledStage {
+  ControlledStage() {
+    stage->addChild(root->bmdContainer);
+    controller = new tavik::TK_ClipController(root);
+  }
+  ~ControlledStage() {
+    controller->dispose();
+    delete controller;
+    root->removeAll(true);
+    root->dispose();
+  }
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) controller->update();
+  }
+
+  std::shared_ptr<runtime::Stage> stage = std::make_shared<runtime::Stage>();
+  tavik::TK_ViewContainer* root = tavik::TK_ViewContainer::create();
+  tavik::TK_ClipController* controller = nullptr;
+};
 
 }  // namespace fixtures

@@ -21,31 +21,13 @@ using tavik::TK_ViewContainer;
 namespace {
 
 // A stage with a root view under a clip controller; tick() is one update of the controller.
-class ClipPlayback : public ::testing::Test {
+class ClipPlayback : public ::testing::Test, public fixtures::ControlledStage {
  protected:
-  void SetUp() override {
-    stage = std::make_shared<runtime::Stage>();
-    root = TK_ViewContainer::create();
-    stage->addChild(root->bmdContainer);
-    controller = new TK_ClipController(root);
-  }
-  void TearDown() override {
-    controller->dispose();
-    delete controller;
-    root->removeAll(true);
-    root->dispose();
-  }
-  void tick(int n = 1) {
-    for (int i = 0; i < n; ++i) controller->update();
-  }
   // The frame the clip's canvas paints (the fixtures colour frame n as n).
   static int shown(TK_ClipView* v) { return fixtures::frameNumber(v->bmdClip->canvas()->frame()); }
 
   const runtime::ClassInfo& tenFrames = fixtures::addPicture("test.TenFrames", 10);
   const runtime::ClassInfo& threeFrames = fixtures::addPicture("test.ThreeFrames", 3);
-  std::shared_ptr<runtime::Stage> stage;
-  TK_ViewContainer* root = nullptr;
-  TK_ClipController* controller = nullptr;
 };
 
 TEST_F(ClipPlayback, AdvancesAtItsRateOverTheStageRate) {
