@@ -73,6 +73,12 @@ std::uint32_t* row(cairo_surface_t* s, int y) {
 
 }  // namespace
 
+std::uint32_t PixelOps::premultiply(std::uint32_t argb) {
+  return pack({static_cast<int>(argb >> 24), static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+               static_cast<int>(argb & 0xFF)},
+              true);
+}
+
 std::uint32_t PixelOps::readPixel(cairo_surface_t* s, int x, int y) {
   if (!isImage(s)) return 0;
   if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s)) return 0;

@@ -16,6 +16,8 @@ class PixelOps {
  public:
   // Non-premultiplied 0xAARRGGBB at (x, y); 0 outside the surface.
   static std::uint32_t readPixel(cairo_surface_t* s, int x, int y);
+  // A non-premultiplied 0xAARRGGBB colour in the premultiplied form of ARGB32 surfaces.
+  static std::uint32_t premultiply(std::uint32_t argb);
   // Fills a rectangle (clipped to the surface) with a non-premultiplied colour.
   static void fill(cairo_surface_t* s, const Rectangle& r, std::uint32_t argb);
   // Applies the transform to every pixel.

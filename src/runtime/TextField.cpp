@@ -6,6 +6,7 @@
 #include <map>
 
 #include "runtime/Log.h"
+#include "runtime/PixelOps.h"
 #include "runtime/Renderer.h"
 
 namespace runtime {
@@ -93,12 +94,7 @@ void paintGlyphs(cairo_t* cr, SDL_Surface* s, double x, double y) {
   for (int row = 0; row < argb->h; ++row) {
     auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
     auto* out = reinterpret_cast<std::uint32_t*>(dst + row * dstStride);
-    for (int col = 0; col < argb->w; ++col) {
-      std::uint32_t p = in[col];
-      std::uint32_t a = p >> 24;
-      auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      out[col] = (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) | pm(p & 0xFF);
-    }
+    for (int col = 0; col < argb->w; ++col) out[col] = PixelOps::premultiply(in[col]);
   }
   SDL_UnlockSurface(argb);
   cairo_surface_mark_dirty(img);
