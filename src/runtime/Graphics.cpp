@@ -11,6 +11,9 @@ void setRgba(cairo_t* cr, std::uint32_t rgb, double alpha) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
+// An alpha for drawing: 0..1, and 1 for a value that is not a number.
+double drawAlpha(double alpha) { return std::clamp(std::isfinite(alpha) ? alpha : 1.0, 0.0, 1.0); }
+
 void extend(Rectangle& r, bool& any, double x, double y, double pad) {
   Rectangle p{x - pad, y - pad, 2 * pad, 2 * pad};
   if (!any) {
@@ -69,7 +72,7 @@ void Graphics::beginFill(std::uint32_t rgb, double alpha) {
   Fill f;
   f.kind = Fill::Kind::Solid;
   f.rgb = rgb & 0xFFFFFF;
-  f.alpha = std::clamp(std::isfinite(alpha) ? alpha : 1.0, 0.0, 1.0);
+  f.alpha = drawAlpha(alpha);
   startGroup(std::move(f));
 }
 
@@ -88,7 +91,7 @@ void Graphics::endFill() { startGroup(Fill{}); }
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {
   lineThickness_ = thickness < 0 ? 0 : thickness;
   lineRgb_ = rgb & 0xFFFFFF;
-  lineAlpha_ = std::clamp(std::isfinite(alpha) ? alpha : 1.0, 0.0, 1.0);
+  lineAlpha_ = drawAlpha(alpha);
   newStroke_ = true;
 }
 
