@@ -27,8 +27,8 @@
 //   and does nothing for an instance that is not exactly T or is already filed, so a second
 //   dispose never hands one instance to two holders.
 // - generation() (from runtime::Recyclable) identifies the life: a Delegate bound to the instance
-//   expires with its life, and tweens and body user data compare it (TK_TweenTarget::
-//   tweenGeneration, BodyLink). A holder that may outlive the life keeps the generation it saw.
+//   expires with its life (a signal drops it uncalled), and tweens and body user data compare
+//   it. Anything else that may outlive the life keeps the generation it saw and compares it.
 // - When a base class is pooled too (TK_ViewContainer under TK_TavikClip), name the pool:
 //   Pooled<TK_Thing>::release(), and re-export `using Pooled<TK_Thing>::poolLength;`.
 // - Handle = std::shared_ptr<T> for display objects owned by shared pointer (TK_BmdShape): the
