@@ -15,9 +15,7 @@ namespace tavik {
 TK_Room* TK_Room::selectedRoom = nullptr;
 
 TK_Room* TK_Room::create(std::uint32_t col, std::uint32_t row) {
-  TK_Room* room = takeFromPool();
-  room->constructor(col, row);
-  return room;
+  return acquire([&](TK_Room& room) { room.constructor(col, row); });
 }
 
 void TK_Room::constructor(std::uint32_t c, std::uint32_t r) {
@@ -61,7 +59,7 @@ void TK_Room::dispose() {
   _backgroundName = TK_GlobalConstants::NONE;
   _name.reset();
   editorMode = false;
-  returnToPool();
+  release();
 }
 
 void TK_Room::clearPhysic() {

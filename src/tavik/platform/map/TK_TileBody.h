@@ -4,7 +4,7 @@
 
 #include "physics/Body.h"
 #include "tavik/platform/data/TK_TileBodyList.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -14,7 +14,7 @@ class TK_Tile;
 // every tile of one polygon and released once, at the first of their releases. The tiles camera
 // adds the body to the physics space and takes it out by `isAdded` and `needRemove`. Pooled:
 // create() and dispose(); a released wrapper ignores further releases.
-class TK_TileBody : public TK_Pooled<TK_TileBody> {
+class TK_TileBody : public Pooled<TK_TileBody> {
  public:
   // Counts up from 0 for the whole run; never reset.
   static std::int32_t lastID;
@@ -32,14 +32,15 @@ class TK_TileBody : public TK_Pooled<TK_TileBody> {
   TK_TileBodyList* list = nullptr;
   TK_TileBody* next = nullptr;
   TK_TileBody* prev = nullptr;
-  // The tiles that a composed body covers, in the body's user data while the wrapper holds it.
+  // The tiles that a composed body covers, in the body's user data (`extra`) while the wrapper
+  // holds it; at its release every one of them that still names the wrapper forgets it.
   std::vector<TK_Tile*> tiles;
 
   // package-internal
   bool disposed = false;
 
  private:
-  friend class TK_Pooled<TK_TileBody>;
+  friend class Pooled<TK_TileBody>;
   TK_TileBody() = default;
 };
 
