@@ -6,7 +6,7 @@ namespace tavik {
 
 TK_Game::TK_Game() : onGameEvent_(TK_Signal<TK_GameFlowRecord&>::create()) {}
 
-TK_Game::~TK_Game() { onGameEvent_->dispose(); }
+TK_Game::~TK_Game() = default;
 
 // A countdown of the level that closes must not fire in the next one.
 void TK_Game::restartLevel() { tweener.clear(); }

@@ -37,7 +37,7 @@ class TK_Game : public TK_ViewContainer {
   TK_Tweener tweener;
 
  private:
-  TK_Signal<TK_GameFlowRecord&>* onGameEvent_;
+  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
   TK_GameController* controller_ = nullptr;
 };
 
