@@ -80,12 +80,11 @@ TEST_F(GameObjectTest, ADestroyedObjectComesBackFromItsPoolResetByItsHooks) {
   EXPECT_THROW(TestMarker(), runtime::Error);
   TK_GameObject::enablePooling = false;
   {
-    auto* direct = TK_View::construct<TestMarker>();
+    ViewPtr<TestMarker> direct = TK_View::construct<TestMarker>();
     std::size_t markers = TK_GameObject::poolLength("TestMarker");
     direct->setLayer(front());
     direct->destructor();
     EXPECT_EQ(TK_GameObject::poolLength("TestMarker"), markers);  // not kept
-    delete direct;
   }
   TK_GameObject::enablePooling = true;
 }
