@@ -231,14 +231,10 @@ void Body::applyMass() {
   } else {
     m = 1.0;
   }
-  if (!(i > 0.0)) i = m;
-  double target = fixedMass_ > 0.0 ? fixedMass_ : std::clamp(m, Limits::kMinMass, Limits::kMaxMass);
-  if (target != m) {
-    i *= target / m;
-    m = target;
-  }
-  mass_ = m;
-  moment_ = allowRotation_ ? std::max(i, m * Limits::kMinGyration * Limits::kMinGyration) : INFINITY;
+  // The radius of gyration squared carries the shape of the mass over to a fixed or clamped mass.
+  double gyration = i > 0.0 ? std::max(i / m, Limits::kMinGyration * Limits::kMinGyration) : 1.0;
+  mass_ = fixedMass_ > 0.0 ? fixedMass_ : std::clamp(m, Limits::kMinMass, Limits::kMaxMass);
+  moment_ = allowRotation_ ? mass_ * gyration : INFINITY;
   bool dynamic = cpBodyGetType(cp_) == CP_BODY_TYPE_DYNAMIC;
   // Driven bodies turn about their origin.
   centre_ = dynamic ? centre : Vec2{};

@@ -27,7 +27,6 @@ Space::Space()
     : cp_(cpSpaceNew()),
       ledger_(std::make_unique<detail::ContactLedger>()),
       listeners_(std::make_unique<detail::ListenerTable>()) {
-  cpSpaceSetUserData(cp_, this);
   cpSpaceSetIterations(cp_, 10);
   cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(cp_);
   h->beginFunc = &Space::beginThunk;
