@@ -2,7 +2,7 @@
 """Runs the physics benchmark and prints the layer-to-bare ratio of every scene (target: at most 1.3).
 Wall time by default; --callgrind counts the instructions of the steps alone under valgrind, which is
 steadier on a shared machine. Usage: tools/physics_bench.py [--build build/release] [--callgrind]
-[--repetitions 3]"""
+[--repetitions 3] [--runs 3]"""
 import argparse
 import json
 import os
@@ -14,20 +14,23 @@ import tempfile
 SCENES = [(50, 10), (200, 10), (800, 10), (50, 50), (200, 50), (800, 50)]
 
 
-def wall_times(binary, repetitions):
-    with tempfile.TemporaryDirectory() as tmp:  # stdout also carries the solver's banner
-        path = os.path.join(tmp, "bench.json")
-        subprocess.run([binary, f"--benchmark_out={path}", "--benchmark_out_format=json",
-                        f"--benchmark_repetitions={repetitions}", "--benchmark_filter=^(BareStep|LayerStep)/"],
-                       check=True, capture_output=True, text=True)
-        with open(path) as f:
-            report = json.load(f)
+def wall_times(binary, repetitions, runs):
+    """The best time of each scene over several whole runs, so that load on a shared machine that
+    comes and goes touches the bare and the layer scenes alike."""
     best = {}
-    for b in report["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        name = re.sub(r"/iterations:\d+$", "", b["name"])
-        best[name] = min(best.get(name, float("inf")), b["cpu_time"])
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as tmp:  # stdout also carries the solver's banner
+            path = os.path.join(tmp, "bench.json")
+            subprocess.run([binary, f"--benchmark_out={path}", "--benchmark_out_format=json",
+                            f"--benchmark_repetitions={repetitions}", "--benchmark_filter=^(BareStep|LayerStep)/"],
+                           check=True, capture_output=True, text=True)
+            with open(path) as f:
+                report = json.load(f)
+        for b in report["benchmarks"]:
+            if b.get("run_type") != "iteration":
+                continue
+            name = re.sub(r"/iterations:\d+$", "", b["name"])
+            best[name] = min(best.get(name, float("inf")), b["cpu_time"])
     return best
 
 
@@ -50,6 +53,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release"))
     ap.add_argument("--callgrind", action="store_true")
     ap.add_argument("--repetitions", type=int, default=3)
+    ap.add_argument("--runs", type=int, default=3)
     a = ap.parse_args()
     binary = os.path.join(a.build, "bin", "physics_bench")
     if a.callgrind:
@@ -60,7 +64,7 @@ def main():
                     cost[name] = instructions(binary, name)
         unit = "instructions"
     else:
-        cost = wall_times(binary, a.repetitions)
+        cost = wall_times(binary, a.repetitions, a.runs)
         unit = "us/step (best of runs)"
     print(f"{'scene':<24}{'bare':>16}{'layer':>16}{'ratio':>8}   ({unit})")
     worst = 0.0

@@ -30,7 +30,7 @@ Body::Body(BodyType type) : cp_(cpBodyNew(1.0, 1.0)), type_(type) {
 }
 
 Body::~Body() {
-  shapes_.clear();  // a space keeps its members alive, so the body is in none
+  while (!shapes_.empty()) shapes_.pop_back();  // last first; a space keeps its members, so none holds it
   cpBodyFree(cp_);
 }
 

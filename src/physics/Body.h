@@ -76,9 +76,10 @@ class Body : public std::enable_shared_from_this<Body> {
 
   // A dynamic body with continuous collision never passes through static or kinematic shapes, at
   // any speed: a step that would carry one of its shapes' centres into such a shape stops the body
-  // where it first touches it (a polygon is followed as its inscribed circle). Pairs that a
-  // pre-listener ignores, sensors, and bodies joined by a constraint that does not collide them
-  // are passed as usual. Bodies without it pay nothing.
+  // where it first touches it (a polygon is followed as its inscribed circle; kinematic shapes are
+  // taken where they stand when the step starts). Pairs that a pre-listener ignores, sensors, and
+  // bodies joined by a constraint that does not collide them are passed as usual. Bodies without
+  // it pay nothing.
   bool continuousCollision() const { return continuousCollision_; }
   void setContinuousCollision(bool on);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "physics/Body.h"
 #include "physics/Limits.h"
@@ -16,9 +17,17 @@ Shape::Shape(Body& body, Kind kind) : body_(&body), kind_(kind), material_(Mater
   material_->users_.push_back(this);
 }
 
+namespace {
+// From the back: a body lets go of its shapes last first, so a material shared by a composed
+// body's pieces finds each at once.
+void leave(std::vector<Shape*>& users, Shape* s) {
+  auto it = std::find(users.rbegin(), users.rend(), s);
+  users.erase(std::next(it).base());
+}
+}  // namespace
+
 Shape::~Shape() {
-  auto& users = material_->users_;
-  users.erase(std::find(users.begin(), users.end(), this));
+  leave(material_->users_, this);
   if (cp_) cpShapeFree(cp_);
 }
 
@@ -81,8 +90,7 @@ bool Shape::assignMaterial(std::shared_ptr<Material> material) {
   if (!material) material = Material::create();
   if (material == material_) return false;
   double before = material_->density();
-  auto& users = material_->users_;
-  users.erase(std::find(users.begin(), users.end(), this));
+  leave(material_->users_, this);
   material_ = std::move(material);
   material_->users_.push_back(this);
   return material_->density() != before;
