@@ -39,7 +39,8 @@ RNG = np.random.default_rng(7)
 EFFECT_LUFS, LOOP_LUFS, MUSIC_LUFS = -20.0, -22.0, -22.0
 EFFECT_CEILING, MUSIC_CEILING = -3.5, -7.0     # dBTP the limiter aims at, below the limits
 SHORT = 0.4                                    # effects shorter than this are measured padded to it
-FADE_OUT = 0.010                               # the fade to zero that ends every one-shot
+FADE_OUT = 0.010                               # the shortest fade to zero that ends a one-shot
+                                               # (5 % of its length, up to 40 ms)
 MAX_LIMIT = 3.0                                # the most the limiter may take off a peak, dB
 
 
@@ -721,7 +722,7 @@ def normalise(x, sr, target, ceiling, pad_to=0.0, circular=False, tolerance=1.5)
 
 def shape_one_shot(x):
     """Trims what is silent at either end (a start below -50 dB under the peak, an end below -80 dB),
-    starts on a zero sample and ends in a short fade to zero."""
+    starts on a zero sample and ends in a short fade to zero (10 to 40 ms)."""
     peak = np.max(np.abs(x))
     start = max(0, np.nonzero(np.abs(x) > peak * 10 ** (-50 / 20))[0][0] - ns(0.002))
     loud = np.nonzero(np.abs(x) > peak * 1e-4)[0]
@@ -729,7 +730,7 @@ def shape_one_shot(x):
     rise = np.nonzero(np.abs(x) > peak * 10 ** (-50 / 20))[0][0]
     if rise:
         x[:rise] *= 0.5 * (1 - np.cos(np.pi * np.arange(rise) / rise))
-    fade = min(ns(FADE_OUT), len(x) // 4)
+    fade = min(ns(min(max(FADE_OUT, 0.05 * len(x) / SR), 4 * FADE_OUT)), len(x) // 4)
     x[-fade:] *= 0.5 * (1 + np.cos(np.pi * np.arange(1, fade + 1) / fade))
     return np.concatenate(([0.0], x))
 
