@@ -3,8 +3,8 @@
 // that both combine alike (friction 1, elasticity 0): LayerStep/N/L against BareStep/N gives the
 // layer-to-bare ratio (tools/physics_bench.py prints it). LayerStepGameMaterials gives the layer the
 // game's own materials (rolling friction, static and dynamic friction apart), for reference: that
-// scene moves differently, so it is no like-for-like comparison. AddRemoveBody/J times taking a body
-// out of the space and putting it back with J joints elsewhere in the space.
+// scene moves differently, so it is no like-for-like comparison. AddRemoveBody/J times putting a body
+// into a space of 500 bodies and taking it out again, with J joints elsewhere in the space.
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
@@ -158,12 +158,12 @@ void AddRemoveBody(benchmark::State& state) {
   using namespace physics;
   Space space;
   std::vector<BodyPtr> chain;
-  for (int i = 0; i < state.range(0); ++i) {
+  for (int i = 0; i < 500; ++i) {  // the same 500 bodies either way, joined to the world or not
     BodyPtr b = Body::create();
     b->addCircle(5);
     b->setPosition({10.0 * i, 0});
     space.add(b);
-    space.add(PivotJoint::create(space.groundBody(), b, Vec2{10.0 * i, -10}));
+    if (i < state.range(0)) space.add(PivotJoint::create(space.groundBody(), b, Vec2{10.0 * i, -10}));
     chain.push_back(b);
   }
   BodyPtr mover = Body::create();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "physics/Body.h"
 #include "physics/Constraint.h"
@@ -18,7 +17,6 @@ constexpr double kSkin = 0.5;  // px
 // A sweep circle that moves less than this share of its radius in a step cannot cross a surface
 // without the solver seeing it overlap from the right side.
 constexpr double kSafeShare = 0.5;
-
 }  // namespace
 
 struct ContinuousCollision::Sweep {
@@ -31,7 +29,7 @@ struct ContinuousCollision::Sweep {
   double keep;  // share of the step's motion to keep
 };
 
-bool ContinuousCollision::passes(const Sweep& sweep, const Body& other) {
+bool ContinuousCollision::passes(const Sweep& sweep, const Body& other) noexcept {
   const Body& self = *sweep.self;
   const Pair* p = sweep.ledger->find(self, other, InteractionKind::Collision);
   if (p && p->ignored) return true;
@@ -41,7 +39,7 @@ bool ContinuousCollision::passes(const Sweep& sweep, const Body& other) {
   return false;
 }
 
-void ContinuousCollision::onCrossing(cpShape* shape, cpVect, cpVect, cpFloat alpha, void* data) {
+void ContinuousCollision::onCrossing(cpShape* shape, cpVect, cpVect, cpFloat alpha, void* data) noexcept {
   Sweep& sweep = *static_cast<Sweep*>(data);
   cpBody* ob = cpShapeGetBody(shape);
   if (cpBodyGetType(ob) == CP_BODY_TYPE_DYNAMIC || cpShapeGetSensor(shape)) return;
@@ -63,22 +61,17 @@ void ContinuousCollision::updatePosition(cpBody* body, cpFloat dt) noexcept {
   cpVect p1 = cpBodyGetPosition(body);
   cpFloat a1 = cpBodyGetAngle(body);
   cpVect turn0 = cpvforangle(a0);
-  double keep = 1.0;
-  try {
-    for (const std::unique_ptr<Shape>& s : self.shapes_) {
-      if (s->sensor() || !(s->sweepRadius_ > 0.0)) continue;
-      cpVect local = cpv(s->sweepCentre_.x, s->sweepCentre_.y);
-      cpVect from = cpvadd(p0, cpvrotate(turn0, local));
-      cpVect to = cpBodyLocalToWorld(body, local);
-      double travel = cpvdist(from, to);
-      if (!(travel > s->sweepRadius_ * kSafeShare)) continue;
-      Sweep sweep{space->ledger_.get(), &self, from, to, s->sweepRadius_, travel, 1.0};
-      cpSpaceSegmentQuery(space->cp(), from, to, 0.0, CP_SHAPE_FILTER_ALL, &onCrossing, &sweep);
-      keep = std::min(keep, sweep.keep);
-    }
-  } catch (...) {
-    space->park(std::current_exception());
-    return;
+  double keep = 1.0;  // nothing here allocates or throws
+  for (const std::unique_ptr<Shape>& s : self.shapes_) {
+    if (s->sensor() || !(s->sweepRadius_ > 0.0)) continue;
+    cpVect local = cpv(s->sweepCentre_.x, s->sweepCentre_.y);
+    cpVect from = cpvadd(p0, cpvrotate(turn0, local));
+    cpVect to = cpBodyLocalToWorld(body, local);
+    double travel = cpvdist(from, to);
+    if (!(travel > s->sweepRadius_ * kSafeShare)) continue;
+    Sweep sweep{space->ledger_.get(), &self, from, to, s->sweepRadius_, travel, 1.0};
+    cpSpaceSegmentQuery(space->cp(), from, to, 0.0, CP_SHAPE_FILTER_ALL, &onCrossing, &sweep);
+    keep = std::min(keep, sweep.keep);
   }
   if (!(keep < 1.0)) return;
   keep = std::max(keep, 0.0);

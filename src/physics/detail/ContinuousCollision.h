@@ -20,9 +20,9 @@ struct ContinuousCollision {
 
  private:
   struct Sweep;
-  static void onCrossing(cpShape* shape, cpVect point, cpVect normal, cpFloat alpha, void* sweep);
+  static void onCrossing(cpShape* shape, cpVect point, cpVect normal, cpFloat alpha, void* sweep) noexcept;
   // Whether the solver lets the swept body through the other one anyway.
-  static bool passes(const Sweep& sweep, const Body& other);
+  static bool passes(const Sweep& sweep, const Body& other) noexcept;
 };
 
 }  // namespace physics::detail

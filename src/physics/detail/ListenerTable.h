@@ -30,7 +30,8 @@ class ListenerTable {
   bool remove(const PreListener& l);
   bool has(const PreListener& l) const;
 
-  // Whether a live listener of the event and kind takes two bodies carrying these type sets.
+  // Whether a listener of the event and kind takes two bodies carrying these type sets (one that
+  // went dead during a walk may still count until compact()).
   bool wants(InteractionEvent event, InteractionKind kind, std::uint64_t typesA, std::uint64_t typesB) const;
   // The listeners that take the pair, in the order they were added; valid until the next match of
   // the same sort (walks of listeners never nest, and neither do walks of pre-listeners).
