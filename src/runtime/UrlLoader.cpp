@@ -294,7 +294,10 @@ void UrlLoader::load(const UrlRequest& request) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  long connectTimeout = timeout;
+  if (std::isfinite(request.connectTimeoutMs) && request.connectTimeoutMs >= 1)
+    connectTimeout = std::min(timeout, std::lround(request.connectTimeoutMs));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectTimeout);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

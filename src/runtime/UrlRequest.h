@@ -16,6 +16,7 @@ struct UrlRequest {
   // GET: appended to the query; POST: the URL-encoded body (application/x-www-form-urlencoded).
   FormFields fields;
   double timeoutMs = 30000;                    // the whole request, connection included
+  double connectTimeoutMs = 0;                 // the connection alone (0 or more than timeoutMs: timeoutMs)
   std::size_t maxResponseBytes = 4 * 1024 * 1024;
   int maxRedirects = 5;                        // redirects are followed to https URLs only
 };
