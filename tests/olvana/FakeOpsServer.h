@@ -77,6 +77,8 @@ class FakeOpsServer {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     srv_.server().Get(R"(/.*)", handler);
     srv_.server().Post(R"(/.*)", handler);
+    // Enough threads for every request an SDK run keeps open at once, waiting ones included.
+    srv_.server().new_task_queue = [] { return new httplib::ThreadPool(64); };
     srv_.start();
   }
   ~FakeOpsServer() { stop(); }

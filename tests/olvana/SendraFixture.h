@@ -186,6 +186,10 @@ class SendraTest : public ::testing::Test {
     for (const auto& e : eventsSent()) out.push_back(runtime::Json::getString(e, "event_type"));
     return out;
   }
+  long countSent(const std::string& type) const {
+    std::vector<std::string> types = typesSent();
+    return std::count(types.begin(), types.end(), type);
+  }
   const nlohmann::json* lastSent(const std::string& type) const {
     static nlohmann::json found;
     found = nullptr;

@@ -867,7 +867,7 @@ void Sendra::getScores(const std::string& board_id, const std::optional<std::vec
   pro->payload = callback;
   Reply reply;
   reply.onStatus = [](int status) {
-    if (status >= 500) SendraLogger::error("Error while fetching scores: ", "status " + std::to_string(status));
+    if (status >= 500) SendraLogger::error("Error while fetching scores: status " + std::to_string(status));
     else if (status == 0) SendraLogger::error("Timeout while fetching scores from server");
   };
   reply.onComplete = [callback](const std::string& body) {
