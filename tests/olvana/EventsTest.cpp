@@ -86,11 +86,10 @@ TEST_F(SendraTest, EachOutcomeOfAnEventsRequestTakesItsPath) {
     EXPECT_EQ(Sendra::unsentCount(), 1u);  // stored while in flight
     ASSERT_TRUE(settle());
     EXPECT_TRUE(logged(c.logLine)) << logText();
-    restart();  // what the disk holds
-    Array queue = storedQueue();
-    ASSERT_EQ(queue.size(), c.kept ? 1u : 0u);
+    ASSERT_EQ(Sendra::unsentCount(), c.kept ? 1u : 0u);
+    restart();  // what the disk holds: a kept batch for sure (a delivered one at most until the next write)
     if (c.kept) {
-      EXPECT_EQ(queue[0].get("event_type")->asString(), c.what);
+      EXPECT_EQ(typesOf(storedQueue()).back(), c.what);
     }
     online();
     server_.answer(kEvents, FakeOpsServer::json("{}"));
@@ -215,6 +214,11 @@ TEST_F(SendraTest, AnOverflowingQueueDropsTheOldestAndMarksEveryLaterEnvelope) {
   ASSERT_TRUE(start());
   ASSERT_GE(envelopes().size(), 2u);
   for (const auto& env : envelopes()) EXPECT_TRUE(runtime::Json::getBool(env, "partial_data"));
+  // The full queue went out whole, as one request encoded over several frames.
+  std::size_t largest = 0;
+  for (const auto& b : batchesSent()) largest = std::max(largest, b.size());
+  EXPECT_EQ(largest, 1000u);
+  EXPECT_EQ(Sendra::unsentCount(), 0u);
   restart();
   ASSERT_TRUE(start());
   EXPECT_TRUE(runtime::Json::getBool(envelopes().back(), "partial_data"));

@@ -6,6 +6,7 @@
 // here is locked.
 #include <httplib.h>
 
+#include <cctype>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -74,9 +75,17 @@ class FakeOpsServer {
   }
 
   FakeOpsServer() {
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
-    srv_.server().Get(R"(/.*)", handler);
-    srv_.server().Post(R"(/.*)", handler);
+    srv_.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handle(req, req.body, res); });
+    // Posts read their body themselves: the library would refuse form bodies above 8 KiB.
+    srv_.server().Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& read) {
+      std::string body;
+      read([&](const char* data, size_t n) {
+        body.append(data, n);
+        return true;
+      });
+      handle(req, body, res);
+    });
     // Enough threads for every request an SDK run keeps open at once, waiting ones included.
     srv_.server().new_task_queue = [] { return new httplib::ThreadPool(64); };
     srv_.start();
@@ -118,7 +127,34 @@ class FakeOpsServer {
   int port() const { return srv_.port(); }
 
  private:
-  void handle(const httplib::Request& req, httplib::Response& res) {
+  static std::string decoded(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '+') {
+        out.push_back(' ');
+      } else if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+        out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+        i += 2;
+      } else {
+        out.push_back(s[i]);
+      }
+    }
+    return out;
+  }
+  static void parseForm(const std::string& body, std::multimap<std::string, std::string>& fields) {
+    std::size_t at = 0;
+    while (at <= body.size() && !body.empty()) {
+      std::size_t end = body.find('&', at);
+      if (end == std::string::npos) end = body.size();
+      std::string pair = body.substr(at, end - at);
+      std::size_t eq = pair.find('=');
+      if (!pair.empty()) fields.emplace(decoded(pair.substr(0, eq)), eq == std::string::npos ? "" : decoded(pair.substr(eq + 1)));
+      at = end + 1;
+    }
+  }
+
+  void handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     Answer a;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -126,9 +162,10 @@ class FakeOpsServer {
       r.method = req.method;
       r.path = req.path;
       r.target = req.target;
-      r.body = req.body;
+      r.body = body;
       r.contentType = req.get_header_value("Content-Type");
       for (const auto& [k, v] : req.params) r.fields.emplace(k, v);
+      if (req.method == "POST" && r.contentType == "application/x-www-form-urlencoded") parseForm(body, r.fields);
       requests_.push_back(std::move(r));
       auto once = once_.find(req.path);
       if (once != once_.end() && !once->second.empty()) {

@@ -2,6 +2,7 @@
 // and the request object's connect time-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "FakeOpsServer.h"
@@ -38,6 +39,12 @@ std::vector<int> numbersOf(const Array& a) {
   return out;
 }
 
+std::vector<int> numbersOf(const std::vector<std::string>& texts) {
+  std::vector<int> out;
+  for (const auto& t : texts) out.push_back(runtime::Json::getInt(runtime::Json::parse(t), "n"));
+  return out;
+}
+
 class EventQueueTest : public ::testing::Test {
  protected:
   void SetUp() override { prev_ = runtime::setTraceSink([](std::string_view) {}); }
@@ -59,15 +66,19 @@ TEST_F(EventQueueTest, BatchesStayStoredUntilCompletedAndFailedOnesMoveToTheEnd)
   EventQueue q("OlvanaSendra");
   q.append({record("a", 1), record("a", 2)});
   EventQueue::Batch first = q.takeWaiting();
-  EXPECT_EQ(numbersOf(first.records), (std::vector<int>{1, 2}));
+  EXPECT_EQ(numbersOf(first.texts), (std::vector<int>{1, 2}));
   EXPECT_EQ(q.inFlight(), 2u);
   EventQueue::Batch direct = q.appendAndTake({record("b", 3)});
-  EXPECT_EQ(numbersOf(direct.records), (std::vector<int>{3}));
+  EXPECT_EQ(numbersOf(direct.texts), (std::vector<int>{3}));
   q.append({record("c", 4)});  // queued while both are in flight
-  EXPECT_EQ(q.takeWaiting().records.size(), 1u);
+  EXPECT_EQ(q.takeWaiting().texts.size(), 1u);
 
   q.requeue(first.id);  // 1 and 2 failed: back to the end, waiting
-  EXPECT_EQ(numbersOf(onDisk()), (std::vector<int>{3, 4, 1, 2}));
+  EXPECT_EQ(numbersOf(q.records()), (std::vector<int>{3, 4, 1, 2}));
+  EXPECT_EQ(q.inFlight(), 2u);
+  std::vector<int> disk = numbersOf(onDisk());
+  std::sort(disk.begin(), disk.end());
+  EXPECT_EQ(disk, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(EventQueueTest, CompletedBatchesLeaveTheStoreAndOthersStay) {
@@ -79,7 +90,14 @@ TEST_F(EventQueueTest, CompletedBatchesLeaveTheStoreAndOthersStay) {
   EXPECT_EQ(q.size(), 1u);
   EXPECT_EQ(q.inFlight(), 0u);
   q.complete(first.id);  // twice is nothing
-  EXPECT_EQ(numbersOf(onDisk()), (std::vector<int>{3}));
+  EXPECT_EQ(numbersOf(q.records()), (std::vector<int>{3}));
+  // The removal reaches the disk with the next flush; until then a restart only sends 1 and 2 again.
+  EXPECT_EQ(numbersOf(onDisk()), (std::vector<int>{1, 2, 3}));
+  EventQueue again("OlvanaSendra");
+  EventQueue::Batch b = again.takeWaiting();
+  again.complete(b.id);
+  again.append({record("d", 4)});
+  EXPECT_EQ(numbersOf(onDisk()), (std::vector<int>{4}));
 }
 
 TEST_F(EventQueueTest, OverflowDropsTheOldestAndMarksPartialData) {
@@ -106,7 +124,7 @@ TEST_F(EventQueueTest, AReopenedStoreKeepsEveryRecordAsWaitingAndSkipsForeignEnt
   Value& data = runtime::SharedObject::getLocal("OlvanaSendra")->data();
   data["unsentEvents"].array()->push_back(Value("not a record"));
   EventQueue again("OlvanaSendra");
-  EXPECT_EQ(numbersOf(again.takeWaiting().records), (std::vector<int>{1, 2}));
+  EXPECT_EQ(numbersOf(again.takeWaiting().texts), (std::vector<int>{1, 2}));
 
   data["unsentEvents"] = "not a list";
   EventQueue broken("OlvanaSendra");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -149,13 +150,23 @@ struct Sendra::State {
   bool hostListening = false;
   std::vector<std::unique_ptr<runtime::UrlLoader>> requests;
   std::vector<std::unique_ptr<runtime::UrlLoader>> finished;  // freed by the next frame poll
+  // Events requests whose body is still being encoded, a slice per frame (a batch of a thousand
+  // records encoded at once would hold up a frame).
+  struct PendingPost {
+    std::uint64_t batch = 0;
+    std::size_t count = 0;
+    std::string json;
+    std::size_t encoded = 0;  // bytes of json encoded into body
+    std::string body;
+  };
+  std::deque<PendingPost> pending;
 
   State();
   ~State();
   void listenToHost();
   runtime::UrlLoader& send(std::unique_ptr<runtime::UrlLoader> loader, Reply reply);
   void retire(runtime::UrlLoader* loader);
-  static void freeFinished();
+  static void poll();
   static void onDeactivate(runtime::Event&);
   static void onActivate(runtime::Event&);
   static void onExiting(runtime::Event&);
@@ -173,16 +184,19 @@ Sendra::State& state() {
   return *h;
 }
 
-const runtime::FramePollers::Poller kFreeFinished = runtime::FramePollers::Poller::function(&Sendra::State::freeFinished);
+const runtime::FramePollers::Poller kPoll = runtime::FramePollers::Poller::function(&Sendra::State::poll);
+
+constexpr std::size_t kEncodeSlice = 32 * 1024;  // JSON bytes encoded per frame
+constexpr std::size_t kReleaseSlice = 100;       // delivered records freed per frame
 const runtime::EventListener kOnDeactivate = runtime::EventListener::function(&Sendra::State::onDeactivate);
 const runtime::EventListener kOnActivate = runtime::EventListener::function(&Sendra::State::onActivate);
 const runtime::EventListener kOnExiting = runtime::EventListener::function(&Sendra::State::onExiting);
 }  // namespace
 
-Sendra::State::State() { runtime::FramePollers::add(kFreeFinished); }
+Sendra::State::State() { runtime::FramePollers::add(kPoll); }
 
 Sendra::State::~State() {
-  runtime::FramePollers::remove(kFreeFinished);
+  runtime::FramePollers::remove(kPoll);
   if (hostListening) {
     auto& app = runtime::Application::instance();
     app.removeEventListener(runtime::Event::DEACTIVATE, kOnDeactivate);
@@ -210,8 +224,20 @@ void Sendra::State::onActivate(runtime::Event&) { Sendra::pauseTimers(false); }
 // A desktop quit ends the session as going to the background does on a phone.
 void Sendra::State::onExiting(runtime::Event&) { Sendra::sessionEnd(); }
 
-void Sendra::State::freeFinished() {
-  if (holder()) holder()->finished.clear();
+void Sendra::State::poll() {
+  if (!holder()) return;
+  State& s = *holder();
+  s.finished.clear();
+  s.queue.releaseRetired(kReleaseSlice);
+  if (s.pending.empty()) return;
+  PendingPost& p = s.pending.front();
+  std::size_t n = std::min(kEncodeSlice, p.json.size() - p.encoded);
+  runtime::UrlEncoding::appendPercentEncoded(p.body, std::string_view(p.json).substr(p.encoded, n));
+  p.encoded += n;
+  if (p.encoded < p.json.size()) return;
+  PendingPost done = std::move(p);
+  s.pending.pop_front();
+  Sendra::sendBatch(done.batch, done.count, std::move(done.body));
 }
 
 void Sendra::State::retire(runtime::UrlLoader* loader) {
@@ -462,7 +488,7 @@ void Sendra::reportEvents(Array events) {
     return;
   }
   EventQueue::Batch batch = s.queue.appendAndTake(std::move(events));
-  postBatch(batch.id, std::move(batch.records));
+  postBatch(batch.id, std::move(batch.texts));
 }
 
 void Sendra::queueEvents(Array events) {
@@ -480,7 +506,7 @@ void Sendra::queueEvents(Array events) {
 void Sendra::reportUnsentEvents() {
   State& s = state();
   EventQueue::Batch batch = s.queue.takeWaiting();
-  postBatch(batch.id, std::move(batch.records));
+  postBatch(batch.id, std::move(batch.texts));
 }
 
 Value Sendra::getEventsStaticParams(const Array& events) {
@@ -503,25 +529,55 @@ Value Sendra::getEventsStaticParams(const Array& events) {
   return envelope;
 }
 
-void Sendra::postBatch(std::uint64_t batch, Array records) {
-  if (batch == 0 || records.empty()) return;
+void Sendra::postBatch(std::uint64_t batch, std::vector<std::string> texts) {
+  if (batch == 0 || texts.empty()) return;
   State& s = state();
   std::string url = baseUrl() + EVENTS_PATH;
   SendraLogger::verbose("Posting event to:", url);
-  std::string envelope = runtime::Json::stringify(getEventsStaticParams(records));
-  std::size_t count = records.size();
+  // The envelope around the records' ready texts: {"events":[...], the other members}.
+  Value members = getEventsStaticParams({});
+  members.record()->erase("events");
+  std::string others = runtime::Json::stringify(members);
+  std::size_t total = others.size() + texts.size() + 16;
+  for (const auto& t : texts) total += t.size();
+  std::string envelope;
+  envelope.reserve(total);
+  envelope.append("{\"events\":[");
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) envelope.push_back(',');
+    envelope.append(texts[i]);
+  }
+  envelope.push_back(']');
+  if (others.size() > 2) envelope.push_back(',');
+  envelope.append(others, 1, std::string::npos);
+  std::size_t count = texts.size();
 
+  State::PendingPost p;
+  p.batch = batch;
+  p.count = count;
+  p.body.reserve(envelope.size() * 2 + 8);
+  p.body = "data=";
+  p.json = std::move(envelope);
+  if (s.pending.empty() && p.json.size() <= kEncodeSlice) {
+    runtime::UrlEncoding::appendPercentEncoded(p.body, p.json);
+    sendBatch(batch, count, std::move(p.body));
+  } else {
+    s.pending.push_back(std::move(p));
+  }
+}
+
+void Sendra::sendBatch(std::uint64_t batch, std::size_t count, std::string body) {
+  State& s = state();
   auto loader = std::make_unique<URLLoaderPro>(1000);
   URLLoaderPro* pro = loader.get();
-  pro->events = std::move(records);
   pro->batch = batch;
   Reply reply;
   reply.onStatus = [](int status) {
     if (status >= 500) SendraLogger::error("Report event failed:", "status " + std::to_string(status));
     else if (status == 0) SendraLogger::error("Report event timeout:", "status 0");
   };
-  reply.onComplete = [batch](const std::string& body) {
-    SendraLogger::verbose("Event Posted", sizeText(body.size()));
+  reply.onComplete = [batch](const std::string& answer) {
+    SendraLogger::verbose("Event Posted", sizeText(answer.size()));
     state().queue.complete(batch);
     reportUnsentEvents();
   };
@@ -536,7 +592,9 @@ void Sendra::postBatch(std::uint64_t batch, Array records) {
     }
   };
   s.send(std::move(loader), reply);
-  pro->load(post(url, {{"data", envelope}}));
+  runtime::UrlRequest request = post(baseUrl() + EVENTS_PATH, {});
+  request.body = std::move(body);
+  pro->load(std::move(request));
 }
 
 std::size_t Sendra::unsentCount() { return state().queue.size(); }

@@ -131,7 +131,8 @@ class Sendra {
   static void onConfigLoadSuccess(const std::string& body);
   static void configFailed();
   static void afterInit();
-  static void postBatch(std::uint64_t batch, runtime::Array records);
+  static void postBatch(std::uint64_t batch, std::vector<std::string> texts);
+  static void sendBatch(std::uint64_t batch, std::size_t count, std::string body);
 };
 
 }  // namespace olvana

@@ -24,7 +24,7 @@ void URLLoaderPro::load(runtime::UrlRequest request) {
   for (const char* type : kNotices) addEventListener(type, runtime::delegate<&URLLoaderPro::onNotice>(this), kFirst);
   watching_ = true;
   request.connectTimeoutMs = timeout;
-  runtime::UrlLoader::load(request);
+  runtime::UrlLoader::load(std::move(request));
   timer_.reset();
   timer_.start();
 }

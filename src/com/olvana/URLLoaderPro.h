@@ -1,7 +1,6 @@
 #pragma once
 #include <any>
 #include <cstdint>
-#include <optional>
 
 #include "runtime/Timer.h"
 #include "runtime/UrlLoader.h"
@@ -29,8 +28,7 @@ class URLLoaderPro : public runtime::UrlLoader {
 
   double timeout = 1000;        // ms
   std::any payload;             // carried from the request to its reply handlers
-  std::optional<runtime::Array> events;  // the batch of event records sent
-  std::uint64_t batch = 0;      // the stored queue's id of that batch
+  std::uint64_t batch = 0;      // the stored queue's batch of event records sent (0: none)
 
  private:
   void onTimer(runtime::Event& e);
