@@ -183,6 +183,17 @@ TEST_F(SendraTest, ReportsWhileInitialisingAreDeferredAndTheStoredSessionEndIsQu
   EXPECT_EQ(Sendra::unsentCount(), 0u);
 }
 
+TEST_F(SendraTest, AQuitWhileInitialisingStoresTheDeferredReports) {
+  server_.answer(kConfig, FakeOpsServer::noAnswer());
+  Sendra::init("gorlin_5", "1.0", Value(Record{}), Value(Record{}), [](bool) {});
+  Sendra::levelStarted(1);
+  runtime::Application::instance().quit();
+  EXPECT_EQ(typesOf(storedQueue()), (std::vector<std::string>{"first_run", "session_start", "level_started"}));
+  EXPECT_TRUE(stored()["sessionEndEvent"].isRecord());
+  restart();
+  EXPECT_EQ(storedQueue().size(), 3u);
+}
+
 TEST_F(SendraTest, InitIsAcceptedOnlyWhileUninitialised) {
   ASSERT_TRUE(start());
   std::string session = Sendra::sessionId();

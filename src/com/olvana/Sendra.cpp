@@ -221,8 +221,17 @@ void Sendra::State::onDeactivate(runtime::Event&) {
 
 void Sendra::State::onActivate(runtime::Event&) { Sendra::pauseTimers(false); }
 
-// A desktop quit ends the session as going to the background does on a phone.
-void Sendra::State::onExiting(runtime::Event&) { Sendra::sessionEnd(); }
+// A desktop quit ends the session as going to the background does on a phone. Reports still
+// deferred for a configuration reply that will not come in this run are stored, not lost.
+void Sendra::State::onExiting(runtime::Event&) {
+  Sendra::sessionEnd();
+  State& s = state();
+  if (s.status != INITIALIZING || s.deferredReportEvents.empty()) return;
+  Array records;
+  for (const Deferred& d : s.deferredReportEvents) records.push_back(Sendra::prepareEventObject(d.type, d.params));
+  s.deferredReportEvents.clear();
+  Sendra::queueEvents(std::move(records));
+}
 
 void Sendra::State::poll() {
   if (!holder()) return;
