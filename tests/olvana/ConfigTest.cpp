@@ -145,8 +145,10 @@ TEST_F(SendraTest, EveryFailedConfigurationRequestEndsTheStartUpWithFalse) {
     restart();
     runtime::SharedObject::getLocal(Sendra::STORE)->clear();
     log_.clear();
-    if (c.serverDown) offline();
-    else server_.answer(kConfig, c.answer);
+    if (c.serverDown)
+      offline();
+    else
+      server_.answer(kConfig, c.answer);
 
     EXPECT_FALSE(start());
     EXPECT_EQ(Sendra::status(), Sendra::UNINITIALIZED);
@@ -214,7 +216,8 @@ TEST_F(SendraTest, InitIsAcceptedOnlyWhileUninitialised) {
   EXPECT_TRUE(start());
   EXPECT_NE(Sendra::sessionId(), failed);
   EXPECT_EQ(typesOf(storedQueue()).size(), 0u);
-  EXPECT_EQ(batchesSent(before), (Batches{{"first_run", "session_start"}, {"session_start"}}));  // the failed run's in one
+  EXPECT_EQ(batchesSent(before),
+            (Batches{{"first_run", "session_start"}, {"session_start"}}));  // the failed run's in one
 }
 
 }  // namespace

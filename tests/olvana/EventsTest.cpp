@@ -41,7 +41,8 @@ TEST_F(SendraTest, EventsRequestsCarryTheEnvelopeAndTheStandardMembers) {
   EXPECT_TRUE(runtime::Json::getBool(e, "first_session"));
   EXPECT_EQ(runtime::Json::getInt(e, "level"), 3);
   EXPECT_EQ(runtime::Json::getString(e, "mood"), "good");
-  for (const char* absent : {"experiment_id", "alternative_id", "fb_id"}) EXPECT_FALSE(runtime::Json::member(e, absent));
+  for (const char* absent : {"experiment_id", "alternative_id", "fb_id"})
+    EXPECT_FALSE(runtime::Json::member(e, absent));
 
   // A report parameter replaces a standard member of the same name.
   Value own = Record{};
@@ -80,8 +81,10 @@ TEST_F(SendraTest, EachOutcomeOfAnEventsRequestTakesItsPath) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     log_.clear();
-    if (c.serverDown) offline();
-    else server_.answer(kEvents, c.answer);
+    if (c.serverDown)
+      offline();
+    else
+      server_.answer(kEvents, c.answer);
     Sendra::reportEvent(c.what);
     EXPECT_EQ(Sendra::unsentCount(), 1u);  // stored while in flight
     ASSERT_TRUE(settle());
@@ -160,7 +163,8 @@ TEST_F(SendraTest, AnOfflineFirstStartIsSentInOneBatchAtTheNextStartThatReachesT
   Sendra::levelEnded(1, true, Value(Record{{"stars", Value(2)}}));
   runtime::Application::instance().setActive(false);  // the session end is stored
   restart();
-  EXPECT_EQ(typesOf(storedQueue()), (std::vector<std::string>{"first_run", "session_start", "level_started", "level_ended"}));
+  EXPECT_EQ(typesOf(storedQueue()),
+            (std::vector<std::string>{"first_run", "session_start", "level_started", "level_ended"}));
   EXPECT_TRUE(stored()["sessionEndEvent"].isRecord());
 
   // A second start is still offline: everything waits, the session end now queued as well.
@@ -173,8 +177,8 @@ TEST_F(SendraTest, AnOfflineFirstStartIsSentInOneBatchAtTheNextStartThatReachesT
   ASSERT_TRUE(start());
   ASSERT_EQ(server_.countTo(kEvents), 2u);
   nlohmann::json batch = envelopes()[0].at("events").size() == 6 ? envelopes()[0] : envelopes()[1];
-  EXPECT_EQ(typesOf(batch["events"]),
-            (std::vector<std::string>{"first_run", "session_start", "level_started", "level_ended", "session_end", "session_start"}));
+  EXPECT_EQ(typesOf(batch["events"]), (std::vector<std::string>{"first_run", "session_start", "level_started",
+                                                                "level_ended", "session_end", "session_start"}));
   EXPECT_EQ(runtime::Json::getInt(batch["events"][3], "stars"), 2);
   EXPECT_EQ(runtime::Json::getString(batch["events"][3], "won"), "true");
   EXPECT_EQ(runtime::Json::getInt(batch["events"][3], "level_duration"), 30);

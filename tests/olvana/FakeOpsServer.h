@@ -53,7 +53,8 @@ class FakeOpsServer {
   static Answer invalidJson() { return json("{\"config\": {\"broken\": "); }
   // The reply as the server sends it compressed: {"compressed":true,"data":Base64(zlib(text))}.
   static Answer compressed(const std::string& replyJson) {
-    return json("{\"compressed\":true,\"data\":\"" + runtime::Base64::encode(runtime::Zlib::compress(replyJson)) + "\"}");
+    return json("{\"compressed\":true,\"data\":\"" + runtime::Base64::encode(runtime::Zlib::compress(replyJson)) +
+                "\"}");
   }
   static Answer badBase64() { return json("{\"compressed\":true,\"data\":\"not*base64!\"}"); }
   static Answer badZlib() {
@@ -75,17 +76,18 @@ class FakeOpsServer {
   }
 
   FakeOpsServer() {
-    srv_.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handle(req, req.body, res); });
+    srv_.server().Get(R"(/.*)",
+                      [this](const httplib::Request& req, httplib::Response& res) { handle(req, req.body, res); });
     // Posts read their body themselves: the library would refuse form bodies above 8 KiB.
-    srv_.server().Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
-                                        const httplib::ContentReader& read) {
-      std::string body;
-      read([&](const char* data, size_t n) {
-        body.append(data, n);
-        return true;
-      });
-      handle(req, body, res);
-    });
+    srv_.server().Post(R"(/.*)",
+                       [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                         std::string body;
+                         read([&](const char* data, size_t n) {
+                           body.append(data, n);
+                           return true;
+                         });
+                         handle(req, body, res);
+                       });
     // Enough threads for every request an SDK run keeps open at once, waiting ones included.
     srv_.server().new_task_queue = [] { return new httplib::ThreadPool(64); };
     srv_.start();
@@ -149,7 +151,8 @@ class FakeOpsServer {
       if (end == std::string::npos) end = body.size();
       std::string pair = body.substr(at, end - at);
       std::size_t eq = pair.find('=');
-      if (!pair.empty()) fields.emplace(decoded(pair.substr(0, eq)), eq == std::string::npos ? "" : decoded(pair.substr(eq + 1)));
+      if (!pair.empty())
+        fields.emplace(decoded(pair.substr(0, eq)), eq == std::string::npos ? "" : decoded(pair.substr(eq + 1)));
       at = end + 1;
     }
   }

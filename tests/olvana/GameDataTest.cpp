@@ -110,9 +110,11 @@ TEST_F(GameDataTest, LoadingChoosesBetweenTheLocalAndTheServersState) {
     Value versionAfter;
   };
   Case cases[] = {
-      {"same version: local", R"({"game_state":"{\"level\":9}","version":3,"user_id":"p0"})", Value(3), true, true, 1, Value(3)},
+      {"same version: local", R"({"game_state":"{\"level\":9}","version":3,"user_id":"p0"})", Value(3), true, true, 1,
+       Value(3)},
       {"text and number match", R"({"game_state":"{\"level\":9}","version":"3"})", Value(3), true, true, 1, Value("3")},
-      {"other version, no resolver: server", R"({"game_state":"{\"level\":9}","version":4})", Value(3), true, false, 9, Value(4)},
+      {"other version, no resolver: server", R"({"game_state":"{\"level\":9}","version":4})", Value(3), true, false, 9,
+       Value(4)},
       {"other version: resolver", R"({"game_state":"{\"level\":9}","version":4})", Value(3), true, true, 5, Value(4)},
       {"no local state: server", R"({"game_state":"{\"level\":9}","version":4})", Value(3), false, true, 9, Value(4)},
       {"no game state: local", R"({"version":8})", Value(3), true, true, 1, Value(3)},
@@ -154,8 +156,9 @@ TEST_F(GameDataTest, LoadingChoosesBetweenTheLocalAndTheServersState) {
 TEST_F(GameDataTest, LoadingNeedsAKeyOrASocialIdAndEncodesIt) {
   bool called = false;
   Sendra::loadGameState(std::nullopt, [&](const Value&) { called = true; });
-  EXPECT_TRUE(logged("ERROR - Calling loadGameState() without a key is only possible after calling successfully "
-                     "logging in to FB via FBLogin()"));
+  EXPECT_TRUE(
+      logged("ERROR - Calling loadGameState() without a key is only possible after calling successfully "
+             "logging in to FB via FBLogin()"));
   pumpFor(30);
   EXPECT_FALSE(called);
 
@@ -222,7 +225,8 @@ TEST_F(GameDataTest, ScoresAreReportedAndFetchedSortedLargestFirst) {
   };
   Case cases[] = {
       {"sorted", FakeOpsServer::json(R"([["a",5],["b",12],["c",7]])"), R"([["b",12],["c",7],["a",5]])"},
-      {"numeric texts and records", FakeOpsServer::json(R"([{"1":"5"},{"1":"12"},{"1":7}])"), R"([{"1":"12"},{"1":7},{"1":"5"}])"},
+      {"numeric texts and records", FakeOpsServer::json(R"([{"1":"5"},{"1":"12"},{"1":7}])"),
+       R"([{"1":"12"},{"1":7},{"1":"5"}])"},
       {"not a list", FakeOpsServer::json(R"({"top":1})"), R"({"top":1})"},
       {"not JSON", FakeOpsServer::invalidJson(), std::nullopt},
       {"status 500", FakeOpsServer::status(500), std::nullopt},

@@ -42,9 +42,9 @@ TEST_F(SendraTest, ThePushTokenIsReportedOncePerDayUnlessItChanges) {
   };
   Step steps[] = {
       {0, "tok-A", true},
-      {1000, "tok-A", false},            // same token, same day
-      {1000, "tok-B", true},             // a new token the same day
-      {24 * 3600 * 1000, "tok-B", true}, // the same token the next day
+      {1000, "tok-A", false},             // same token, same day
+      {1000, "tok-B", true},              // a new token the same day
+      {24 * 3600 * 1000, "tok-B", true},  // the same token the next day
   };
   long reported = 0;
   for (const auto& s : steps) {
@@ -195,10 +195,11 @@ TEST_F(SendraTest, TheSocialNetworkLogsInAndItsIdReachesEveryRecord) {
   EXPECT_EQ(runtime::Json::getString(*lastSent("method_called"), "fb_id"), "fb-777");
   std::vector<std::string> methods;
   for (const auto& e : eventsSent())
-    if (runtime::Json::getString(e, "event_type") == "method_called") methods.push_back(runtime::Json::getString(e, "method"));
+    if (runtime::Json::getString(e, "event_type") == "method_called")
+      methods.push_back(runtime::Json::getString(e, "method"));
   std::sort(methods.begin(), methods.end());
-  EXPECT_EQ(methods, (std::vector<std::string>{"chartboost_show_interstitial", "chartboost_start_session", "facebook_init",
-                                               "facebook_login", "facebook_publish_install"}));
+  EXPECT_EQ(methods, (std::vector<std::string>{"chartboost_show_interstitial", "chartboost_start_session",
+                                               "facebook_init", "facebook_login", "facebook_publish_install"}));
 }
 
 TEST_F(SendraTest, WithDebugModeOffNoMethodIsReported) {

@@ -47,7 +47,9 @@ std::vector<int> numbersOf(const std::vector<std::string>& texts) {
 
 class EventQueueTest : public ::testing::Test {
  protected:
-  void SetUp() override { prev_ = runtime::setTraceSink([](std::string_view) {}); }
+  void SetUp() override {
+    prev_ = runtime::setTraceSink([](std::string_view) {});
+  }
   void TearDown() override {
     runtime::SharedObject::closeAllForTests();
     runtime::setTraceSink(prev_);
@@ -185,7 +187,8 @@ TEST(ConfigReplyTest, HostileRepliesAreRefusedOrReadWithSafeDefaults) {
 
   std::string error;
   auto odd = ConfigReply::read(R"({"user_id":"../../etc","is_debug_mode":"true","install_date":0,
-      "experiment_id":"a b","alternative_id":{"x":1},"appstore_id":")" + std::string(151, 'a') + R"("})",
+      "experiment_id":"a b","alternative_id":{"x":1},"appstore_id":")" +
+                                   std::string(151, 'a') + R"("})",
                                error);
   ASSERT_TRUE(odd);
   EXPECT_FALSE(odd->userId);

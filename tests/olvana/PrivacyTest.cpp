@@ -15,17 +15,19 @@ TEST_F(SendraTest, TheLogOfAFullRunHoldsNoPersonalDataOrSecrets) {
   olvana::SendraSettings::current().attributionDeveloperKey = "SecretDevKey0000000000";
   olvana::SendraSettings::current().manufacturerForTests = "Android";
 
-  const std::vector<std::string> secrets = {
-      "UserIdSecret77",  "CfgBodySecret",    "mail.secret@example.com", "PushTokenSecret", "AdIdSecret99",
-      "FbIdSecret55",    "SaveTokenSecret",  "SecretDevKey0000000000",  "CampaignSecret",  "ChartSigSecret",
-      "PrevUserSecret",  "SavedStateSecret", "ExpSecret",               "ScoreUserSecret", "NotifySecret"};
+  const std::vector<std::string> secrets = {"UserIdSecret77",  "CfgBodySecret",          "mail.secret@example.com",
+                                            "PushTokenSecret", "AdIdSecret99",           "FbIdSecret55",
+                                            "SaveTokenSecret", "SecretDevKey0000000000", "CampaignSecret",
+                                            "ChartSigSecret",  "PrevUserSecret",         "SavedStateSecret",
+                                            "ExpSecret",       "ScoreUserSecret",        "NotifySecret"};
   std::string reply = R"({"user_id":"UserIdSecret77","is_debug_mode":true,"experiment_id":"ExpSecret",
       "config":{"greeting":"CfgBodySecret"},"chartboost_app_id":"cb","chartboost_app_signature":"ChartSigSecret"})";
   server_.answerOnce(kConfig, FakeOpsServer::compressed(reply));
   server_.answer(kConfig, FakeOpsServer::json(reply));
   server_.answer("/v1/game_data/", FakeOpsServer::json(R"({"token":"SaveTokenSecret","version":1})"));
-  server_.answer("/v1/game_data/FbIdSecret55",
-                 FakeOpsServer::json(R"({"game_state":"{\"s\":\"SavedStateSecret\"}","version":2,"user_id":"PrevUserSecret"})"));
+  server_.answer(
+      "/v1/game_data/FbIdSecret55",
+      FakeOpsServer::json(R"({"game_state":"{\"s\":\"SavedStateSecret\"}","version":2,"user_id":"PrevUserSecret"})"));
   server_.answer("/v1/scores/get", FakeOpsServer::json(R"([["ScoreUserSecret",3]])"));
   server_.answer("/v1/user_email_set/", FakeOpsServer::json(R"({"error_msg":""})"));
   Sendra::setFBAppId("app-1");
@@ -44,10 +46,12 @@ TEST_F(SendraTest, TheLogOfAFullRunHoldsNoPersonalDataOrSecrets) {
   Sendra::levelEnded(1, true, Value(Record{{"stars", Value(3)}}));
   Sendra::saveGameState(Value(Record{{"s", Value("SavedStateSecret")}}));
   bool loaded = false;
-  Sendra::loadGameState(std::nullopt, [&](const Value&) { loaded = true; }, Value(Record{}),
-                        [](const Value&, const Value& server) { return server; });
+  Sendra::loadGameState(
+      std::nullopt, [&](const Value&) { loaded = true; }, Value(Record{}),
+      [](const Value&, const Value& server) { return server; });
   bool scores = false;
-  Sendra::getScores("b", std::vector<std::string>{"ScoreUserSecret"}, [&](const std::optional<Value>&) { scores = true; });
+  Sendra::getScores("b", std::vector<std::string>{"ScoreUserSecret"},
+                    [&](const std::optional<Value>&) { scores = true; });
   Sendra::reportScore("b", 3, "ScoreUserSecret");
   Sendra::setLocalNotification(60, "NotifySecret", 1, R"({"k":"NotifySecret"})");
   ASSERT_TRUE(pumpUntil([&] { return loaded && scores; }));

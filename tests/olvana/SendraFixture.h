@@ -133,7 +133,9 @@ class SendraTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) runtime::FramePollers::runAll();
   }
 
-  void offline() { olvana::SendraSettings::current().baseUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/"; }
+  void offline() {
+    olvana::SendraSettings::current().baseUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+  }
   void online() { olvana::SendraSettings::current().baseUrl = server_.baseUrl(); }
 
   static Value& stored() { return runtime::SharedObject::getLocal(Sendra::STORE)->data(); }

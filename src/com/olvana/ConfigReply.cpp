@@ -28,7 +28,8 @@ std::optional<std::string> idOf(const nlohmann::json* m, bool* refused = nullptr
 bool ConfigReply::isPlainId(std::string_view id) {
   if (id.empty() || id.size() > 150) return false;
   for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -71,8 +72,10 @@ std::optional<ConfigReply> ConfigReply::read(std::string_view body, std::string&
   r.userId = idOf(runtime::Json::member(j, "user_id"), &r.userIdRefused);
   r.isDebugMode = runtime::Json::getBool(j, "is_debug_mode");
   if (const nlohmann::json* d = runtime::Json::member(j, "install_date")) {
-    if (d->is_number() && std::isfinite(d->get<double>()) && d->get<double>() != 0) r.installDate = runtime::Json::toValue(*d);
-    else if (d->is_string() && !d->get_ref<const std::string&>().empty() && d->get_ref<const std::string&>().size() <= 64)
+    if (d->is_number() && std::isfinite(d->get<double>()) && d->get<double>() != 0)
+      r.installDate = runtime::Json::toValue(*d);
+    else if (d->is_string() && !d->get_ref<const std::string&>().empty() &&
+             d->get_ref<const std::string&>().size() <= 64)
       r.installDate = runtime::Json::toValue(*d);
   }
   r.experimentId = idOf(runtime::Json::member(j, "experiment_id"));

@@ -23,9 +23,9 @@ struct ConfigReply {
   std::optional<runtime::Value> installDate;  // a non-zero number or a non-empty text
   std::optional<std::string> experimentId, alternativeId, appstoreId;
   std::optional<std::string> chartboostAppId, chartboostAppSignature;
-  runtime::Value config;                      // null when the reply has none
+  runtime::Value config;  // null when the reply has none
   bool compressed = false;
-  std::size_t replyBytes = 0;                 // size of the real reply text
+  std::size_t replyBytes = 0;  // size of the real reply text
 
   // The reply, or none with `error` saying why (never quoting the body).
   static std::optional<ConfigReply> read(std::string_view body, std::string& error);

@@ -327,8 +327,9 @@ void NativeServices::cancelLocalNotification(const std::string& msgId) {
   for (auto it = memory.begin(); it != memory.end();) {
     const runtime::Array* entry = it->second.array();
     bool drop = it->first == msgId || !entry || entry->size() < 2 || (*entry)[0].asNumber() < now;
-    if (!drop) push->scheduleLocalNotification(static_cast<int>(std::trunc(((*entry)[0].asNumber() - now) / 1000)),
-                                               (*entry)[1].asString());
+    if (!drop)
+      push->scheduleLocalNotification(static_cast<int>(std::trunc(((*entry)[0].asNumber() - now) / 1000)),
+                                      (*entry)[1].asString());
     it = drop ? memory.erase(it) : std::next(it);
   }
   storeMemory();

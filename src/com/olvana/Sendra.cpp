@@ -114,8 +114,10 @@ bool sameVersion(const Value* a, const Value* b) {
 // A score as a number: numbers as they are, numeric texts parsed, anything else below every score.
 double scoreOf(const Value& entry) {
   const Value* v = nullptr;
-  if (const Array* a = entry.array()) v = a->size() > 1 ? &(*a)[1] : nullptr;
-  else v = entry.get("1");
+  if (const Array* a = entry.array())
+    v = a->size() > 1 ? &(*a)[1] : nullptr;
+  else
+    v = entry.get("1");
   if (!v) return -HUGE_VAL;
   if (v->isNumber()) return std::isnan(v->asNumber()) ? -HUGE_VAL : v->asNumber();
   if (v->isString()) {
@@ -377,8 +379,10 @@ void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
   pro->payload = s.initCallback;
   Reply reply;
   reply.onStatus = [](int status) {
-    if (status >= 500) SendraLogger::error("Error loading config", "status " + std::to_string(status));
-    else if (status == 0) SendraLogger::error("Timeout while fetching game config from server");
+    if (status >= 500)
+      SendraLogger::error("Error loading config", "status " + std::to_string(status));
+    else if (status == 0)
+      SendraLogger::error("Timeout while fetching game config from server");
   };
   reply.onComplete = [](const std::string& body) { onConfigLoadSuccess(body); };
   reply.onFailure = [](int, const std::string& text) {
@@ -582,8 +586,10 @@ void Sendra::sendBatch(std::uint64_t batch, std::size_t count, std::string body)
   pro->batch = batch;
   Reply reply;
   reply.onStatus = [](int status) {
-    if (status >= 500) SendraLogger::error("Report event failed:", "status " + std::to_string(status));
-    else if (status == 0) SendraLogger::error("Report event timeout:", "status 0");
+    if (status >= 500)
+      SendraLogger::error("Report event failed:", "status " + std::to_string(status));
+    else if (status == 0)
+      SendraLogger::error("Report event timeout:", "status 0");
   };
   reply.onComplete = [batch](const std::string& answer) {
     SendraLogger::verbose("Event Posted", sizeText(answer.size()));
@@ -737,8 +743,10 @@ void Sendra::pauseTimers(bool pause) {
       SendraLogger::verbose("Timer '" + key + (pause ? "' is already paused." : "' is already running."));
       continue;
     }
-    if (pause) t.accumulated += now - t.start;
-    else t.start = now;
+    if (pause)
+      t.accumulated += now - t.start;
+    else
+      t.start = now;
     t.running = !pause;
   }
 }
@@ -772,8 +780,10 @@ void Sendra::saveGameState(const Value& gameState, const std::optional<std::stri
   runtime::FormFields fields = {{"domain", s.domain}, {"game_state", runtime::Json::stringify(gameState)}};
   if (s.userID) fields.emplace_back("user_id", *s.userID);
   fields.emplace_back("expiry_days", std::to_string(expiryDays));
-  if (k) fields.emplace_back("key", *k);
-  else fields.emplace_back("uses_num", std::to_string(usesNum));
+  if (k)
+    fields.emplace_back("key", *k);
+  else
+    fields.emplace_back("uses_num", std::to_string(usesNum));
 
   auto loader = std::make_unique<runtime::UrlLoader>();
   runtime::UrlLoader* plain = loader.get();
@@ -843,8 +853,8 @@ void Sendra::loadGameState(const std::optional<std::string>& key, std::function<
     }
     Value chosen = localGameState ? *localGameState : Value();
     if (const nlohmann::json* text = runtime::Json::member(j, "game_state")) {
-      std::optional<Value> server = text->is_string() ? runtime::Json::parseValue(text->get_ref<const std::string&>())
-                                                      : std::nullopt;
+      std::optional<Value> server =
+          text->is_string() ? runtime::Json::parseValue(text->get_ref<const std::string&>()) : std::nullopt;
       if (!server) {
         SendraLogger::error("Error caught the fetched game state is not JSON text");
         return;
@@ -934,12 +944,15 @@ void Sendra::getScores(const std::string& board_id, const std::optional<std::vec
   pro->payload = callback;
   Reply reply;
   reply.onStatus = [](int status) {
-    if (status >= 500) SendraLogger::error("Error while fetching scores: status " + std::to_string(status));
-    else if (status == 0) SendraLogger::error("Timeout while fetching scores from server");
+    if (status >= 500)
+      SendraLogger::error("Error while fetching scores: status " + std::to_string(status));
+    else if (status == 0)
+      SendraLogger::error("Timeout while fetching scores from server");
   };
   reply.onComplete = [callback](const std::string& body) {
     std::optional<Value> result = runtime::Json::parseValue(body);
-    if (!result) SendraLogger::error("Error while processing the getScore() response");
+    if (!result)
+      SendraLogger::error("Error while processing the getScore() response");
     else if (Array* list = result->array())
       std::stable_sort(list->begin(), list->end(),
                        [](const Value& a, const Value& b) { return scoreOf(a) > scoreOf(b); });

@@ -61,16 +61,17 @@ class Sendra {
   // The callback gets the server's token. Without a key the social user id is used; without
   // either, `usesNum` is sent.
   static void saveGameState(const runtime::Value& gameState, const std::optional<std::string>& key = std::nullopt,
-                            std::function<void(const std::string&)> callback = {}, int usesNum = 1,
-                            int expiryDays = 7);
+                            std::function<void(const std::string&)> callback = {}, int usesNum = 1, int expiryDays = 7);
   // The callback gets the chosen state (the local one when the stored version equals the
   // server's, else what onConflict returns, else the server's); null when none.
-  static void loadGameState(const std::optional<std::string>& key, std::function<void(const runtime::Value&)> callback,
-                            const std::optional<runtime::Value>& localGameState = std::nullopt,
-                            std::function<runtime::Value(const runtime::Value&, const runtime::Value&)> onConflict = {});
+  static void loadGameState(
+      const std::optional<std::string>& key, std::function<void(const runtime::Value&)> callback,
+      const std::optional<runtime::Value>& localGameState = std::nullopt,
+      std::function<runtime::Value(const runtime::Value&, const runtime::Value&)> onConflict = {});
   // Stores the address (sent with every later configuration request) and posts it.
   static void setUserEmail(const std::string& email);
-  static void reportScore(const std::string& board_id, int score, const std::optional<std::string>& user_id = std::nullopt,
+  static void reportScore(const std::string& board_id, int score,
+                          const std::optional<std::string>& user_id = std::nullopt,
                           const std::string& board_type = "max");
   // The callback gets the entries sorted by score, largest first (a reply that is not a list as
   // it came), or none after any failure.
@@ -78,7 +79,8 @@ class Sendra {
                         std::function<void(const std::optional<runtime::Value>&)> callback);
 
   // --- Optional native services (each absent service is skipped) ---
-  static void launchAppRater(std::function<void()> onShow = {}, std::function<void(const runtime::Value&)> onClick = {});
+  static void launchAppRater(std::function<void()> onShow = {},
+                             std::function<void(const runtime::Value&)> onClick = {});
   // Never calls back without the SDK's own extension.
   static void getAdvertisingIdAsync(std::function<void(const std::string&)> callback);
   static void googleAnalyticsSetLogLevelVerbose();

@@ -16,8 +16,11 @@ SendraSettings SendraSettings::fromEnvironment() {
   SendraSettings s;
   const char* env = std::getenv("ROLLQUEST_SDK_URL");
   if (env && *env) {
-    if (auto url = checkedBaseUrl(env)) s.baseUrl = *url;
-    else SendraLogger::error("ROLLQUEST_SDK_URL is not an https address (plain http only on loopback); using the default server");
+    if (auto url = checkedBaseUrl(env))
+      s.baseUrl = *url;
+    else
+      SendraLogger::error(
+          "ROLLQUEST_SDK_URL is not an https address (plain http only on loopback); using the default server");
   }
   return s;
 }

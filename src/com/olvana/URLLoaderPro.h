@@ -26,9 +26,9 @@ class URLLoaderPro : public runtime::UrlLoader {
   // Stops the timer and cancels the request.
   void close();
 
-  double timeout = 1000;        // ms
-  std::any payload;             // carried from the request to its reply handlers
-  std::uint64_t batch = 0;      // the stored queue's batch of event records sent (0: none)
+  double timeout = 1000;    // ms
+  std::any payload;         // carried from the request to its reply handlers
+  std::uint64_t batch = 0;  // the stored queue's batch of event records sent (0: none)
 
  private:
   void onTimer(runtime::Event& e);
