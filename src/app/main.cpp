@@ -1,10 +1,16 @@
-// rollquest: the game's executable. Picks the window or the headless host from the command line.
+// rollquest: the game's executable. Picks the window or the headless host from the command line and
+// starts the phone shell (MainBuild), which hosts the game movie, or a development test scene.
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "Harlo/HarloMain.h"
+#include "Harlo/SimulatedAds.h"
+#include "Harlo/os.h"
+#include "MainBuild.h"
 #include "app/LaunchPreview.h"
 #include "app/TestScene.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
@@ -14,6 +20,21 @@
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
 
+namespace {
+
+// The game movie's main class, under the name the shell loads it by.
+void registerGameMovie(const std::string& name) {
+  runtime::ClassInfo info;
+  info.qualifiedName = name;
+  info.shortName = name;
+  info.factory = runtime::DisplayObjectFactory([]() -> std::shared_ptr<runtime::DisplayObject> {
+    return std::make_shared<app::LaunchPreview>(runtime::Stage::kWidth, runtime::Stage::kHeight);
+  });
+  runtime::ClassRegistry::instance().add(std::move(info));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string error;
   auto options = runtime::HostOptions::parse(argc, argv, error);
@@ -22,14 +43,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   runtime::VectorClip::installClassResolver();
-  auto stage = std::make_shared<runtime::Stage>();
+  const bool shell = options->scene.empty();
+  auto stage = shell ? std::make_shared<runtime::Stage>(harlo::HarloMain::kStageWidth, harlo::HarloMain::kStageHeight)
+                     : std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
   std::unique_ptr<app::TestScene> scene;
   try {
-    if (!options->scene.empty()) {
+    if (!shell) {
       scene = std::make_unique<app::TestScene>(*stage, options->scene);
     } else {
-      stage->addChild(std::make_shared<app::LaunchPreview>(stage->stageWidth(), stage->stageHeight()));
+      if (!options->emulateOs.empty()) harlo::os::useVersionText(options->emulateOs + " 1.0");
+      if (harlo::os::isMobile()) harlo::SimulatedAds::install(stage);
+      harlo::ShellSettings settings = harlo::ShellSettings::defaults();
+      registerGameMovie(settings.gameMovieClass);
+      MainBuild::registerHost(settings);
+      stage->addChild(std::make_shared<MainBuild>());
     }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
@@ -51,6 +79,8 @@ int main(int argc, char** argv) {
     runtime::HeadlessHost headless(*stage);
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
+  stage->removeChildren();
+  harlo::SimulatedAds::uninstall();
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;
