@@ -258,7 +258,11 @@ void HarloMain::GameConfig() {
   request.url = settings_.configUrl();
   request.timeoutMs = settings_.configTimeoutMs;
   request.maxResponseBytes = kMaxConfigBytes;
-  if (request.url.empty()) runtime::trace("Harlo: no configuration address on this system");
+  if (request.url.empty()) {
+    runtime::trace("Harlo: no configuration address on this system; running without a configuration");
+    configEnd(nullptr);
+    return;
+  }
   configLoader_->load(request);
 }
 

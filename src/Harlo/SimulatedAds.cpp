@@ -101,7 +101,7 @@ SimulatedAdScreen::SimulatedAdScreen(double width, double height, const std::str
       art->gotoAndStop(buttonFrame(name));
       button->addChild(art);
     }
-    button->addChild(label(buttonLabel(name), 18, 0xffffff, 0, 11, kButtonW, 26));
+    button->addChild(label(buttonLabel(name), 18, 0xffffff, 0, 9, kButtonW, 26));
     button->setX(x);
     button->setY(kPanelH - kButtonH - 46);
     button->addEventListener(runtime::MouseEvent::CLICK, delegate<&SimulatedAdScreen::onClick>(this));
