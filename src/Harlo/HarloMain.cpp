@@ -65,6 +65,8 @@ HarloMain::HarloMain(ShellSettings settings) : settings_(std::move(settings)) {
   mc->graphics().beginFill(0xFFFFFF);
   mc->graphics().drawRect(0, 0, kStageWidth, kStageHeight);
   mc->graphics().endFill();
+  mc->setVisible(false);  // only its shape counts: it masks the game and is never seen itself
+  mc->setMouseEnabled(false);
   moreGameMC = std::make_shared<runtime::Sprite>();
   moreGameMC->setName("moreGameMC");
   addChild(mc);

@@ -73,6 +73,7 @@ TEST_F(ShellTest, ConfigurationFirstThenGame) {
   EXPECT_EQ(h.currentFrame(), 1);
   EXPECT_NE(HarloMain::adMgr, nullptr);  // icons and ad manager before the game is placed
   EXPECT_EQ(h.moreGameMC->numChildren(), 2);
+  EXPECT_EQ(rgbAt(*stage, 400, 300), 0u);  // the mask clip is never seen
 
   runtime::MovieLoader::holdForTests(false);
   frame();
