@@ -1,18 +1,14 @@
 #include "tavik/platform/display/views/TK_TavikClip.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "runtime/Errors.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
-#include "tavik/platform/pools/TK_FreeList.h"
 
 namespace tavik {
 namespace {
-using Pool = TK_FreeList<TK_TavikClip>;
-
 void setPose(TK_View& view, const TK_BonePose& p) {
   view.setX(p.x);
   view.setY(p.y);
@@ -30,12 +26,7 @@ TK_TavikClip::TK_TavikClip() = default;
 TK_TavikClip::~TK_TavikClip() { controller_.unbind(this); }
 
 TK_TavikClip* TK_TavikClip::create(const std::string& name, bool smoothing) {
-  TK_TavikClip* clip = enablePooling ? Pool::take() : nullptr;
-  if (clip) {
-    clip->runConstructorHook();
-  } else {
-    clip = construct<TK_TavikClip>();
-  }
+  TK_TavikClip* clip = enablePooling ? Pooled<TK_TavikClip>::acquire() : construct<TK_TavikClip>();
   try {
     clip->build(name, smoothing);
   } catch (...) {
@@ -44,8 +35,6 @@ TK_TavikClip* TK_TavikClip::create(const std::string& name, bool smoothing) {
   }
   return clip;
 }
-
-std::size_t TK_TavikClip::poolSize() { return Pool::size(); }
 
 void TK_TavikClip::build(const std::string& animationName, bool smoothing) {
   if (animation_) throw runtime::Error("This bone clip is built already; dispose it and create another");
@@ -105,9 +94,8 @@ void TK_TavikClip::dispose() {
   startPoses_ = nullptr;
   state_ = nullptr;
   animation_.reset();
-  bool pool = enablePooling && typeid(*this) == typeid(TK_TavikClip);
   TK_ViewContainer::dispose();
-  if (pool) Pool::put(this);
+  if (enablePooling) Pooled<TK_TavikClip>::release();
 }
 
 bool TK_TavikClip::showFrame() {

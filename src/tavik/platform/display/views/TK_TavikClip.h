@@ -20,7 +20,7 @@ namespace tavik {
 // cross-fade of `changeStateTime` ticks between states. Advances only through onEnterFrame,
 // called by the nearest clip controller above it, which it joins while on the stage. Pooled:
 // made by create(), returned by dispose(); never deleted.
-class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer> {
+class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer>, public Pooled<TK_TavikClip> {
  public:
   static constexpr const char* SPRITE = "Sprite";
   static constexpr const char* MOVIE_CLIP = "MovieClip";
@@ -32,7 +32,8 @@ class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer> {
   // disposed again).
   static TK_TavikClip* create(const std::string& name, bool smoothing = true);
   // Free clips in the pool.
-  static std::size_t poolSize();
+  using Pooled<TK_TavikClip>::poolLength;
+  using Pooled<TK_TavikClip>::isPooled;
 
   // An empty clip that shows nothing until build() (subclasses, or TK_View::construct).
   TK_TavikClip();
