@@ -16,7 +16,11 @@ void TK_Game::setController(TK_GameController* controller) {
   controller_ = controller;
   controller->setGameObject(this);
   controller->onConnected();
-  controller->startStandardController();
+  if (gpuMode) {
+    controller->startMobileController();
+  } else {
+    controller->startStandardController();
+  }
 }
 
 }  // namespace tavik

@@ -29,7 +29,8 @@ class TK_Game : public TK_ViewContainer {
   virtual void clear();
 
   // Keeps the controller (not owned; it lives as long as the game) and calls on it, in this
-  // order, setGameObject(this), onConnected() and startStandardController().
+  // order, setGameObject(this), onConnected() and startStandardController() (in GPU mode
+  // startMobileController()).
   void setController(TK_GameController* controller);
   TK_GameController* controller() const { return controller_; }
 
