@@ -331,22 +331,33 @@ TEST(GpuPainter, ColourAdjustmentsAndBatching) {
   f.adjustContrast(1);  // doubled about the middle
   EXPECT_TRUE(samePixel(f.apply(0xFF608090), 0xFF4080A0, 1));
 
-  // Quads of one texture go out as one batch; another texture starts the next.
-  GpuCanvas canvas(50, 50);
-  GpuStage gpu(50, 50);
-  auto texture = GpuTexture::fromBitmapData(BitmapData(4, 4, true, 0xFFFFFFFF));
+  // Turned quads of one texture go out as one batch of triangles; another texture starts the
+  // next. (Upright ones go as copies on the software renderer, one call each.)
+  GpuCanvas canvas(200, 80);
+  GpuStage gpu(200, 80);
+  auto texture = GpuTexture::fromBitmapData(BitmapData(20, 20, true, 0xFFFFFFFF));
   for (int i = 0; i < 5; ++i) {
     auto img = std::make_shared<GpuImage>(texture);
-    img->setX(i * 5);
+    img->setX(i * 35 + 10);
+    img->setY(5);
+    img->setRotation(0.3);
     gpu.addChild(img);
   }
-  gpu.addChild(solidImage(0xFF00FF00, 4, 4));
+  auto last = solidImage(0xFF00FF00, 20, 20);
+  last->setRotation(0.3);
+  last->setX(10);
+  last->setY(5);
+  gpu.addChild(last);
+  auto upright = solidImage(0xFFFF0000, 20, 20);
+  upright->setY(50);
+  gpu.addChild(upright);
   GpuPainter painter(canvas);
   painter.renderObject(gpu, {}, 1);
   painter.flush();
-  EXPECT_EQ(painter.drawCalls(), 2);
-  EXPECT_EQ(canvas.getPixel32(21, 1), 0xFFFFFFFFu);
-  EXPECT_EQ(canvas.getPixel32(1, 1), 0xFF00FF00u);  // drawn last, on top
+  EXPECT_EQ(painter.drawCalls(), 3);
+  EXPECT_EQ(canvas.getPixel32(50, 18), 0xFFFFFFFFu);
+  EXPECT_EQ(canvas.getPixel32(13, 18), 0xFF00FF00u);  // drawn last, on top
+  EXPECT_EQ(canvas.getPixel32(10, 60), 0xFFFF0000u);
 }
 
 TEST(GpuPainter, DisposedTexturesNullTexturesAndHiddenObjectsDrawNothing) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,7 @@ void GpuPainter::drawQuad(const GpuVertexData& v, const Matrix& m, double alpha,
     for (int k : {0, 1, 2, 1, 3, 2}) batch_->indices.push_back(base + k);
     return;
   }
+  if (copyRectangle(corner, sdl, texture)) return;
   if (texture) softwareTexCoords(corner, texture->rootPixelWidth(), texture->rootPixelHeight());
   // Six corners of their own: two triangles that share no index are never merged into a
   // rectangle copy, so every quad samples the same way.
@@ -89,6 +91,47 @@ void GpuPainter::drawQuad(const GpuVertexData& v, const Matrix& m, double alpha,
     batch_->vertices.push_back(corner[k]);
     batch_->indices.push_back(static_cast<int>(batch_->vertices.size()) - 1);
   }
+}
+
+// An upright rectangle of whole texels in one colour, drawn at its own size, goes to the software
+// renderer as a copy (a blit), much faster than two textured triangles. (SDL's stretched blits
+// blend wrongly, so scaled rectangles stay triangles.) False when the quad is anything else; the
+// pending batch is sent first, to keep the drawing order.
+bool GpuPainter::copyRectangle(const SDL_Vertex* c, SDL_Texture* sdl, const GpuTexture* texture) {
+  const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p2 = c[2].position, p3 = c[3].position;
+  if (p0.y != p1.y || p2.y != p3.y || p0.x != p2.x || p1.x != p3.x || !(p1.x > p0.x) || !(p2.y > p0.y)) return false;
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&c[i].color, &c[0].color, sizeof(SDL_Color)) != 0) return false;
+  SDL_Rect src{};
+  if (texture) {
+    const int tw = texture->rootPixelWidth(), th = texture->rootPixelHeight();
+    const SDL_FPoint t0 = c[0].tex_coord, t1 = c[1].tex_coord, t2 = c[2].tex_coord, t3 = c[3].tex_coord;
+    if (t0.y != t1.y || t2.y != t3.y || t0.x != t2.x || t1.x != t3.x) return false;
+    double x0 = t0.x * static_cast<double>(tw), x1 = t1.x * static_cast<double>(tw);
+    double y0 = t0.y * static_cast<double>(th), y1 = t2.y * static_cast<double>(th);
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+    if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1) || !(x1 > x0) || !(y1 > y0)) return false;
+    src = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+           static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+    if (src.w != static_cast<int>(p1.x - p0.x) || src.h != static_cast<int>(p2.y - p0.y)) return false;
+  }
+  flush();
+  SDL_Renderer* r = canvas_.renderer();
+  SDL_Rect dst{static_cast<int>(p0.x), static_cast<int>(p0.y), static_cast<int>(p1.x - p0.x),
+               static_cast<int>(p2.y - p0.y)};
+  const SDL_Color& k = c[0].color;
+  if (sdl) {
+    SDL_SetTextureColorMod(sdl, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(sdl, k.a);
+    SDL_RenderCopy(r, sdl, &src, &dst);
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdl, 255);
+  } else {
+    SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
+    SDL_RenderFillRect(r, &dst);
+  }
+  ++drawCalls_;
+  return true;
 }
 
 // The software renderer takes each corner's texel as (int)(u x texture width) and draws a

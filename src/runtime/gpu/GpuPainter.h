@@ -4,6 +4,7 @@
 #include "runtime/Matrix.h"
 #include "runtime/Rectangle.h"
 
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace runtime {
@@ -14,7 +15,8 @@ class GpuTexture;
 struct GpuVertexData;
 
 // Draws GPU-layer objects onto a canvas, back to front. Quads of the same texture and sampling
-// that follow one another go to the renderer as one batch of triangles; an object with a
+// that follow one another go to the renderer as one batch of triangles (on the software
+// renderer, upright rectangles go as copies); an object with a
 // filter is drawn into an off-screen target first, coloured there and drawn back. Invisible
 // objects, objects at alpha 0, singular transforms and quads outside the canvas are skipped.
 // Flushes on destruction.
@@ -39,6 +41,7 @@ class GpuPainter {
  private:
   struct Batch;
   void renderFiltered(const GpuDisplayObject& o, const Matrix& m, double alpha);
+  bool copyRectangle(const SDL_Vertex* corner, SDL_Texture* sdl, const GpuTexture* texture);
   static void softwareTexCoords(SDL_Vertex* corner, int width, int height);
 
   GpuCanvas& canvas_;
