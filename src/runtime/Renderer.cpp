@@ -13,6 +13,13 @@ namespace {
 
 // Off-screen layers, reused between frames by size so a steady scene allocates nothing.
 struct Layer {
+  Layer() = default;
+  Layer(const Layer&) = delete;
+  Layer& operator=(const Layer&) = delete;
+  ~Layer() {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   int w = 0, h = 0;
@@ -44,8 +51,6 @@ Layer* acquire(int w, int h) {
   if (idle >= kMaxIdleLayers) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (!(*it)->busy) {
-        cairo_destroy((*it)->cr);
-        cairo_surface_destroy((*it)->surface);
         v.erase(it);
         break;
       }

@@ -23,6 +23,7 @@
 #include "tavik/platform/display/objects/TK_GpuSprite.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/display/views/TK_TavikClip.h"
 #include "tavik/platform/display/views/TK_ViewColorMatrix.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/render/TK_AssetLoader.h"
@@ -116,6 +117,20 @@ void buildScene(TK_ViewContainer* root) {
   clip->gotoAndStop(2);
 }
 
+// Disposes a tree of views (containers leave their children alone when disposed).
+void disposeTree(TK_ViewContainer* container) {
+  std::vector<TK_View*> children = container->children();
+  container->removeAll();
+  for (TK_View* child : children) {
+    if (auto* inner = dynamic_cast<TK_ViewContainer*>(child); inner && !dynamic_cast<tavik::TK_TavikClip*>(child)) {
+      disposeTree(inner);
+    } else {
+      child->dispose();
+    }
+  }
+  container->dispose();
+}
+
 struct Frame {
   std::vector<std::uint32_t> px;
   std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * kW + x)]; }
@@ -159,8 +174,7 @@ TEST(GpuViews, DrawTheSameSceneAsTheBitmapPath) {
   stage->addChild(bitmapRoot->bmdContainer);
   Frame bitmap = capture(stage->render());
   stage->removeChild(bitmapRoot->bmdContainer.get());
-  bitmapRoot->removeAll(true);
-  bitmapRoot->dispose();
+  disposeTree(bitmapRoot);
 
   cairo_surface_t* background = stage->render();
   inGpuMode([&] {
@@ -170,8 +184,7 @@ TEST(GpuViews, DrawTheSameSceneAsTheBitmapPath) {
     gpu->addChild(gpuRoot->gpuContainer);
     gpu->drawOverFrame(background);
     cairo_surface_mark_dirty(background);
-    gpuRoot->removeAll(true);
-    gpuRoot->dispose();
+    disposeTree(gpuRoot);
   });
   Frame gpu = capture(background);
 
