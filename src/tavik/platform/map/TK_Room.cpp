@@ -15,7 +15,7 @@ namespace tavik {
 TK_Room* TK_Room::selectedRoom = nullptr;
 
 TK_Room* TK_Room::create(std::uint32_t col, std::uint32_t row) {
-  TK_Room* room = takeFromPool();
+  TK_Room* room = acquire();
   room->constructor(col, row);
   return room;
 }
@@ -61,7 +61,7 @@ void TK_Room::dispose() {
   _backgroundName = TK_GlobalConstants::NONE;
   _name.reset();
   editorMode = false;
-  returnToPool();
+  release();
 }
 
 void TK_Room::clearPhysic() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tavik/platform/map/TK_RoomSettings.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 #include "tavik/platform/utils/PropertyTable.h"
 
 namespace tavik {
@@ -19,7 +19,7 @@ class TK_View;
 // ([col][row], bottom tile first), its optional background view, its settings and whether its
 // tile physics is built. Level variables reach its settings ("settings.disabled"). Pooled:
 // create() and dispose(); dispose() releases every tile.
-class TK_Room : public TK_Pooled<TK_Room>, public PropertyTarget {
+class TK_Room : public Pooled<TK_Room>, public PropertyTarget {
  public:
   using Stack = std::vector<TK_Tile*>;
 
@@ -89,7 +89,7 @@ class TK_Room : public TK_Pooled<TK_Room>, public PropertyTarget {
   bool changed() const { return nextCol != -1 || nextRow != -1; }
 
  private:
-  friend class TK_Pooled<TK_Room>;
+  friend class Pooled<TK_Room>;
   TK_Room() = default;
   void dropBackground();
 

@@ -13,7 +13,7 @@ namespace tavik {
 TK_Tile::TK_Tile() : bounds(TK_Bounds::create()) {}
 
 TK_Tile* TK_Tile::create(TK_Material* material, TK_Room* room, std::uint32_t shapeIndex, std::uint32_t tileIndex) {
-  TK_Tile* tile = takeFromPool();
+  TK_Tile* tile = acquire();
   tile->material = material;
   tile->room = room;
   tile->shapeIndex = shapeIndex;
@@ -74,7 +74,7 @@ void TK_Tile::dispose() {
   room = nullptr;
   next = prev = nullptr;
   cellSize_ = 0;
-  returnToPool();
+  release();
 }
 
 bool TK_Tile::equals(std::uint32_t otherTileIndex, std::uint32_t otherShapeIndex, const TK_Material* other) const {

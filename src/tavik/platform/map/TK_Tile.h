@@ -5,7 +5,7 @@
 
 #include "runtime/DisplayObject.h"
 #include "tavik/platform/data/TK_TileList.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -21,7 +21,7 @@ class TK_TileBody;
 // (px, top-left of its cell in the world), draw order, view and body. Made, changed and removed
 // only through its material. Pooled: create(), then remove() (leaves its room's stack too) or
 // dispose(); a second release does nothing. `bounds` is taken once, with the object, and kept.
-class TK_Tile : public TK_Pooled<TK_Tile> {
+class TK_Tile : public Pooled<TK_Tile> {
  public:
   static TK_Tile* create(TK_Material* material, TK_Room* room, std::uint32_t shapeIndex, std::uint32_t tileIndex);
 
@@ -61,7 +61,7 @@ class TK_Tile : public TK_Pooled<TK_Tile> {
   TK_TileList* list = nullptr;
 
  private:
-  friend class TK_Pooled<TK_Tile>;
+  friend class Pooled<TK_Tile>;
   TK_Tile();
   std::int32_t cellSize_ = 0;
 };

@@ -7,7 +7,7 @@ namespace tavik {
 std::int32_t TK_TileBody::lastID = 0;
 
 TK_TileBody* TK_TileBody::create(physics::BodyPtr body) {
-  TK_TileBody* wrapper = takeFromPool();
+  TK_TileBody* wrapper = acquire();
   wrapper->body = std::move(body);
   wrapper->id = lastID++;
   wrapper->disposed = false;
@@ -27,7 +27,7 @@ void TK_TileBody::dispose() {
   needRemove = false;
   id = 0;
   disposed = true;
-  returnToPool();
+  release();
 }
 
 }  // namespace tavik

@@ -4,7 +4,7 @@
 
 #include "physics/Body.h"
 #include "tavik/platform/data/TK_TileBodyList.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -14,7 +14,7 @@ class TK_Tile;
 // every tile of one polygon and released once, at the first of their releases. The tiles camera
 // adds the body to the physics space and takes it out by `isAdded` and `needRemove`. Pooled:
 // create() and dispose(); a released wrapper ignores further releases.
-class TK_TileBody : public TK_Pooled<TK_TileBody> {
+class TK_TileBody : public Pooled<TK_TileBody> {
  public:
   // Counts up from 0 for the whole run; never reset.
   static std::int32_t lastID;
@@ -39,7 +39,7 @@ class TK_TileBody : public TK_Pooled<TK_TileBody> {
   bool disposed = false;
 
  private:
-  friend class TK_Pooled<TK_TileBody>;
+  friend class Pooled<TK_TileBody>;
   TK_TileBody() = default;
 };
 

@@ -21,7 +21,7 @@ std::uint32_t& lastID() {
 
 }  // namespace
 
-TK_JointAxis* TK_JointAxis::create() { return takeFromPool(); }
+TK_JointAxis* TK_JointAxis::create() { return acquire(); }
 
 void TK_JointAxis::constructor(TK_Joint* j, TK_GameObject* o) {
   joint = j;
@@ -34,10 +34,10 @@ void TK_JointAxis::dispose() {
   joint = nullptr;
   list = nullptr;
   next = prev = nullptr;
-  returnToPool();
+  release();
 }
 
-TK_Joint* TK_Joint::create() { return takeFromPool(); }
+TK_Joint* TK_Joint::create() { return acquire(); }
 
 bool TK_Joint::existJointID(std::uint32_t id) { return registry().count(id) != 0; }
 
@@ -116,7 +116,7 @@ void TK_Joint::dispose() {
   firstObject = secondObject = nullptr;
   auto it = registry().find(static_cast<std::uint32_t>(id));
   if (it != registry().end() && it->second == this) registry().erase(it);
-  returnToPool();
+  release();
   runtime::Event close(runtime::Event::CLOSE);
   dispatchEvent(close);
 }

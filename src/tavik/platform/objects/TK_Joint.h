@@ -5,7 +5,7 @@
 
 #include "runtime/EventDispatcher.h"
 #include "tavik/platform/objects/TK_JointAxis.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -16,7 +16,7 @@ class TK_GameObject;
 // or either end asks for it, and an axis in its joints list). Ids are per level (clearIDs at
 // each load). Pooled: create() and dispose(); dispose() raises "close" once it is back in the
 // pool. The ends must be placed (setLayer) before they are set.
-class TK_Joint : public runtime::EventDispatcher, public TK_Pooled<TK_Joint> {
+class TK_Joint : public runtime::EventDispatcher, public Pooled<TK_Joint> {
  public:
   static TK_Joint* create();
   static bool existJointID(std::uint32_t id);
@@ -54,7 +54,7 @@ class TK_Joint : public runtime::EventDispatcher, public TK_Pooled<TK_Joint> {
   TK_GameObject* secondObject = nullptr;
 
  private:
-  friend class TK_Pooled<TK_Joint>;
+  friend class Pooled<TK_Joint>;
   TK_Joint() = default;
   void conscturctJoint();
 

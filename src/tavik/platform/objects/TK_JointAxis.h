@@ -1,6 +1,6 @@
 #pragma once
 #include "tavik/platform/data/TK_JointsList.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -9,7 +9,7 @@ class TK_Joint;
 
 // One end of a joint as it sits in an object's joints list: `object` is the object at the OTHER
 // end. Pooled: create() (fields as left) and dispose() (every field cleared).
-class TK_JointAxis : public TK_Pooled<TK_JointAxis> {
+class TK_JointAxis : public Pooled<TK_JointAxis> {
  public:
   static TK_JointAxis* create();
   void constructor(TK_Joint* joint, TK_GameObject* object);
@@ -22,7 +22,7 @@ class TK_JointAxis : public TK_Pooled<TK_JointAxis> {
   TK_JointAxis* prev = nullptr;
 
  private:
-  friend class TK_Pooled<TK_JointAxis>;
+  friend class Pooled<TK_JointAxis>;
   TK_JointAxis() = default;
 };
 
