@@ -59,7 +59,7 @@ void TK_Tile::dispose() {
   }
   view = nullptr;
   bmdView.reset();
-  gpuView = nullptr;
+  gpuView.reset();
   if (body) body->dispose();
   body = nullptr;
   if (list) list->removeItem(this);
