@@ -6,7 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "runtime/AssetPaths.h"
+#include "runtime/VectorClip.h"
+#include "runtime/gpu/GpuStage.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
+#include "tavik/platform/display/TK_ClipController.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
+#include "tavik/platform/display/objects/TK_GpuSprite.h"
+#include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/display/views/TK_TavikClip.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_DynamicAtlas.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 
 using tavik::TK_AnimationFactory;
 
@@ -80,4 +91,41 @@ TEST(MonsterWing, TheDocumentReadsIntoItsBonesAndStroke) {
   // The last key holds on the state's last frame; the wrap to frame 1 closes the loop.
   EXPECT_NEAR(state.frames[35][1].rotation, 0, 1e-12);
   EXPECT_NEAR(state.frames[35][0].x, -24.15, 1e-9);
+}
+
+// On the GPU path the wing is a bone clip of GPU sprites taking their textures from a runtime
+// atlas of the four wing parts, stepped by a controller up the GPU layer.
+TEST(MonsterWing, FlapsOnTheGpuPathFromAnAtlasOfItsParts) {
+  const std::string path = RQ_SOURCE_DIR "/assets/animations/monsterWing.xml";
+  std::string text = readDocument(path);
+  TK_AnimationFactory::parseFromXML("monsterWing", std::string_view(text), 1, path);
+  runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+  runtime::VectorClip::installClassResolver();
+  tavik::TK_DynamicAtlas atlas("batWing", "sd");
+  for (const char* part : {"BatWingLower", "BatWingUpper", "BatWingFinger", "BatWingMembrane"})
+    atlas.loadFromClass(tavik::TK_BmdAssets::getDefinition(part));
+  atlas.startRendering(true);
+  tavik::TK_GpuAssets::createDynamicAtlas(atlas);
+  runtime::AssetPaths::setRootForTests({});
+
+  tavik::TK_View::gpuMode = true;
+  auto stage = std::make_shared<runtime::GpuStage>();
+  tavik::TK_ViewContainer* root = tavik::TK_ViewContainer::create();
+  stage->addChild(root->gpuContainer);
+  auto* controller = new tavik::TK_ClipController(root);
+  tavik::TK_TavikClip* wing = root->createTavikClip("monsterWing", true, 100, 100);
+  ASSERT_EQ(wing->numChildren(), 6u);
+  auto* lower = dynamic_cast<tavik::TK_SpriteView*>(wing->children().back());  // the first bone is on top
+  ASSERT_TRUE(lower && lower->gpuSprite);
+  EXPECT_EQ(lower->gpuSprite->texture(), tavik::TK_GpuAssets::getTextureByName("BatWingLower"));
+  EXPECT_NEAR(lower->y(), -22.1, 1e-9);
+  for (int tick = 0; tick < 11; ++tick) controller->update();
+  EXPECT_NEAR(lower->y(), -29.75, 1e-9);  // frame 11, the top of the stroke
+  EXPECT_NEAR(lower->gpuView->y(), -29.75, 1e-9);
+
+  controller->dispose();
+  delete controller;
+  wing->removeFromParent(true);
+  root->dispose();
+  tavik::TK_View::gpuMode = false;
 }
