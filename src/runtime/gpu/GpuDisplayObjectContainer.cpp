@@ -10,6 +10,8 @@
 namespace runtime {
 namespace {
 
+constexpr const char* kNotAChild = "The supplied DisplayObject must be a child of the caller.";
+
 void collect(const std::shared_ptr<GpuDisplayObject>& o, std::vector<std::shared_ptr<GpuDisplayObject>>& out) {
   out.push_back(o);
   if (o->isContainer())
@@ -78,7 +80,7 @@ void GpuDisplayObjectContainer::detach(const std::shared_ptr<GpuDisplayObject>& 
 }
 
 std::shared_ptr<GpuDisplayObject> GpuDisplayObjectContainer::removeChild(GpuDisplayObject* child, bool dispose) {
-  if (!child || child->parent_ != this) throw ArgumentError("The supplied DisplayObject must be a child of the caller.");
+  if (!child || child->parent_ != this) throw ArgumentError(kNotAChild);
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
   std::shared_ptr<GpuDisplayObject> keep = *it;
   keep->dispatchEvent(Event(Event::REMOVED));
@@ -108,7 +110,7 @@ const std::shared_ptr<GpuDisplayObject>& GpuDisplayObjectContainer::getChildAt(i
 }
 
 int GpuDisplayObjectContainer::getChildIndex(const GpuDisplayObject* child) const {
-  if (!child || child->parent_ != this) throw ArgumentError("The supplied DisplayObject must be a child of the caller.");
+  if (!child || child->parent_ != this) throw ArgumentError(kNotAChild);
   for (int i = 0; i < numChildren(); ++i)
     if (children_[static_cast<std::size_t>(i)].get() == child) return i;
   return -1;

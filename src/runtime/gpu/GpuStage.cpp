@@ -86,8 +86,8 @@ void GpuStage::rendererClosing(SDL_Renderer* renderer) {
 }
 
 Rectangle GpuStage::getBounds(const GpuDisplayObject* target) const {
-  Rectangle r = getTransformationMatrix(target).transformRect({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
-  return r;
+  Rectangle area{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+  return getTransformationMatrix(target).transformRect(area);
 }
 
 GpuDisplayObject* GpuStage::hitTest(Point local) {

@@ -75,7 +75,8 @@ std::shared_ptr<GpuTexture> GpuTexture::fromBitmapData(const BitmapData& bitmap,
   return t;
 }
 
-std::shared_ptr<GpuTexture> GpuTexture::fromTexture(const std::shared_ptr<GpuTexture>& parent, const Rectangle& region) {
+std::shared_ptr<GpuTexture> GpuTexture::fromTexture(const std::shared_ptr<GpuTexture>& parent,
+                                                    const Rectangle& region) {
   if (!parent) throw ArgumentError("a sub-texture needs a parent texture");
   constexpr double kSlack = 1e-9;
   if (!(region.width > 0) || !(region.height > 0) || region.x < -kSlack || region.y < -kSlack ||

@@ -43,7 +43,8 @@ GpuTextureAtlas::GpuTextureAtlas(std::shared_ptr<GpuTexture> texture, const pugi
       return *v;
     };
     for (const char* unsupported : {"frameX", "frameY", "frameWidth", "frameHeight", "rotated"})
-      if (e.attribute(unsupported)) throw Error(where + ": trimmed or turned sub-textures (" + unsupported + ") are not supported");
+      if (e.attribute(unsupported))
+        throw Error(where + ": trimmed or turned sub-textures (" + unsupported + ") are not supported");
     Entry entry;
     entry.name = e.attribute("name").value();
     if (entry.name.empty()) throw Error(where + ": attribute name is missing");

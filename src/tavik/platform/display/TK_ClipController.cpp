@@ -46,10 +46,12 @@ void TK_ClipController::registerController(TK_ClipController* controller, const 
   if (!controller || !container) return;
   if (TK_View::gpuMode) {
     if (!container->gpuContainer) return;
-    registry()[static_cast<const runtime::GpuDisplayObject*>(container->gpuContainer.get())] = Registration{container->gpuContainer, controller};
+    const runtime::GpuDisplayObject* key = container->gpuContainer.get();
+    registry()[key] = Registration{container->gpuContainer, controller};
   } else {
     if (!container->bmdContainer) return;
-    registry()[static_cast<const runtime::DisplayObject*>(container->bmdContainer.get())] = Registration{container->bmdContainer, controller};
+    const runtime::DisplayObject* key = container->bmdContainer.get();
+    registry()[key] = Registration{container->bmdContainer, controller};
   }
 }
 

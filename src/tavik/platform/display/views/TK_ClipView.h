@@ -19,9 +19,10 @@ class TK_ClipState;
 // The pooled view of a frame animation: a library class whose frames the rasteriser has drawn,
 // played by a TK_BmdMovieClip (bitmap mode) or by an untouchable TK_GpuMovieClip over the
 // textures whose names begin with the class's short name (GPU mode; smoothing has no effect
-// there). Further classes become further states (from 1, in the order added). It advances only when a clip controller above it is updated. Made by
-// create() and given back by dispose(); nothing of a former life survives a create(). Once
-// disposed, playback calls are ignored and reads give 0 or false.
+// there). Further classes become further states (from 1, in the order added). It advances only
+// when a clip controller above it is updated. Made by create() and given back by dispose();
+// nothing of a former life survives a create(). Once disposed, playback calls are ignored and
+// reads give 0 or false.
 class TK_ClipView : public TK_MovieClipView<TK_View>, public Pooled<TK_ClipView> {
  public:
   // State 1 of the class at `fps` (not above 0: 1). The bitmap store's errors, or in GPU mode

@@ -15,9 +15,10 @@ class TK_GpuSprite;
 
 // The pooled view of one still picture: a library class that the rasteriser has drawn, shown by
 // a TK_BmdSprite on the class's first frame (bitmap mode) or by an untouchable TK_GpuSprite on
-// the texture filed under the class's short name (GPU mode; none: it shows nothing). Plain sprite views come from create()
-// and go back to their pool on dispose(); a derived view is constructed directly and then calls
-// setSpriteClass and the constructor() hook itself, in that order.
+// the texture filed under the class's short name (GPU mode; none: it shows nothing). Plain
+// sprite views come from create() and go back to their pool on dispose(); a derived view is
+// constructed directly and then calls setSpriteClass and the constructor() hook itself, in
+// that order.
 class TK_SpriteView : public TK_View, public Pooled<TK_SpriteView> {
  public:
   // A pooled view showing the class. Bitmap mode: the store's errors pass through before any
