@@ -335,7 +335,7 @@ TEST(GpuViews, ColourFiltersAdjustInTurnAndTheMobileControllerWaitsForTheGpuStag
       void addStandardEvents() override { ++standard; }
       void addMobileEvents() override { ++mobile; }
     } controller;
-    auto* game = TK_View::construct<tavik::TK_Game>();
+    auto game = TK_View::construct<tavik::TK_Game>();
     game->setController(&controller);
     EXPECT_EQ(controller.mobile, 0);  // not on the GPU stage yet
     auto gpu = std::make_shared<runtime::GpuStage>();
@@ -349,7 +349,6 @@ TEST(GpuViews, ColourFiltersAdjustInTurnAndTheMobileControllerWaitsForTheGpuStag
     gpu->removeChild(holder.get());
     gpu->addChild(holder);
     EXPECT_EQ(controller.mobile, 1);
-    game->dispose();
-    delete game;
+    game.reset();
   });
 }

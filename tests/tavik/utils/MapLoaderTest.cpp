@@ -1,6 +1,3 @@
-#include <fstream>
-#include <sstream>
-
 #include "tavik/WorldFixture.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/camera/TK_CameraView.h"
@@ -18,12 +15,7 @@
 namespace world_test {
 namespace {
 
-std::string readFixture(const std::string& name) {
-  std::ifstream in(std::string(RQ_FIXTURES_DIR) + "/levels/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readFixture(const std::string& name) { return readFixtureText(name); }
 
 // A room row written back in the document's grammar: stacks joined by "-", "*" for none.
 std::string rowString(const TK_Room& room, std::uint32_t row) {
@@ -228,6 +220,12 @@ TEST_F(MapLoaderTest, MalformedDocumentsAreRejectedWithTheirElementAndTheCoreSta
        "the map is too large: rows"},
       {"bad tile token", level("<tiles><row string=\"Cba Cbaa *\"/></tiles>"),
        "bad tile code \"Cbaa\" in column 1"},
+      {"a tower of tiles", level("<tiles><row string=\"* " + [] {
+         std::string s = "Cba";
+         for (int i = 0; i < 32; ++i) s += "-Cba";
+         return s;
+       }() + "\"/></tiles>"),
+       "the cell in column 1 stacks more than 32 tiles"},
       {"smoothing on a physics object",
        level("<layers><layer name=\"Dynamic_Front\"><object className=\"TestBox\" type=\"physic_object\" "
              "smoothing=\"1\"><position x=\"1\" y=\"1\"/></object></layer></layers>"),

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::vector<std::shared_ptr<TK_JointView>>& pool() {
-  static auto* views = new std::vector<std::shared_ptr<TK_JointView>>();
-  return *views;
-}
-
 std::map<const TK_Joint*, TK_JointView*>& views() {
   static auto* table = new std::map<const TK_Joint*, TK_JointView*>();
   return *table;
@@ -39,18 +34,7 @@ void fillCircle(runtime::Graphics& g, double cx, double cy, double r, std::uint3
 
 }  // namespace
 
-std::shared_ptr<TK_JointView> TK_JointView::create() {
-  auto& free = pool();
-  std::shared_ptr<TK_JointView> view;
-  if (free.empty()) {
-    view = std::make_shared<TK_JointView>();
-  } else {
-    view = std::move(free.back());
-    free.pop_back();
-  }
-  view->pooled_ = false;
-  return view;
-}
+std::shared_ptr<TK_JointView> TK_JointView::create() { return acquire(); }
 
 TK_JointView* TK_JointView::getView(const TK_Joint* joint) {
   auto it = views().find(joint);
@@ -147,7 +131,7 @@ void TK_JointView::redraw(bool changeColor) {
 void TK_JointView::onClose(runtime::Event&) { dispose(); }
 
 void TK_JointView::dispose(runtime::Event*) {
-  if (pooled_) return;
+  if (isPooled()) return;
   if (auto* p = parent()) p->removeChild(this);
   removeChildren();
   graphics().clear();
@@ -161,8 +145,7 @@ void TK_JointView::dispose(runtime::Event*) {
   firstAxis.reset();
   secondAxis.reset();
   _selected = false;
-  pooled_ = true;
-  pool().push_back(std::static_pointer_cast<TK_JointView>(shared_from_this()));
+  release();
 }
 
 }  // namespace tavik

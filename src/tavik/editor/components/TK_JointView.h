@@ -4,6 +4,7 @@
 
 #include "runtime/Event.h"
 #include "runtime/Sprite.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -14,7 +15,7 @@ class TK_Joint;
 // while the second end is not set) with a circle at each end. The game never makes one. Pooled:
 // create() and dispose(); a view disposes itself when its joint raises "close". Held through
 // std::shared_ptr like every display object.
-class TK_JointView : public runtime::Sprite {
+class TK_JointView : public runtime::Sprite, public Pooled<TK_JointView, std::shared_ptr<TK_JointView>> {
  public:
   static constexpr double AXIS_RADIUS = 5;
   static constexpr std::uint32_t SELECTED_COLOR = 0xFF9900;
@@ -57,7 +58,6 @@ class TK_JointView : public runtime::Sprite {
   static std::shared_ptr<runtime::Sprite> makeAxis();
 
   bool _selected = false;
-  bool pooled_ = false;
   runtime::EventListener closeListener_;
 };
 

@@ -13,12 +13,12 @@ namespace tavik {
 TK_Tile::TK_Tile() : bounds(TK_Bounds::create()) {}
 
 TK_Tile* TK_Tile::create(TK_Material* material, TK_Room* room, std::uint32_t shapeIndex, std::uint32_t tileIndex) {
-  TK_Tile* tile = acquire();
-  tile->material = material;
-  tile->room = room;
-  tile->shapeIndex = shapeIndex;
-  tile->tileIndex = tileIndex;
-  return tile;
+  return acquire([&](TK_Tile& tile) {
+    tile.material = material;
+    tile.room = room;
+    tile.shapeIndex = shapeIndex;
+    tile.tileIndex = tileIndex;
+  });
 }
 
 void TK_Tile::setPosition(std::uint32_t c, std::uint32_t r, const TK_MapOptions& mapOptions) {
@@ -59,7 +59,7 @@ void TK_Tile::dispose() {
   }
   view = nullptr;
   bmdView.reset();
-  gpuView.reset();
+  gpuView = nullptr;
   if (body) body->dispose();
   body = nullptr;
   if (list) list->removeItem(this);

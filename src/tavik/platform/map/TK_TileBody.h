@@ -32,7 +32,8 @@ class TK_TileBody : public Pooled<TK_TileBody> {
   TK_TileBodyList* list = nullptr;
   TK_TileBody* next = nullptr;
   TK_TileBody* prev = nullptr;
-  // The tiles that a composed body covers, in the body's user data while the wrapper holds it.
+  // The tiles that a composed body covers, in the body's user data (`extra`) while the wrapper
+  // holds it; at its release every one of them that still names the wrapper forgets it.
   std::vector<TK_Tile*> tiles;
 
   // package-internal

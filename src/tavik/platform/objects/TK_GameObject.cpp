@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <unordered_map>
 
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
@@ -17,11 +16,6 @@
 
 namespace tavik {
 namespace {
-
-std::unordered_map<std::string, std::vector<TK_GameObject*>>& pools() {
-  static auto* table = new std::unordered_map<std::string, std::vector<TK_GameObject*>>();
-  return *table;
-}
 
 // Ordered, so that every walk of the registry is the same on every run.
 std::map<std::uint32_t, TK_GameObject*>& registry() {
@@ -43,25 +37,12 @@ bool& TK_GameObject::allowConstructor() {
   return allow;
 }
 
-std::vector<TK_GameObject*>* TK_GameObject::poolOf(const std::string& className, bool make) {
-  auto& table = pools();
-  auto it = table.find(className);
-  if (it == table.end()) {
-    if (!make) return nullptr;
-    it = table.emplace(className, std::vector<TK_GameObject*>()).first;
-  }
-  return &it->second;
-}
-
 TK_GameObject* TK_GameObject::createObject(const runtime::ClassInfo& objectClass) {
   const Factory* factory = objectClass.factoryAs<Factory>();
   if (!factory || !*factory)
     throw runtime::ArgumentError("Class " + objectClass.qualifiedName + " is not a game object class.");
   if (enablePooling) {
-    std::vector<TK_GameObject*>* pool = poolOf(objectClass.shortName, true);
-    if (!pool->empty()) {
-      TK_GameObject* object = pool->back();
-      pool->pop_back();
+    if (TK_GameObject* object = NamedPools<TK_GameObject>::take(objectClass.shortName)) {
       object->poolKey_ = objectClass.shortName;
       object->runConstructorHook();
       return object;
@@ -75,8 +56,7 @@ TK_GameObject* TK_GameObject::createObject(const runtime::ClassInfo& objectClass
 }
 
 std::size_t TK_GameObject::poolLength(std::string_view className) {
-  std::vector<TK_GameObject*>* pool = poolOf(std::string(className), false);
-  return pool ? pool->size() : 0;
+  return NamedPools<TK_GameObject>::length(className);
 }
 
 bool TK_GameObject::existObjectID(std::uint32_t id) { return registry().count(id) != 0; }
@@ -199,7 +179,7 @@ void TK_GameObject::setFlipV(bool v) {
   refreshBounds();
 }
 
-runtime::Point* TK_GameObject::position() const {
+PooledPoint* TK_GameObject::position() const {
   return bmdView ? TK_PointPool::create(x(), y()) : TK_PointPool::create(0, 0);
 }
 
@@ -309,7 +289,7 @@ void TK_GameObject::destructor() {
   onUpdate = nullptr;
   layerPointer = nullptr;
   removeAll();
-  if (enablePooling) poolOf(poolKey_.empty() ? getClassName(*this) : poolKey_, true)->push_back(this);
+  if (enablePooling) NamedPools<TK_GameObject>::put(poolKey_.empty() ? getClassName(*this) : poolKey_, this);
 }
 
 bool TK_GameObject::setProperty(std::string_view propertyName, const PropertyValue& value) {

@@ -11,6 +11,8 @@
 #include "tavik/platform/data/TK_JointsList.h"
 #include "tavik/platform/data/TK_ObjectList.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
+#include "tavik/platform/pools/NamedPools.h"
+#include "tavik/platform/pools/TK_PointPool.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/utils/PropertyTable.h"
 
@@ -109,7 +111,7 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   virtual bool flipV() const { return _flipV; }
   virtual void setFlipV(bool v);
   // A point of TK_PointPool at the view's x and y; the caller gives it back to that pool.
-  virtual runtime::Point* position() const;
+  virtual PooledPoint* position() const;
   virtual std::uint32_t layerIndex() const;
   virtual bool selected() const { return _selected; }
   virtual void setSelected(bool v) { _selected = v; }
@@ -184,7 +186,6 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   bool _flipV = false;
 
  private:
-  static std::vector<TK_GameObject*>* poolOf(const std::string& className, bool make);
   static bool& allowConstructor();
   void dropRelationships();
   void refreshBounds();
@@ -197,14 +198,14 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
 template <class T>
 T* TK_GameObject::createObject() {
   if (enablePooling) {
-    std::vector<TK_GameObject*>* pool = poolOf(getClassName<T>(), true);
-    if (!pool->empty()) {
-      if (T* object = dynamic_cast<T*>(pool->back()); object && typeid(*object) == typeid(T)) {
-        pool->pop_back();
-        object->poolKey_ = getClassName<T>();
+    std::string key = getClassName<T>();
+    if (TK_GameObject* pooled = NamedPools<TK_GameObject>::take(key)) {
+      if (T* object = dynamic_cast<T*>(pooled); object && typeid(*object) == typeid(T)) {
+        object->poolKey_ = std::move(key);
         object->runConstructorHook();
         return object;
       }
+      NamedPools<TK_GameObject>::put(key, pooled);  // another class of that short name
     }
   }
   allowConstructor() = true;

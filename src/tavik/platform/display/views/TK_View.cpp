@@ -18,6 +18,13 @@ namespace tavik {
 
 bool TK_View::gpuMode = false;
 
+void ViewDisposer::operator()(TK_View* view) const {
+  if (!view) return;
+  if (!view->disposed) view->dispose();
+  if (auto* life = dynamic_cast<const runtime::Recyclable*>(view); life && life->inFreeList()) return;
+  delete view;
+}
+
 TK_View::TK_View() = default;
 
 TK_View::~TK_View() = default;

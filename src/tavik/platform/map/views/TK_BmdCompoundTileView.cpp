@@ -12,11 +12,6 @@
 namespace tavik {
 namespace {
 
-std::vector<std::shared_ptr<TK_BmdCompoundTileView>>& pool() {
-  static auto* views = new std::vector<std::shared_ptr<TK_BmdCompoundTileView>>();
-  return *views;
-}
-
 // Shared by every instance for its texture fill.
 runtime::Matrix& textureMatrix() {
   static runtime::Matrix m;
@@ -25,20 +20,7 @@ runtime::Matrix& textureMatrix() {
 
 }  // namespace
 
-std::shared_ptr<TK_BmdCompoundTileView> TK_BmdCompoundTileView::create() {
-  auto& free = pool();
-  std::shared_ptr<TK_BmdCompoundTileView> view;
-  if (free.empty()) {
-    view = std::make_shared<TK_BmdCompoundTileView>();
-  } else {
-    view = std::move(free.back());
-    free.pop_back();
-  }
-  view->pooled_ = false;
-  return view;
-}
-
-std::size_t TK_BmdCompoundTileView::poolLength() { return pool().size(); }
+std::shared_ptr<TK_BmdCompoundTileView> TK_BmdCompoundTileView::create() { return acquire(); }
 
 TK_BmdCompoundTileView::TK_BmdCompoundTileView() {
   setMouseEnabled(false);
@@ -85,15 +67,14 @@ void TK_BmdCompoundTileView::destructor() {
 }
 
 void TK_BmdCompoundTileView::dispose() {
+  if (isPooled()) return;
   if (auto* p = parent()) p->removeChild(this);
   destructor();
   setAlpha(1);
   setX(0);
   setY(0);
   alwaysRectTexture = false;
-  if (pooled_) return;
-  pooled_ = true;
-  pool().push_back(std::static_pointer_cast<TK_BmdCompoundTileView>(shared_from_this()));
+  release();
 }
 
 }  // namespace tavik

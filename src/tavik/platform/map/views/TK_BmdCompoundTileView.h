@@ -6,6 +6,7 @@
 #include "runtime/Sprite.h"
 #include "tavik/platform/display/interfaces/TK_ITileView.h"
 #include "tavik/platform/display/objects/TK_BmdShape.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -13,10 +14,12 @@ namespace tavik {
 // own surface, clipped to the tile's shape (the whole cell with `alwaysRectTexture`), under the
 // variant's parts, bottom first. The texture pattern starts afresh at every room's top-left
 // corner. Pooled: create() and dispose(). Held through std::shared_ptr.
-class TK_BmdCompoundTileView : public runtime::Sprite, public TK_ITileView {
+class TK_BmdCompoundTileView : public runtime::Sprite,
+                               public TK_ITileView,
+                               public Pooled<TK_BmdCompoundTileView, std::shared_ptr<TK_BmdCompoundTileView>> {
  public:
   static std::shared_ptr<TK_BmdCompoundTileView> create();
-  static std::size_t poolLength();
+  using Pooled<TK_BmdCompoundTileView, std::shared_ptr<TK_BmdCompoundTileView>>::poolLength;
 
   TK_BmdCompoundTileView();
 
@@ -33,9 +36,6 @@ class TK_BmdCompoundTileView : public runtime::Sprite, public TK_ITileView {
   bool alwaysRectTexture = false;
   bool smoothing = false;
   std::vector<std::shared_ptr<TK_BmdShape>> tileParts;
-
- private:
-  bool pooled_ = false;
 };
 
 }  // namespace tavik

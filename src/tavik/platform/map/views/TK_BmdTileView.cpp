@@ -1,37 +1,15 @@
 #include "tavik/platform/map/views/TK_BmdTileView.h"
 
 #include <typeinfo>
-#include <vector>
 
 #include "tavik/platform/map/TK_Material.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace tavik {
-namespace {
-
-std::vector<std::shared_ptr<TK_BmdTileView>>& pool() {
-  static auto* views = new std::vector<std::shared_ptr<TK_BmdTileView>>();
-  return *views;
-}
-
-}  // namespace
-
 std::shared_ptr<TK_BmdTileView> TK_BmdTileView::create() {
-  auto& free = pool();
-  std::shared_ptr<TK_BmdTileView> view;
-  if (free.empty()) {
-    view = std::make_shared<TK_BmdTileView>();
-  } else {
-    view = std::move(free.back());
-    free.pop_back();
-  }
-  view->pooled_ = false;
-  view->notExtended = true;
-  return view;
+  return acquire([](TK_BmdTileView& view) { view.notExtended = true; });
 }
-
-std::size_t TK_BmdTileView::poolLength() { return pool().size(); }
 
 TK_BmdTileView::TK_BmdTileView() {
   setMouseEnabled(false);
@@ -72,20 +50,19 @@ void TK_BmdTileView::destructor() {
   tileView.reset();
 }
 
-void TK_BmdTileView::release() {
+void TK_BmdTileView::releaseView() {
   if (auto* p = parent()) p->removeChild(this);
   destructor();
 }
 
 void TK_BmdTileView::dispose() {
-  release();
+  if (isPooled()) return;
+  releaseView();
   setAlpha(1);
   setX(0);
   setY(0);
   notExtended = typeid(*this) == typeid(TK_BmdTileView);
-  if (!notExtended || pooled_) return;
-  pooled_ = true;
-  pool().push_back(std::static_pointer_cast<TK_BmdTileView>(shared_from_this()));
+  release();
 }
 
 }  // namespace tavik

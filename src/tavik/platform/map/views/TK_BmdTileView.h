@@ -6,6 +6,7 @@
 #include "runtime/Sprite.h"
 #include "tavik/platform/display/interfaces/TK_ITileView.h"
 #include "tavik/platform/display/objects/TK_BmdShape.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -13,10 +14,12 @@ namespace tavik {
 // by a TK_BmdShape that is kept between redraws (only its frame changes). Pooled: create() and
 // dispose(); a subclass keeps a pool of its own and returns itself there in its own dispose().
 // Held through std::shared_ptr like every display object.
-class TK_BmdTileView : public runtime::Sprite, public TK_ITileView {
+class TK_BmdTileView : public runtime::Sprite,
+                       public TK_ITileView,
+                       public Pooled<TK_BmdTileView, std::shared_ptr<TK_BmdTileView>> {
  public:
   static std::shared_ptr<TK_BmdTileView> create();
-  static std::size_t poolLength();
+  using Pooled<TK_BmdTileView, std::shared_ptr<TK_BmdTileView>>::poolLength;
 
   TK_BmdTileView();
 
@@ -39,10 +42,7 @@ class TK_BmdTileView : public runtime::Sprite, public TK_ITileView {
 
  protected:
   // Takes the view off its parent and releases the picture; the pool is the caller's.
-  void release();
-
- private:
-  bool pooled_ = false;
+  void releaseView();
 };
 
 }  // namespace tavik
