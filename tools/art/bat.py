@@ -1,87 +1,97 @@
-"""The bat's wing parts for the GPU display path's bone clip "monsterWing".
+"""The bat's wing parts for the GPU display path's bone clip "monsterWing" (the bitmap path plays
+BatWingAnimation, enemies.py; the parts share its colours and strokes).
 
 Each part puts its joint at the origin (the bone's pivot) and reaches out to the left, where the
 left wing spreads: the upper arm from the shoulder to the elbow, the forearm from the elbow up to
-the wing's thumb claw, a finger from the wrist out to its tip (three copies fan out), and the
-membrane stretched from the wrist between the fingers and back along the body."""
+the wing's thumb claw, a finger from the wrist out to its tip (three copies fan out) and the
+membrane stretched between the fingers and back to the body. The membrane's corners are the rest
+pose of the monsterWing document (its first keys) taken into the membrane's own space, so that at
+rest they meet the finger tips, the elbow and the body."""
 import math
 
+from .enemies import BAT, HORN
 from .palette import INK, INK_W_SMALL
-from .svg import Symbol, circle, path, path_d, poly
+from .svg import Symbol, circle, num, path, poly
 
-# the bat's own colours: night purple membrane, dark bones, a lighter rim where the light falls
-WING_BONE = "#4a3266"
-WING_BONE_LIGHT = "#6e5194"
-WING_SKIN = "#7b5aa6"
-WING_SKIN_DARK = "#5d4184"
-WING_SKIN_LIGHT = "#9b7fc4"
-CLAW = "#efe6d8"
+ELBOW = (-24.0, -18.4)     # the upper arm's end, in its own space (the forearm's joint)
+FOREARM = (-5.0, -17.0)    # the forearm's end, under the thumb claw
+FINGER = 34.0              # a finger's length
 
-
-def capsule(x0, y0, x1, y1, r0, r1):
-    """A tapered bone from (x0, y0) (radius r0) to (x1, y1) (radius r1), as a polygon."""
-    a = math.atan2(y1 - y0, x1 - x0)
-    n = a + math.pi / 2
-    pts = []
-    for i in range(9):  # the round end at (x1, y1)
-        t = n - math.pi * i / 8
-        pts.append((x1 + r1 * math.cos(t), y1 + r1 * math.sin(t)))
-    for i in range(9):  # the round end at (x0, y0)
-        t = n + math.pi - math.pi * i / 8
-        pts.append((x0 + r0 * math.cos(t), y0 + r0 * math.sin(t)))
-    return pts
+# the rest pose (x, y, rotation in degrees, sx, sy) of the monsterWing document's bones
+REST_FINGERS = [(-21.8, -13.2, 23.07, 1, 1.01), (-21.7, -13.35, -1.56, 1, 1.03), (-21.1, -14.6, -21.54, 1, 1.01)]
+REST_LOWER = (-20.6, -22.1)
+REST_MEMBRANE = (-21.8, -15.25, -3.79, 0.88, 0.98)
+BODY = (-5.0, 13.0)        # where the membrane meets the body, in the wing's space
 
 
-def bone(s, x1, y1, r0, r1, knob=None):
-    """A bone from the origin to (x1, y1) with its lit upper edge; `knob` adds a joint at the end."""
-    outline = capsule(0, 0, x1, y1, r0, r1)
-    s.add(poly(outline, fill=WING_BONE, stroke=INK, stroke_width=INK_W_SMALL, stroke_linejoin="round"))
-    length = math.hypot(x1, y1)
-    nx, ny = -y1 / length, x1 / length  # the side that faces up (light from the upper left)
-    if ny > 0:
-        nx, ny = -nx, -ny
-    k = 0.45
-    s.add(path(path_d([(nx * r0 * k, ny * r0 * k), (x1 * 0.85 + nx * r1 * k, y1 * 0.85 + ny * r1 * k)], closed=False),
-               stroke=WING_BONE_LIGHT, stroke_width=1.4, stroke_linecap="round", fill="none"))
-    if knob:
-        s.add(circle(x1, y1, knob, fill=WING_BONE, stroke=INK, stroke_width=INK_W_SMALL))
+def _to_space(p, pose):
+    """A point of the wing's space in the space of a bone at `pose`."""
+    x, y, deg, sx, sy = pose
+    a = -math.radians(deg)
+    dx, dy = p[0] - x, p[1] - y
+    return ((dx * math.cos(a) - dy * math.sin(a)) / sx, (dx * math.sin(a) + dy * math.cos(a)) / sy)
+
+
+def _finger_tip(pose):
+    x, y, deg, sx, sy = pose
+    a = math.radians(deg)
+    return (x - FINGER * sx * math.cos(a), y - FINGER * sx * math.sin(a))
+
+
+def _d(points, closed=False):
+    d = "M" + " L".join(f"{num(x)},{num(y)}" for x, y in points)
+    return d + ("Z" if closed else "")
+
+
+def _bone(s, points):
+    """A bone along the points: an ink stroke under the dark bone colour, round ends."""
+    light, base, dark = BAT
+    s.add(path(_d(points), fill="none", stroke=INK, stroke_width=5, stroke_linecap="round", stroke_linejoin="round"))
+    s.add(path(_d(points), fill="none", stroke=dark, stroke_width=2.6, stroke_linecap="round",
+               stroke_linejoin="round"))
     return s
 
 
 def wing_upper():
-    s = Symbol("BatWingUpper")
-    s.add(circle(0, 0, 3.6, fill=WING_BONE, stroke=INK, stroke_width=INK_W_SMALL))
-    return bone(s, -24, -18.4, 3.2, 2.6, knob=3.2)
+    s = _bone(Symbol("BatWingUpper"), [(0, 0), ELBOW])
+    s.add(circle(ELBOW[0], ELBOW[1], 3.2, fill=BAT[2], stroke=INK, stroke_width=1.4))
+    return s
 
 
 def wing_lower():
-    s = Symbol("BatWingLower")
-    bone(s, -5, -17, 2.8, 2.0)
-    # the thumb claw at the top
-    s.add(poly([(-6.4, -18.2), (-9.5, -24.5), (-3.6, -19.6)], fill=CLAW, stroke=INK, stroke_width=1.6,
+    s = _bone(Symbol("BatWingLower"), [(0, 0), FOREARM])
+    x, y = FOREARM
+    s.add(poly([(x - 1.5, y - 1), (x - 6, y - 8), (x + 2.5, y - 2.5)], fill=HORN[1], stroke=INK, stroke_width=1.2,
                stroke_linejoin="round"))
     return s
 
 
 def wing_finger():
     s = Symbol("BatWingFinger")
-    bone(s, -29, 0, 1.9, 1.1)
-    s.add(circle(0, 0, 2.4, fill=WING_BONE, stroke=INK, stroke_width=1.6))
+    light, base, dark = BAT
+    s.add(path(_d([(0, 0), (-FINGER, 0)]), fill="none", stroke=INK, stroke_width=4, stroke_linecap="round"))
+    s.add(path(_d([(0, 0), (-FINGER, 0)]), fill="none", stroke=dark, stroke_width=2.2, stroke_linecap="round"))
+    s.add(circle(0, 0, 2.2, fill=dark, stroke=INK, stroke_width=1.2))
     return s
 
 
 def wing_membrane():
-    """The skin: from the wrist at the origin out to the three finger tips (about 28 px away at
-    +23, 0 and -22 degrees), with a scalloped trailing edge that runs back to the body."""
     s = Symbol("BatWingMembrane")
-    tips = [(-27.6, -11.8), (-30.0, 0.8), (-27.9, 11.0)]
-    edge = [(0, -4.0), tips[0], (-22.5, -4.5), tips[1], (-21.5, 7.5), tips[2],
-            (-18.0, 12.5), (-10.0, 14.0), (-2.0, 17.5), (6.0, 18.5), (14.0, 17.0), (19.0, 13.5), (8.0, 3.0)]
-    s.add(poly(edge, fill=WING_SKIN, stroke=INK, stroke_width=INK_W_SMALL, stroke_linejoin="round"))
-    # shade low and far from the light, a lit fold near the top finger
-    s.add(poly([(-21.5, 7.5), tips[2], (-18.0, 12.5), (-10.0, 14.0), (-2.0, 17.5), (6.0, 18.5), (-6.0, 10.0)],
-               fill=WING_SKIN_DARK))
-    s.add(poly([(-2.0, -2.8), (-24.5, -10.2), (-20.0, -5.2), (-3.0, -0.8)], fill=WING_SKIN_LIGHT))
+    light, base, dark = BAT
+    tips = [_to_space(_finger_tip(f), REST_MEMBRANE) for f in REST_FINGERS]
+    elbow = _to_space(REST_LOWER, REST_MEMBRANE)
+    body = _to_space(BODY, REST_MEMBRANE)
+
+    def scallop(a, b, k=0.3):
+        m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        return (m[0] + (elbow[0] - m[0]) * k, m[1] + (elbow[1] - m[1]) * k)
+
+    def pt(p):
+        return f"{num(p[0])},{num(p[1])}"
+    d = (f"M{pt(elbow)} L{pt(tips[0])} Q{pt(scallop(tips[0], tips[1]))} {pt(tips[1])} "
+         f"Q{pt(scallop(tips[1], tips[2]))} {pt(tips[2])} Q{pt(scallop(tips[2], body, 0.2))} {pt(body)} Z")
+    fill = s.linear([(0, light), (1, base)], 0, -20, 0, 25)
+    s.add(path(d, fill=fill, stroke=INK, stroke_width=INK_W_SMALL + 0.4, stroke_linejoin="round"))
     return s
 
 
