@@ -5,7 +5,8 @@
 namespace runtime {
 
 // The executable's command line: --headless, --frames N, --screenshot PATH, --level N,
-// --walkthrough FILE, --scene FILE, --emulate-os=AND|IOS (options for development and headless runs).
+// --walkthrough FILE, --scene FILE, --gpu, --emulate-os=AND|IOS (options for development and
+// headless runs).
 struct HostOptions {
   bool headless = false;
   int frames = 0;          // 0: until the application quits (headless: 1)
@@ -13,6 +14,7 @@ struct HostOptions {
   int level = 0;           // 0: none asked for
   std::string walkthrough;
   std::string scene;  // a development test scene document, shown instead of the game
+  bool gpu = false;   // views drawn by the GPU display layer instead of the display list
   std::string emulateOs;  // "AND" or "IOS": the shell runs as on that phone system; empty: as it is
 
   // The options, or nothing with `error` set for a bad command line.

@@ -190,6 +190,7 @@ TEST(HostOptions, CommandLines) {
     std::string screenshot;
     int level;
     std::string scene = {};
+    bool gpu = false;
     std::string emulateOs = {};
   };
   const Case cases[] = {
@@ -206,8 +207,9 @@ TEST(HostOptions, CommandLines) {
       {{"--fullscreen"}, false, false, 0, "", 0},
       {{"--headless", "--scene", "tests/scene.xml"}, true, true, 1, "", 0, "tests/scene.xml"},
       {{"--scene"}, false, false, 0, "", 0},
-      {{"--emulate-os=AND"}, true, false, 0, "", 0, "", "AND"},
-      {{"--headless", "--emulate-os", "IOS"}, true, true, 1, "", 0, "", "IOS"},
+      {{"--gpu", "--headless", "--scene", "s.xml"}, true, true, 1, "", 0, "s.xml", true},
+      {{"--emulate-os=AND"}, true, false, 0, "", 0, "", false, "AND"},
+      {{"--headless", "--emulate-os", "IOS"}, true, true, 1, "", 0, "", false, "IOS"},
       {{"--emulate-os=and"}, false, false, 0, "", 0},
       {{"--emulate-os=WIN"}, false, false, 0, "", 0},
       {{"--emulate-os="}, false, false, 0, "", 0},
@@ -230,6 +232,7 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->screenshot, c.screenshot) << line;
     EXPECT_EQ(o->level, c.level) << line;
     EXPECT_EQ(o->scene, c.scene) << line;
+    EXPECT_EQ(o->gpu, c.gpu) << line;
     EXPECT_EQ(o->emulateOs, c.emulateOs) << line;
   }
 }
