@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,17 @@ namespace world_test {
 using namespace tavik;
 
 // The pictures the materials name, filed straight into the asset store.
+// "Texture_256" is 256 x 128 px of vertical stripes: column x has the blue value x.
 inline void addWorldPictures() {
-  for (const char* name : {"Ground_a", "Ground_b", "Ground_c", "Decor_a", "Grass_a", "Grass_b", "Texture_256"}) {
-    if (TK_BmdAssets::content().count(name)) continue;
-    if (std::string(name) == "Texture_256") {
-      fixtures::addPicture(name, 1, 256, 128);
-    } else {
-      fixtures::addPicture(name, 1, 70, 70);
-    }
+  for (const char* name : {"Ground_a", "Ground_b", "Ground_c", "Decor_a", "Grass_a", "Grass_b"})
+    if (!TK_BmdAssets::content().count(name)) fixtures::addPicture(name, 1, 70, 70);
+  if (!TK_BmdAssets::content().count("Texture_256")) {
+    runtime::ClassRegistry::instance().add({"Texture_256", "Texture_256", "", {}, true});
+    auto bmd = std::make_shared<runtime::BitmapData>(256, 128, false, 0xFF000000u);
+    for (int x = 0; x < 256; ++x) bmd->fillRect({static_cast<double>(x), 0, 1, 128}, 0xFF000000u | static_cast<std::uint32_t>(x));
+    auto asset = std::make_shared<TK_Asset>("Texture_256", TK_SpriteType::BITMAP_SPRITE);
+    asset->frames->push_back(std::make_shared<TK_BmdTexture>(bmd, runtime::Rectangle{0, 0, 256, 128}));
+    TK_BmdAssets::addAsset(asset);
   }
   for (const char* name : {"Bush_1", "Background_1"}) fixtures::addPicture(name, 1, 40, 30, -20, -30);
 }
@@ -180,6 +185,14 @@ class TestCore : public TK_Core {
   using TK_Core::createLayer;
 };
 
+// A document of tests/fixtures/levels.
+inline std::string readFixtureText(const std::string& name) {
+  std::ifstream in(std::string(RQ_FIXTURES_DIR) + "/levels/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 inline std::unique_ptr<TK_MapOptions> gameMapOptions() {
   auto o = std::make_unique<TK_MapOptions>();
   o->roomCols = 10;
@@ -199,7 +212,8 @@ class WorldTest : public ::testing::Test {
     addWorldPictures();
     registerWorldClasses();
     previousSink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    game = TK_View::construct<TK_Game>();
+    gameOwner = TK_View::construct<TK_Game>();
+    game = gameOwner.get();
     auto c = std::make_unique<TestCore>();
     core = c.get();
     game->create(std::move(c), mapOptions(),
@@ -207,8 +221,7 @@ class WorldTest : public ::testing::Test {
   }
   void TearDown() override {
     game->clear();
-    game->dispose();
-    delete game;
+    gameOwner.reset();
     runtime::setTraceSink(previousSink);
     TK_GlobalConstants::STAGE = nullptr;
   }
@@ -221,6 +234,7 @@ class WorldTest : public ::testing::Test {
   }
 
   std::shared_ptr<runtime::Stage> stage;
+  ViewPtr<TK_Game> gameOwner;
   TK_Game* game = nullptr;
   TestCore* core = nullptr;
   std::vector<std::string> traces;

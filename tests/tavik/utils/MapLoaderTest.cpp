@@ -1,6 +1,3 @@
-#include <fstream>
-#include <sstream>
-
 #include "tavik/WorldFixture.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/camera/TK_CameraView.h"
@@ -20,12 +17,7 @@
 namespace world_test {
 namespace {
 
-std::string readFixture(const std::string& name) {
-  std::ifstream in(std::string(RQ_FIXTURES_DIR) + "/levels/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readFixture(const std::string& name) { return readFixtureText(name); }
 
 // A room row written back in the document's grammar: stacks joined by "-", "*" for none.
 std::string rowString(const TK_Room& room, std::uint32_t row) {

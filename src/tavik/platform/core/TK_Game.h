@@ -103,7 +103,7 @@ class TK_Game : public TK_ViewContainer {
   std::unique_ptr<TK_Core> core_;
   std::unique_ptr<TK_MapLoader> loader_;
   std::unique_ptr<TK_ClipController> clipController_;
-  TK_Signal<TK_GameFlowRecord&>* onGameEvent_;
+  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
   TK_GameController* controller_ = nullptr;
   std::optional<std::string> document_;
   std::string documentName_;

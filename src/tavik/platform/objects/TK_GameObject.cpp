@@ -179,7 +179,7 @@ void TK_GameObject::setFlipV(bool v) {
   refreshBounds();
 }
 
-runtime::Point* TK_GameObject::position() const {
+PooledPoint* TK_GameObject::position() const {
   return bmdView ? TK_PointPool::create(x(), y()) : TK_PointPool::create(0, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "tavik/platform/data/TK_ObjectList.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/pools/NamedPools.h"
+#include "tavik/platform/pools/TK_PointPool.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/utils/PropertyTable.h"
 
@@ -110,7 +111,7 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   virtual bool flipV() const { return _flipV; }
   virtual void setFlipV(bool v);
   // A point of TK_PointPool at the view's x and y; the caller gives it back to that pool.
-  virtual runtime::Point* position() const;
+  virtual PooledPoint* position() const;
   virtual std::uint32_t layerIndex() const;
   virtual bool selected() const { return _selected; }
   virtual void setSelected(bool v) { _selected = v; }
