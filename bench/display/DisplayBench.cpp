@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 
+#include "runtime/ArtSymbol.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Shape.h"
@@ -73,5 +75,17 @@ void BM_BitmapFilledShapes(benchmark::State& state) {
 BENCHMARK(BM_BitmapFilledShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Reading an art symbol of N one-rectangle frames: the cost per frame stays flat as N grows.
+void BM_ReadFrames(benchmark::State& state) {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-10 -10 20 20'>";
+  for (int i = 1; i <= state.range(0); ++i)
+    svg += "<g id='f" + std::to_string(i) + "'><rect x='-5' y='-5' width='" + std::to_string(1 + i % 9) +
+           "' height='4' fill='#f00'/></g>";
+  svg += "</svg>";
+  for (auto _ : state) benchmark::DoNotOptimize(ArtSymbol::parse("Frames", svg, "bench"));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadFrames)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
