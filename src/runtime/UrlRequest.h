@@ -15,7 +15,7 @@ struct UrlRequest {
   Method method = Method::Get;
   // GET: appended to the query; POST: the URL-encoded body (application/x-www-form-urlencoded).
   FormFields fields;
-  double timeoutMs = 30000;                    // the whole request, connection included
+  double timeoutMs = 30000;  // the whole request, connection included; not a number or below 1: 30000
   std::size_t maxResponseBytes = 4 * 1024 * 1024;
   int maxRedirects = 5;                        // redirects are followed to https URLs only
 };

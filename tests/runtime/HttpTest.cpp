@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -74,6 +75,42 @@ int closedPort() {
   ::close(fd);
   return ntohs(a.sin_port);
 }
+
+// A loopback TCP server that answers one connection with a line that is not HTTP at all.
+class NotHttpServer {
+ public:
+  NotHttpServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 1);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[512];
+      [[maybe_unused]] ssize_t got = ::recv(c, buf, sizeof buf, 0);
+      const char reply[] = "SSH-2.0-OpenSSH_9.2 not a web server\r\n";
+      [[maybe_unused]] ssize_t sent = ::send(c, reply, sizeof reply - 1, 0);
+      ::close(c);
+    });
+  }
+  ~NotHttpServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 std::string pngOf(int w, int h, std::uint32_t argb) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -235,7 +272,11 @@ TEST_F(HttpTest, FailuresEndInStatusThenError) {
   refused.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
   UrlRequest big = get("/big");
   big.maxResponseBytes = 100 * 1024;
+  NotHttpServer notHttp;
+  UrlRequest garbage;
+  garbage.url = notHttp.url();
   Case cases[] = {
+      {"a reply that is not HTTP", garbage, {"open", "httpStatus", "ioError"}, 0, ""},
       {"server error", get("/fail"), {"open", "httpStatus", "ioError"}, 500, "HTTP status 500"},
       {"time-out", timeout, {"open", "httpStatus", "ioError"}, 0, "within 200 ms"},
       {"refused", refused, {"open", "httpStatus", "ioError"}, 0, ""},
@@ -256,6 +297,16 @@ TEST_F(HttpTest, FailuresEndInStatusThenError) {
   Recorder rec;
   run(loader, rec, get("/fail"));
   EXPECT_EQ(loader.data(), "server trouble");  // the body of an error reply stays readable
+}
+
+TEST(UrlLoader, ATimeOutThatIsNotAUsableNumberFallsBackToTheDefault) {
+  struct Case {
+    double requested;
+    long used;
+  };
+  const Case cases[] = {{NAN, 30000},   {INFINITY, 30000}, {-INFINITY, 30000}, {-5, 30000},         {0, 30000},
+                        {0.5, 30000},   {1, 1},            {200.4, 200},       {1e300, 2147483647}};
+  for (const Case& c : cases) EXPECT_EQ(UrlLoader::timeoutMsFor(c.requested), c.used) << c.requested;
 }
 
 TEST_F(HttpTest, OnlyHttpsOrLoopbackHttpIsFetched) {
