@@ -22,11 +22,11 @@ namespace app {
 namespace {
 
 std::string readText(const std::filesystem::path& path, const std::string& what) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw runtime::Error(what + " " + path.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  try {
+    return runtime::Xml::readFile(path);
+  } catch (const runtime::Error& e) {
+    throw runtime::Error(what + " " + e.what());
+  }
 }
 
 // A file named by the scene: relative to its folder, never leaving it.

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -387,6 +388,61 @@ TEST_F(HttpTest, PicturesFromUrlsDecodeToPremultipliedPixels) {
   ASSERT_TRUE(pumpUntil([&] { return nrec.done; }));
   EXPECT_EQ(nrec.types, (Events{"ioError"}));
   EXPECT_EQ(notPicture.picture().width, 0);
+}
+
+namespace {
+// A PNG chunk with its length and checksum.
+std::string chunk(const std::string& type, const std::string& data) {
+  std::string out;
+  auto put32 = [&out](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift & 0xFF));
+  };
+  put32(static_cast<std::uint32_t>(data.size()));
+  std::string body = type + data;
+  out += body;
+  put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  return out;
+}
+
+// A 4 x 2 grey PNG whose image data (before compression) is `raw`; `compressed` replaces it.
+std::string greyPng(const std::string& raw, const std::string* compressed = nullptr) {
+  std::string ihdr("\0\0\0\x04\0\0\0\x02\x08\0\0\0\0", 13);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+           static_cast<uLong>(raw.size()));
+  z.resize(size);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", compressed ? *compressed : z) +
+         chunk("IEND", "");
+}
+}  // namespace
+
+TEST(ImageDecoder, ABrokenPngIsReportedByItsRealCause) {
+  const std::string rows = std::string("\0\x10\x20\x30\x40", 5) + std::string("\0\x50\x60\x70\x80", 5);
+  std::string good = greyPng(rows);
+  ASSERT_TRUE(ImageDecoder::decode(good));
+  std::string badCrc = good;
+  badCrc[good.size() - 20] ^= 0x01;  // inside the IDAT chunk, its checksum left as it was
+  std::string notZlib = "this is not a deflate stream";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a flipped bit", badCrc, "bad checksum"},
+      {"data that does not inflate", greyPng(rows, &notZlib), "image data is corrupt"},
+      {"too few rows", greyPng(rows.substr(0, 5)), "incomplete"},
+      {"an unknown row filter", greyPng(std::string("\x09", 1) + rows.substr(1)), "unknown filter"},
+      {"cut short", good.substr(0, good.size() - 14), "IDAT is cut short"},
+      {"no end", good.substr(0, good.size() - 12), "ends before its last chunk"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ImageDecoder::decode(c.bytes, &error)) << c.what;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find("memory"), std::string::npos) << c.what << ": " << error;
+  }
 }
 
 TEST(ImageDecoder, RefusesOversizedAndBrokenPictures) {
