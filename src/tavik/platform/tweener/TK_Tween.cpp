@@ -198,7 +198,7 @@ void TK_Tween::tick() {
 }
 
 void TK_Tween::update() {
-  if (destroyed_) return;
+  if (destroyed_ || (object && object->stale())) return;  // the source's life has ended
   std::shared_ptr<TK_Tween> self = weak_from_this().lock();  // a callback may unlink this tween
   TK_TweenTarget* src = source();
   if (timing.showAtStart && src && (frame == 1 || recalc)) src->setTweenVisible(true);

@@ -9,7 +9,9 @@
 namespace tavik {
 
 // What a tween needs of its source. Sources are identified by address; a source removes its
-// tweens (TK_Tweener::remove) before it is freed.
+// tweens (TK_Tweener::remove) before it is freed. The tweens of a pooled source (a Recyclable,
+// such as a pooled view) end with its life: once it is given back they are dropped uncalled,
+// and a tween added in its next life starts a record of its own.
 class TK_TweenTarget {
  public:
   virtual ~TK_TweenTarget() = default;

@@ -59,6 +59,15 @@ TK_TweenObject* TK_TweenerBase::recordFor(TK_TweenTarget* source) {
   return dictonary.emplace(record->key, std::move(record)).first->second.get();
 }
 
+TK_TweenObject* TK_TweenerBase::liveRecordOf(TK_TweenTarget* source) {
+  TK_TweenObject* record = getTweenObject(source);
+  if (record && record->stale()) {
+    removeRecord(record, false);
+    return nullptr;
+  }
+  return record;
+}
+
 void TK_TweenerBase::removeRecord(TK_TweenObject* record, bool notify) {
   objectList.unlinkKeepNext(record);
   record->listed = false;
@@ -70,7 +79,7 @@ void TK_TweenerBase::removeRecord(TK_TweenObject* record, bool notify) {
 
 std::shared_ptr<TK_Tween> TK_TweenerBase::makeTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
                                                     const TK_TimeOptions& timeOptions, std::int32_t mode) {
-  TK_TweenObject* existing = getTweenObject(source);
+  TK_TweenObject* existing = liveRecordOf(source);
   TK_TweenObject* record = existing ? existing : recordFor(source);
   try {
     return std::make_shared<TK_Tween>(dictonary.at(record->key), std::move(tweenOptions), timeOptions, mode);
@@ -82,7 +91,7 @@ std::shared_ptr<TK_Tween> TK_TweenerBase::makeTween(TK_TweenTarget* source, TK_T
 
 std::shared_ptr<TK_Tween> TK_TweenerBase::addTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
                                                    const TK_TimeOptions& timeOptions, std::int32_t mode) {
-  TK_TweenObject* existing = getTweenObject(source);
+  TK_TweenObject* existing = liveRecordOf(source);
   if (existing && timeOptions.delay && *timeOptions.delay <= 0) existing->removeMatchOptions(keysOf(tweenOptions));
   std::shared_ptr<TK_Tween> tween = makeTween(source, std::move(tweenOptions), timeOptions, mode);
   tween->object->add(tween.get());
@@ -176,6 +185,13 @@ void TK_TweenerBase::update(runtime::Event* event) {
   updatePools(event);
   if (!*alive) return;
   for (TK_TweenObject* record = objectList.firstItem; record;) {
+    if (record->listed && record->stale()) {  // its pooled source was given back: dropped uncalled
+      TK_TweenObject* next = record->next;
+      removeRecord(record);
+      if (!*alive) return;
+      record = next;
+      continue;
+    }
     if (record->listed && !record->paused) {
       for (TK_Tween* tween = record->tweenList.firstItem; tween; tween = tween->next) {
         if (!tween->linked || tween->timing.paused) continue;

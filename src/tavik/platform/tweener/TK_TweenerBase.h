@@ -90,6 +90,8 @@ class TK_TweenerBase : public runtime::EventDispatcher {
   std::shared_ptr<TK_Tween> makeTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
                                       const TK_TimeOptions& timeOptions, std::int32_t mode);
   TK_TweenObject* recordFor(TK_TweenTarget* source);
+  // The source's record, or null; a stale one (of an ended life) is removed first.
+  TK_TweenObject* liveRecordOf(TK_TweenTarget* source);
   void removeRecord(TK_TweenObject* record, bool notify = true);
 };
 

@@ -52,17 +52,21 @@ void TK_View::dispose() {
   disposed = true;
 }
 
+// A disposed view (or one without a back end) has nothing to forward to: reads give 0 (false,
+// an empty rectangle, the origin) and writes are ignored.
 void TK_View::setScale(double sx, double sy) {
+  if (!bmdView) return;
   bmdView->setScaleX(sx);
   bmdView->setScaleY(sy);
 }
 
 runtime::Rectangle TK_View::getBounds(const TK_View* target) const {
+  if (!bmdView) return {};
   return bmdView->getBounds(target ? target->bmdView.get() : nullptr);
 }
 
-runtime::Point TK_View::globalToLocal(runtime::Point p) const { return bmdView->globalToLocal(p); }
-runtime::Point TK_View::localToGlobal(runtime::Point p) const { return bmdView->localToGlobal(p); }
+runtime::Point TK_View::globalToLocal(runtime::Point p) const { return bmdView ? bmdView->globalToLocal(p) : runtime::Point{}; }
+runtime::Point TK_View::localToGlobal(runtime::Point p) const { return bmdView ? bmdView->localToGlobal(p) : runtime::Point{}; }
 
 void TK_View::addEnterFrame(const runtime::EventListener& callback) {
   if (auto* stage = TK_GlobalConstants::STAGE) stage->addEventListener(runtime::Event::ENTER_FRAME, callback);
@@ -81,6 +85,7 @@ void TK_View::removeEventCallback(const std::string& type, const runtime::EventL
 }
 
 bool TK_View::setPosition(double x, double y) {
+  if (!bmdView) return true;
   bmdView->setX(x);
   bmdView->setY(y);
   return true;
@@ -108,51 +113,73 @@ void TK_View::removeFromParent(bool dispose) {
   if (dispose) this->dispose();
 }
 
-runtime::Point TK_View::globalPosition() const { return bmdView->localToGlobal({0, 0}); }
+runtime::Point TK_View::globalPosition() const { return bmdView ? bmdView->localToGlobal({0, 0}) : runtime::Point{}; }
 
-double TK_View::scale() const { return bmdView->scaleX(); }
+double TK_View::scale() const { return bmdView ? bmdView->scaleX() : 0; }
 void TK_View::setScale(double v) { setScale(v, v); }
-bool TK_View::visible() const { return bmdView->visible(); }
-void TK_View::setVisible(bool v) { bmdView->setVisible(v); }
-double TK_View::width() const { return bmdView->width(); }
-void TK_View::setWidth(double v) { bmdView->setWidth(v); }
-double TK_View::height() const { return bmdView->height(); }
-void TK_View::setHeight(double v) { bmdView->setHeight(v); }
-double TK_View::x() const { return bmdView->x(); }
-void TK_View::setX(double v) { bmdView->setX(v); }
-double TK_View::y() const { return bmdView->y(); }
-void TK_View::setY(double v) { bmdView->setY(v); }
-double TK_View::scaleX() const { return bmdView->scaleX(); }
-void TK_View::setScaleX(double v) { bmdView->setScaleX(v); }
-double TK_View::scaleY() const { return bmdView->scaleY(); }
-void TK_View::setScaleY(double v) { bmdView->setScaleY(v); }
-double TK_View::alpha() const { return bmdView->alpha(); }
-void TK_View::setAlpha(double v) { bmdView->setAlpha(v); }
+bool TK_View::visible() const { return bmdView && bmdView->visible(); }
+void TK_View::setVisible(bool v) {
+  if (bmdView) bmdView->setVisible(v);
+}
+double TK_View::width() const { return bmdView ? bmdView->width() : 0; }
+void TK_View::setWidth(double v) {
+  if (bmdView) bmdView->setWidth(v);
+}
+double TK_View::height() const { return bmdView ? bmdView->height() : 0; }
+void TK_View::setHeight(double v) {
+  if (bmdView) bmdView->setHeight(v);
+}
+double TK_View::x() const { return bmdView ? bmdView->x() : 0; }
+void TK_View::setX(double v) {
+  if (bmdView) bmdView->setX(v);
+}
+double TK_View::y() const { return bmdView ? bmdView->y() : 0; }
+void TK_View::setY(double v) {
+  if (bmdView) bmdView->setY(v);
+}
+double TK_View::scaleX() const { return bmdView ? bmdView->scaleX() : 0; }
+void TK_View::setScaleX(double v) {
+  if (bmdView) bmdView->setScaleX(v);
+}
+double TK_View::scaleY() const { return bmdView ? bmdView->scaleY() : 0; }
+void TK_View::setScaleY(double v) {
+  if (bmdView) bmdView->setScaleY(v);
+}
+double TK_View::alpha() const { return bmdView ? bmdView->alpha() : 0; }
+void TK_View::setAlpha(double v) {
+  if (bmdView) bmdView->setAlpha(v);
+}
 
-double TK_View::skewX() const { return bmdView->matrix().c * 180 / M_PI; }
-double TK_View::skewY() const { return bmdView->matrix().b * 180 / M_PI; }
+double TK_View::skewX() const { return bmdView ? bmdView->matrix().c * 180 / M_PI : 0; }
+double TK_View::skewY() const { return bmdView ? bmdView->matrix().b * 180 / M_PI : 0; }
 
 void TK_View::setSkewX(double degrees) {
+  if (!bmdView) return;
   runtime::Matrix shear{1, 0, degrees * M_PI / 180, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
 void TK_View::setSkewY(double degrees) {
+  if (!bmdView) return;
   runtime::Matrix shear{1, degrees * M_PI / 180, 0, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
-double TK_View::rotationInRadians() const { return bmdView->rotation() * DEGREE_TO_RADIANS_PI; }
-void TK_View::setRotationInRadians(double v) { bmdView->setRotation(v * RADIANS_TO_DEGREE_PI); }
-double TK_View::rotation() const { return bmdView->rotation(); }
-void TK_View::setRotation(double degrees) { bmdView->setRotation(degrees); }
+double TK_View::rotationInRadians() const { return bmdView ? bmdView->rotation() * DEGREE_TO_RADIANS_PI : 0; }
+void TK_View::setRotationInRadians(double v) {
+  if (bmdView) bmdView->setRotation(v * RADIANS_TO_DEGREE_PI);
+}
+double TK_View::rotation() const { return bmdView ? bmdView->rotation() : 0; }
+void TK_View::setRotation(double degrees) {
+  if (bmdView) bmdView->setRotation(degrees);
+}
 
 std::uint32_t TK_View::childIndex() const {
-  return parent_ ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
+  return parent_ && bmdView ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
 }
 
 void TK_View::setChildIndex(std::uint32_t index) {
-  if (parent_) parent_->setChildIndex(this, index);
+  if (parent_ && bmdView) parent_->setChildIndex(this, index);
 }
 
 runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : nullptr; }

@@ -32,7 +32,8 @@ using ViewPtr = std::unique_ptr<T, ViewDisposer>;
 // static create(), re-initialised by the constructor() hook, and go back to their free list on
 // dispose(). Pooled views are never deleted; a view made directly belongs to the ViewPtr that
 // construct() returns, which disposes and frees it. Lengths in px, angles in degrees unless named
-// radians. Main thread only.
+// radians. Once disposed (no back end), every forwarder is safe: reads give 0, false, an empty
+// rectangle or the origin, and writes are ignored. Main thread only.
 class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
  public:
   static constexpr double RADIANS_TO_DEGREE_PI = 57.29577951308232;

@@ -71,8 +71,15 @@ TK_TavikClip* TK_ViewContainer::createTavikClip(const std::string& name, bool sm
   return clip;
 }
 
+namespace {
+void refuseWhenDisposed(const TK_ViewContainer& c) {
+  if (!c.bmdContainer) throw runtime::Error("Cannot add a view to a disposed container: " + c.toString());
+}
+}  // namespace
+
 TK_View* TK_ViewContainer::addView(TK_View* view) {
   if (!view || !view->bmdView) throw runtime::ArgumentError("Parameter view must be non-null.");
+  refuseWhenDisposed(*this);
   if (view->parent()) view->removeFromParent();
   bmdContainer->addChild(view->bmdView);
   view->parent_ = this;
@@ -82,6 +89,7 @@ TK_View* TK_ViewContainer::addView(TK_View* view) {
 
 TK_View* TK_ViewContainer::addViewAt(TK_View* view, std::uint32_t index) {
   if (!view || !view->bmdView) throw runtime::ArgumentError("Parameter view must be non-null.");
+  refuseWhenDisposed(*this);
   // Validated before the view leaves its former parent.
   std::uint32_t backEndCount = static_cast<std::uint32_t>(bmdContainer->numChildren());
   if (view->parent() == this) --backEndCount;
@@ -124,12 +132,12 @@ TK_View* TK_ViewContainer::getViewAt(std::uint32_t index) const {
 }
 
 int TK_ViewContainer::getChildIndex(TK_View* view) const {
-  if (!view || !view->bmdView) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  if (!view || !view->bmdView || !bmdContainer) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
   return bmdContainer->getChildIndex(view->bmdView.get());
 }
 
 void TK_ViewContainer::setChildIndex(TK_View* view, std::uint32_t index) {
-  if (!view || !view->bmdView) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  if (!view || !view->bmdView || !bmdContainer) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
   bmdContainer->setChildIndex(view->bmdView.get(), static_cast<int>(index));
   auto it = std::find(_children.begin(), _children.end(), view);
   if (it == _children.end()) return;
