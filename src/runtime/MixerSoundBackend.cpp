@@ -1,6 +1,7 @@
 #include "runtime/MixerSoundBackend.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,11 +48,11 @@ MixerSoundBackend::~MixerSoundBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerSoundBackend::onChannelFinished(int channel) {
+void MixerSoundBackend::onChannelFinished(int channel) noexcept {
   MixerSoundBackend* b = active;
   if (!b || channel < 0 || channel >= kVoices) return;
-  std::lock_guard<std::mutex> lock(b->mutex_);
-  b->finished_.push_back({channel, b->generation_[static_cast<std::size_t>(channel)].load()});
+  auto v = static_cast<std::size_t>(channel);
+  b->finishedIn_[v].store(std::uint64_t{b->generation_[v].load()} + 1);
 }
 
 std::shared_ptr<void> MixerSoundBackend::decode(const std::filesystem::path& file) {
@@ -83,9 +84,9 @@ bool MixerSoundBackend::start(int voice, const std::shared_ptr<void>& audio, dou
   Mix_Chunk* play = chunk;
   if (offset > 0) {
     auto off = static_cast<Uint32>(offset);
-    play = Mix_QuickLoad_RAW(chunk->abuf + off, chunk->alen - off);
+    partial_[v].reset(Mix_QuickLoad_RAW(chunk->abuf + off, chunk->alen - off));  // frees only the header
+    play = partial_[v].get();
     if (!play) return false;
-    partial_[v] = play;
   }
   playing_[v] = audio;
   if (Mix_PlayChannel(voice, play, std::max(1, plays) - 1) < 0) {
@@ -112,27 +113,20 @@ void MixerSoundBackend::stop(int voice) {
 
 void MixerSoundBackend::release(int voice) {
   auto v = static_cast<std::size_t>(voice);
-  if (partial_[v]) {
-    Mix_FreeChunk(partial_[v]);  // made by QuickLoad: frees only the header
-    partial_[v] = nullptr;
-  }
+  partial_[v].reset();
   playing_[v].reset();
 }
 
 std::vector<int> MixerSoundBackend::takeFinished() {
-  std::vector<Done> done;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done.swap(finished_);
-  }
   std::vector<int> voices;
   voices.swap(endedAtOnce_);
-  for (const Done& d : done) {
-    auto v = static_cast<std::size_t>(d.voice);
-    if (generation_[v].load() != d.generation) continue;  // stopped before it finished
+  for (int voice = 0; voice < kVoices; ++voice) {
+    auto v = static_cast<std::size_t>(voice);
+    std::uint64_t in = finishedIn_[v].exchange(0);
+    if (in == 0 || in - 1 != generation_[v].load()) continue;  // none, or stopped before it finished
     generation_[v]++;
-    release(d.voice);
-    voices.push_back(d.voice);
+    release(voice);
+    voices.push_back(voice);
   }
   return voices;
 }

@@ -1,18 +1,18 @@
 #pragma once
-#include <SDL_mixer.h>
-
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/SoundBackend.h"
 
 namespace runtime {
 
 // Plays through SDL_mixer on kVoices mixer channels. The mixer reports finished channels on
-// its own thread; they are queued and handed to the main thread by takeFinished().
+// its own thread; that report only stores the voice's generation in a fixed slot (no lock, no
+// allocation, no exception), and takeFinished() hands the finished voices to the main thread.
 class MixerSoundBackend : public SoundBackend {
  public:
   // Opens the audio device; null (with a trace) when there is none.
@@ -29,19 +29,15 @@ class MixerSoundBackend : public SoundBackend {
 
  private:
   MixerSoundBackend() = default;
-  static void onChannelFinished(int channel);  // the mixer's thread
+  static void onChannelFinished(int channel) noexcept;  // the mixer's thread
   void release(int voice);
 
-  struct Done {
-    int voice;
-    unsigned generation;
-  };
   int frequency_ = 0;
   int frameBytes_ = 0;
-  std::mutex mutex_;
-  std::vector<Done> finished_;
+  // Per voice: the generation it finished in, plus one (0: no report waiting).
+  std::array<std::atomic<std::uint64_t>, kVoices> finishedIn_{};
   std::array<std::atomic<unsigned>, kVoices> generation_{};
-  std::array<Mix_Chunk*, kVoices> partial_{};  // a chunk that starts part-way, owned per voice
+  std::array<MixChunk, kVoices> partial_{};  // a chunk that starts part-way, owned per voice
   std::array<std::shared_ptr<void>, kVoices> playing_{};
   std::vector<int> endedAtOnce_;  // started past their end
 };

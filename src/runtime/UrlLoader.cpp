@@ -91,6 +91,7 @@ struct UrlLoader::Transfer {
   std::string* sink = nullptr;
   std::size_t cap = 0;
   bool capExceeded = false;
+  bool outOfMemory = false;  // the body could not be kept
   long timeoutMs = 0;  // the time-out in use
   bool opened = false;
   std::size_t reported = 0;  // bytes at the last "progress"
@@ -207,6 +208,8 @@ struct HttpClient {
         finish(d.loader, status, nullptr, {});
       } else if (d.code == CURLE_OK) {
         finish(d.loader, status, ErrorEvent::IO_ERROR, "HTTP status " + std::to_string(status));
+      } else if (t->outOfMemory) {
+        finish(d.loader, status, ErrorEvent::IO_ERROR, "out of memory while receiving the reply");
       } else if (t->capExceeded || d.code == CURLE_FILESIZE_EXCEEDED) {
         finish(d.loader, status, ErrorEvent::IO_ERROR,
                "the reply is larger than " + std::to_string(t->cap) + " bytes");
@@ -230,14 +233,21 @@ UrlLoader::Transfer::~Transfer() {
 }
 
 namespace {
-std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+// Called by libcurl: never lets an exception out; a body that cannot be kept aborts the transfer
+// and the reason is reported by the next poll.
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* t = static_cast<UrlLoader::Transfer*>(user);
   std::size_t n = size * count;
   if (t->sink->size() + n > t->cap) {
     t->capExceeded = true;
     return 0;  // aborts the transfer
   }
-  t->sink->append(data, n);
+  try {
+    t->sink->append(data, n);
+  } catch (...) {
+    t->outOfMemory = true;
+    return 0;
+  }
   return n;
 }
 }  // namespace
