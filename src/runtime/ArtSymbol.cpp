@@ -185,8 +185,8 @@ void collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
 }
 
 std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
-  static std::map<std::string, std::shared_ptr<const ArtSymbol>> c;
-  return c;
+  static auto* c = new std::map<std::string, std::shared_ptr<const ArtSymbol>>();
+  return *c;
 }
 
 // One transparent pixel to probe the coverage of a part.

@@ -6,8 +6,8 @@
 namespace runtime {
 namespace {
 std::function<void(std::string_view)>& sink() {
-  static std::function<void(std::string_view)> s;
-  return s;
+  static auto* s = new std::function<void(std::string_view)>();
+  return *s;
 }
 }  // namespace
 

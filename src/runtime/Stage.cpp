@@ -14,8 +14,8 @@ namespace runtime {
 namespace {
 
 Point& lastPointer() {
-  static Point p;
-  return p;
+  static auto* p = new Point();
+  return *p;
 }
 
 // The topmost input target in container `c` at local point p, or null to look further down.

@@ -14,6 +14,7 @@
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
 #include "runtime/MixerSoundBackend.h"
+#include "runtime/ProcessState.h"
 #include "runtime/SilentSoundBackend.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundFileInfo.h"
@@ -83,13 +84,11 @@ class SoundTest : public ::testing::Test {
     AssetPaths::setRootForTests(root_);
     Clock::useVirtualTime();
     Clock::setVirtualMillis(0);
-    SoundMixer::resetForTests();
     SoundMixer::selectOutput(SoundMixer::Output::Silent);
     prevSink_ = setTraceSink([this](std::string_view l) { traces_.emplace_back(l); });
   }
   void TearDown() override {
-    SoundMixer::resetForTests();
-    AssetPaths::setRootForTests({});
+    ProcessState::resetAll();  // closes the sounds of this folder before it goes
     setTraceSink(prevSink_);
     std::filesystem::remove_all(root_);
   }

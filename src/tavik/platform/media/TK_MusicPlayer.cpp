@@ -1,6 +1,7 @@
 #include "tavik/platform/media/TK_MusicPlayer.h"
 
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
 namespace tavik {
@@ -121,7 +122,10 @@ void TK_MusicPlayer::setTweenProperty(std::string_view name, double value) {
   }
 }
 
-void TK_MusicPlayer::resetForTests() {
+const bool TK_MusicPlayer::resetRegistered_ =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, &TK_MusicPlayer::resetState);
+
+void TK_MusicPlayer::resetState() {
   TK_MusicPlayer* p = instance();
   if (!p) return;
   p->cancelFade();

@@ -52,10 +52,10 @@ class TK_MusicPlayer : public TK_TweenTarget, public TK_Singleton<TK_MusicPlayer
   double getTweenProperty(std::string_view name) const override;
   void setTweenProperty(std::string_view name, double value) override;
 
-  // engine-internal
-  static void resetForTests();
-
  private:
+  // Back to the state of a new player (ProcessState::resetAll).
+  static void resetState();
+  static const bool resetRegistered_;
   void fadeOut();
   void applyTransform();
   void cancelFade();

@@ -1,6 +1,7 @@
 #include "tavik/platform/media/TK_SoundPlayer.h"
 
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 
 namespace tavik {
 
@@ -61,7 +62,10 @@ void TK_SoundPlayer::registerSound(const std::string& soundClass) {
   }
 }
 
-void TK_SoundPlayer::resetForTests() {
+const bool TK_SoundPlayer::resetRegistered_ =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, &TK_SoundPlayer::resetState);
+
+void TK_SoundPlayer::resetState() {
   if (!instance()) return;
   instance()->enabled_ = true;
   instance()->volume_ = 1;

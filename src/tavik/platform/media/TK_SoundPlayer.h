@@ -42,10 +42,10 @@ class TK_SoundPlayer : public runtime::EventDispatcher, public TK_Singleton<TK_S
   // Loads the class's sound and files it, replacing an earlier one.
   void registerSound(const std::string& soundClass);
 
-  // engine-internal
-  static void resetForTests();
-
  private:
+  // Back to the state of a new player (ProcessState::resetAll).
+  static void resetState();
+  static const bool resetRegistered_;
   bool enabled_ = true;
   double volume_ = 1;
   std::map<std::string, std::shared_ptr<runtime::Sound>> sounds_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/Errors.h"
+#include "runtime/ProcessState.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
@@ -19,6 +20,11 @@ void setPose(TK_View& view, const TK_BonePose& p) {
 }  // namespace
 
 bool TK_TavikClip::enablePooling = true;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(
+    runtime::ProcessState::Layer::Engine, [] { TK_TavikClip::enablePooling = true; });
+}  // namespace
 
 TK_TavikClip::TK_TavikClip() = default;
 

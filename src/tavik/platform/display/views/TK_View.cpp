@@ -5,6 +5,7 @@
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Stage.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/views/TK_ViewColorMatrix.h"
@@ -14,6 +15,11 @@
 namespace tavik {
 
 bool TK_View::gpuMode = false;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] { TK_View::gpuMode = false; });
+}  // namespace
 
 void ViewDisposer::operator()(TK_View* view) const {
   if (!view) return;
