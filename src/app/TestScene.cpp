@@ -114,7 +114,7 @@ TestScene::TestScene(runtime::Stage& stage, const std::filesystem::path& path) {
       need(item.name);
       continue;
     }
-    for (const tavik::TK_BoneData& bone : tavik::TK_AnimationFactory::getAnimation(item.name)->bones) need(bone.name);
+    for (const tavik::BoneData& bone : tavik::TK_AnimationFactory::getAnimation(item.name)->bones) need(bone.name);
   }
   {
     tavik::TK_AssetLoader loader;

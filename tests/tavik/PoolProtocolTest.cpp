@@ -36,10 +36,10 @@ struct NoJoint {
 struct Axis {  // what a joints list links; no joint in these tests
   Axis* next = nullptr;
   Axis* prev = nullptr;
-  TK_JointsListOf<Axis>* list = nullptr;
+  JointsListOf<Axis>* list = nullptr;
   NoJoint* joint = nullptr;
 };
-using Joints = TK_JointsListOf<Axis>;
+using Joints = JointsListOf<Axis>;
 
 // One life cycle of a pooled kind: make, dirty, give back, make again. The second make must hand
 // out the same instance, out of the pool, one generation on, with the fields create() promises.

@@ -4,7 +4,7 @@
 
 namespace tavik {
 
-TK_Game::TK_Game() : onGameEvent_(TK_Signal<TK_GameFlowRecord&>::create()) {}
+TK_Game::TK_Game() : onGameEvent_(TK_Signal<GameFlowRecord&>::create()) {}
 
 TK_Game::~TK_Game() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "tavik/platform/display/views/TK_ViewContainer.h"
-#include "tavik/platform/events/TK_GameFlowRecord.h"
+#include "tavik/platform/events/GameFlowRecord.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
@@ -17,7 +17,7 @@ class TK_Game : public TK_ViewContainer {
   TK_Game();
   ~TK_Game() override;
 
-  TK_Signal<TK_GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
+  TK_Signal<GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
 
   // Pauses the level's play until startGame().
   virtual void pauseGame() {}
@@ -37,7 +37,7 @@ class TK_Game : public TK_ViewContainer {
   TK_Tweener tweener;
 
  private:
-  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
+  PoolPtr<TK_Signal<GameFlowRecord&>> onGameEvent_;
   TK_GameController* controller_ = nullptr;
 };
 

@@ -10,7 +10,7 @@ constexpr int kTrackLoops = 99;
 }  // namespace
 
 TK_MusicPlayer::TK_MusicPlayer()
-    : TK_Singleton("Нельзя использовать конструктор класса TE_MusicPlayer, используйте метод getIncance()") {}
+    : Singleton("Нельзя использовать конструктор класса TE_MusicPlayer, используйте метод getIncance()") {}
 
 bool TK_MusicPlayer::enabled() { return instance() && instance()->enabled_; }
 
@@ -62,14 +62,14 @@ void TK_MusicPlayer::stop() {
 
 void TK_MusicPlayer::fadeVolume(double volume, double fadeSpeed) {
   if (!channel_) return;
-  TK_Tweener::global().addTween(this, {{"volume", volume}}, TK_TimeOptions{.time = fadeSpeed});
+  TK_Tweener::global().addTween(this, {{"volume", volume}}, TimeOptions{.time = fadeSpeed});
 }
 
 // One fade-out at a time: a second change of track during a fade restarts the fade from the
 // present volume instead of adding a second stop.
 void TK_MusicPlayer::fadeOut() {
   cancelFade();
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = fadeSpeed_;
   options.onComplete = [this] { stop(); };
   TK_Tweener::global().addTween(this, {{"volume", 0}}, options);

@@ -6,7 +6,7 @@
 namespace tavik {
 
 TK_SoundPlayer::TK_SoundPlayer()
-    : TK_Singleton("Нельзя использовать конструктор класса TE_SoundPlayer, используйте метод getIncance()") {}
+    : Singleton("Нельзя использовать конструктор класса TE_SoundPlayer, используйте метод getIncance()") {}
 
 void TK_SoundPlayer::registerSoundsArray(const std::vector<std::string>& sounds) {
   TK_SoundPlayer* player = getInstance();

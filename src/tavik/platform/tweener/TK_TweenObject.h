@@ -5,7 +5,7 @@
 
 #include "runtime/Recyclable.h"
 
-#include "tavik/platform/data/TK_LinkedChain.h"
+#include "tavik/platform/data/LinkedChain.h"
 #include "tavik/platform/tweener/TK_Tween.h"
 
 namespace tavik {
@@ -16,7 +16,7 @@ class TK_TweenerBase;
 // the source's current life when the source is pooled: once that life ends it is stale.
 class TK_TweenObject {
  public:
-  explicit TK_TweenObject(TK_TweenTarget* source)
+  explicit TK_TweenObject(TweenTarget* source)
       : source(source), life_(source ? dynamic_cast<const runtime::Recyclable*>(source) : nullptr),
         generation_(life_ ? life_->generation() : 0) {}
   TK_TweenObject(const TK_TweenObject&) = delete;
@@ -33,8 +33,8 @@ class TK_TweenObject {
 
   bool removable = false;
   bool paused = false;
-  TK_TweenTarget* source;  // null for a timeout's own empty source
-  TK_LinkedChain<TK_Tween> tweenList;
+  TweenTarget* source;  // null for a timeout's own empty source
+  LinkedChain<TK_Tween> tweenList;
   TK_TweenObject* next = nullptr;
   TK_TweenObject* prev = nullptr;
 

@@ -40,7 +40,7 @@ void TK_ClipView::onEnterFrame() {
   if (bmdClip) bmdClip->onEnterFrame();
 }
 
-void TK_ClipView::addFrameAction(std::uint32_t frame, const TK_FrameAction& action) {
+void TK_ClipView::addFrameAction(std::uint32_t frame, const FrameAction& action) {
   if (bmdClip) bmdClip->addFrameAction(frame, action);
 }
 

@@ -10,7 +10,7 @@
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/views/TK_ViewColorMatrix.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
-#include "tavik/platform/tweener/TK_TweenProperties.h"
+#include "tavik/platform/tweener/TweenProperties.h"
 
 namespace tavik {
 
@@ -191,8 +191,8 @@ void TK_View::setChildIndex(std::uint32_t index) {
 runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : nullptr; }
 
 namespace {
-const TK_TweenProperties<TK_View>& viewProperties() {
-  static const TK_TweenProperties<TK_View> table{
+const TweenProperties<TK_View>& viewProperties() {
+  static const TweenProperties<TK_View> table{
       {"x", [](const TK_View& v) { return v.x(); }, [](TK_View& v, double d) { v.setX(d); }},
       {"y", [](const TK_View& v) { return v.y(); }, [](TK_View& v, double d) { v.setY(d); }},
       {"scaleX", [](const TK_View& v) { return v.scaleX(); }, [](TK_View& v, double d) { v.setScaleX(d); }},

@@ -5,7 +5,7 @@
 
 #include "runtime/DisplayObject.h"
 #include "runtime/EventDispatcher.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace runtime {
@@ -34,7 +34,7 @@ using ViewPtr = std::unique_ptr<T, ViewDisposer>;
 // construct() returns, which disposes and frees it. Lengths in px, angles in degrees unless named
 // radians. Once disposed (no back end), every forwarder is safe: reads give 0, false, an empty
 // rectangle or the origin, and writes are ignored. Main thread only.
-class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
+class TK_View : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr double RADIANS_TO_DEGREE_PI = 57.29577951308232;
   static constexpr double DEGREE_TO_RADIANS_PI = 0.017453292519943295;
