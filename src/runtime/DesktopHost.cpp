@@ -17,6 +17,7 @@ namespace runtime {
 DesktopHost::DesktopHost(Stage& stage) : stage_(stage) {}
 
 DesktopHost::~DesktopHost() {
+  if (renderer_ && stage_.overlay()) stage_.overlay()->rendererClosing(renderer_.get());
   texture_.reset();  // before the video subsystem goes
   renderer_.reset();
   window_.reset();
@@ -142,6 +143,9 @@ void DesktopHost::present() {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+  // The GPU layer draws through the window's renderer, over the display list's frame.
+  if (StageOverlay* overlay = stage_.overlay())
+    overlay->drawToRenderer(renderer_.get(), {b.scale, 0, 0, b.scale, b.x, b.y});
   SDL_RenderPresent(renderer_.get());
 }
 

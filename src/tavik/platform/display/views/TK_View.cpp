@@ -7,6 +7,9 @@
 #include "runtime/Log.h"
 #include "runtime/ProcessState.h"
 #include "runtime/Stage.h"
+#include "runtime/gpu/GpuColorMatrixFilter.h"
+#include "runtime/gpu/GpuDisplayObjectContainer.h"
+#include "runtime/gpu/GpuStage.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/views/TK_ViewColorMatrix.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
@@ -28,9 +31,7 @@ void ViewDisposer::operator()(TK_View* view) const {
   delete view;
 }
 
-TK_View::TK_View() {
-  if (gpuMode) throw runtime::Error("The GPU display layer is not available in this build: gpuMode must stay off.");
-}
+TK_View::TK_View() = default;
 
 TK_View::~TK_View() = default;
 
@@ -48,7 +49,13 @@ void TK_View::dispose() {
     return;
   }
   if (parent_ && !parent_->disposed) parent_->removeView(this);
-  if (bmdView) {
+  if (gpuMode) {
+    if (gpuView) {
+      gpuView->setFilter(nullptr);
+      if (auto* p = gpuView->parent()) p->removeChild(gpuView.get(), true);
+      gpuView.reset();
+    }
+  } else if (bmdView) {
     bmdView->setFilters({});
     if (auto* p = bmdView->parent()) p->removeChild(bmdView.get());
     bmdView.reset();
@@ -58,21 +65,45 @@ void TK_View::dispose() {
   disposed = true;
 }
 
-// A disposed view (or one without a back end) has nothing to forward to: reads give 0 (false,
-// an empty rectangle, the origin) and writes are ignored.
+// The active back end (a display-list object, or a GPU-layer object in GPU mode) gets the call.
+// A disposed view has none: reads give `none` (0, false, the origin, an empty rectangle) and
+// writes are ignored.
+namespace {
+template <class R, class F>
+R read(const TK_View& v, R none, F&& f) {
+  if (TK_View::gpuMode) return v.gpuView ? f(*v.gpuView) : none;
+  return v.bmdView ? f(*v.bmdView) : none;
+}
+
+template <class F>
+void write(TK_View& v, F&& f) {
+  if (TK_View::gpuMode) {
+    if (v.gpuView) f(*v.gpuView);
+  } else if (v.bmdView) {
+    f(*v.bmdView);
+  }
+}
+}  // namespace
+
 void TK_View::setScale(double sx, double sy) {
-  if (!bmdView) return;
-  bmdView->setScaleX(sx);
-  bmdView->setScaleY(sy);
+  write(*this, [&](auto& o) {
+    o.setScaleX(sx);
+    o.setScaleY(sy);
+  });
 }
 
 runtime::Rectangle TK_View::getBounds(const TK_View* target) const {
-  if (!bmdView) return {};
-  return bmdView->getBounds(target ? target->bmdView.get() : nullptr);
+  if (gpuMode) return gpuView ? gpuView->getBounds(target ? target->gpuView.get() : gpuView.get()) : runtime::Rectangle{};
+  return bmdView ? bmdView->getBounds(target ? target->bmdView.get() : nullptr) : runtime::Rectangle{};
 }
 
-runtime::Point TK_View::globalToLocal(runtime::Point p) const { return bmdView ? bmdView->globalToLocal(p) : runtime::Point{}; }
-runtime::Point TK_View::localToGlobal(runtime::Point p) const { return bmdView ? bmdView->localToGlobal(p) : runtime::Point{}; }
+runtime::Point TK_View::globalToLocal(runtime::Point p) const {
+  return read(*this, runtime::Point{}, [&](const auto& o) { return o.globalToLocal(p); });
+}
+
+runtime::Point TK_View::localToGlobal(runtime::Point p) const {
+  return read(*this, runtime::Point{}, [&](const auto& o) { return o.localToGlobal(p); });
+}
 
 void TK_View::addEnterFrame(const runtime::EventListener& callback) {
   if (auto* stage = TK_GlobalConstants::STAGE) stage->addEventListener(runtime::Event::ENTER_FRAME, callback);
@@ -83,17 +114,16 @@ void TK_View::removeEnterFrame(const runtime::EventListener& callback) {
 }
 
 void TK_View::addEventCallback(const std::string& type, const runtime::EventListener& callback) {
-  if (bmdView) bmdView->addEventListener(type, callback);
+  write(*this, [&](auto& o) { o.addEventListener(type, callback); });
 }
 
 void TK_View::removeEventCallback(const std::string& type, const runtime::EventListener& callback) {
-  if (bmdView) bmdView->removeEventListener(type, callback);
+  write(*this, [&](auto& o) { o.removeEventListener(type, callback); });
 }
 
 bool TK_View::setPosition(double x, double y) {
-  if (!bmdView) return true;
-  bmdView->setX(x);
-  bmdView->setY(y);
+  setX(x);
+  setY(y);
   return true;
 }
 
@@ -103,6 +133,10 @@ void TK_View::setColorMatrixFilter(int brightness, int contrast, int saturation,
 
 void TK_View::setColorMatrixFilter(const std::shared_ptr<TK_ViewColorMatrix>& filter) {
   colorFilter_ = filter;
+  if (gpuMode) {
+    if (gpuView) gpuView->setFilter(filter ? filter->gpuColorMatrix : nullptr);
+    return;
+  }
   if (!bmdView) return;
   if (filter) {
     bmdView->setFilters({filter->bmdColorMatrix});
@@ -119,76 +153,110 @@ void TK_View::removeFromParent(bool dispose) {
   if (dispose) this->dispose();
 }
 
-runtime::Point TK_View::globalPosition() const { return bmdView ? bmdView->localToGlobal({0, 0}) : runtime::Point{}; }
+runtime::Point TK_View::globalPosition() const { return localToGlobal({0, 0}); }
 
-double TK_View::scale() const { return bmdView ? bmdView->scaleX() : 0; }
+double TK_View::scale() const { return scaleX(); }
 void TK_View::setScale(double v) { setScale(v, v); }
-bool TK_View::visible() const { return bmdView && bmdView->visible(); }
+bool TK_View::visible() const { return read(*this, false, [](const auto& o) { return o.visible(); }); }
 void TK_View::setVisible(bool v) {
-  if (bmdView) bmdView->setVisible(v);
+  write(*this, [&](auto& o) { o.setVisible(v); });
 }
-double TK_View::width() const { return bmdView ? bmdView->width() : 0; }
+double TK_View::width() const { return read(*this, 0.0, [](const auto& o) { return o.width(); }); }
 void TK_View::setWidth(double v) {
-  if (bmdView) bmdView->setWidth(v);
+  write(*this, [&](auto& o) { o.setWidth(v); });
 }
-double TK_View::height() const { return bmdView ? bmdView->height() : 0; }
+double TK_View::height() const { return read(*this, 0.0, [](const auto& o) { return o.height(); }); }
 void TK_View::setHeight(double v) {
-  if (bmdView) bmdView->setHeight(v);
+  write(*this, [&](auto& o) { o.setHeight(v); });
 }
-double TK_View::x() const { return bmdView ? bmdView->x() : 0; }
+double TK_View::x() const { return read(*this, 0.0, [](const auto& o) { return o.x(); }); }
 void TK_View::setX(double v) {
-  if (bmdView) bmdView->setX(v);
+  write(*this, [&](auto& o) { o.setX(v); });
 }
-double TK_View::y() const { return bmdView ? bmdView->y() : 0; }
+double TK_View::y() const { return read(*this, 0.0, [](const auto& o) { return o.y(); }); }
 void TK_View::setY(double v) {
-  if (bmdView) bmdView->setY(v);
+  write(*this, [&](auto& o) { o.setY(v); });
 }
-double TK_View::scaleX() const { return bmdView ? bmdView->scaleX() : 0; }
+double TK_View::scaleX() const { return read(*this, 0.0, [](const auto& o) { return o.scaleX(); }); }
 void TK_View::setScaleX(double v) {
-  if (bmdView) bmdView->setScaleX(v);
+  write(*this, [&](auto& o) { o.setScaleX(v); });
 }
-double TK_View::scaleY() const { return bmdView ? bmdView->scaleY() : 0; }
+double TK_View::scaleY() const { return read(*this, 0.0, [](const auto& o) { return o.scaleY(); }); }
 void TK_View::setScaleY(double v) {
-  if (bmdView) bmdView->setScaleY(v);
+  write(*this, [&](auto& o) { o.setScaleY(v); });
 }
-double TK_View::alpha() const { return bmdView ? bmdView->alpha() : 0; }
+double TK_View::alpha() const { return read(*this, 0.0, [](const auto& o) { return o.alpha(); }); }
 void TK_View::setAlpha(double v) {
-  if (bmdView) bmdView->setAlpha(v);
+  write(*this, [&](auto& o) { o.setAlpha(v); });
 }
 
-double TK_View::skewX() const { return bmdView ? bmdView->matrix().c * 180 / M_PI : 0; }
-double TK_View::skewY() const { return bmdView ? bmdView->matrix().b * 180 / M_PI : 0; }
+double TK_View::skewX() const {
+  if (gpuMode) return gpuView ? gpuView->skewX() * RADIANS_TO_DEGREE_PI : 0;
+  return bmdView ? bmdView->matrix().c * 180 / M_PI : 0;
+}
+
+double TK_View::skewY() const {
+  if (gpuMode) return gpuView ? gpuView->skewY() * RADIANS_TO_DEGREE_PI : 0;
+  return bmdView ? bmdView->matrix().b * 180 / M_PI : 0;
+}
 
 void TK_View::setSkewX(double degrees) {
+  if (gpuMode) {
+    if (gpuView) gpuView->setSkewX(degrees * DEGREE_TO_RADIANS_PI);
+    return;
+  }
   if (!bmdView) return;
   runtime::Matrix shear{1, 0, degrees * M_PI / 180, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
 void TK_View::setSkewY(double degrees) {
+  if (gpuMode) {
+    if (gpuView) gpuView->setSkewY(degrees * DEGREE_TO_RADIANS_PI);
+    return;
+  }
   if (!bmdView) return;
   runtime::Matrix shear{1, degrees * M_PI / 180, 0, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
-double TK_View::rotationInRadians() const { return bmdView ? bmdView->rotation() * DEGREE_TO_RADIANS_PI : 0; }
-void TK_View::setRotationInRadians(double v) {
-  if (bmdView) bmdView->setRotation(v * RADIANS_TO_DEGREE_PI);
+double TK_View::rotationInRadians() const {
+  if (gpuMode) return gpuView ? gpuView->rotation() : 0;
+  return bmdView ? bmdView->rotation() * DEGREE_TO_RADIANS_PI : 0;
 }
-double TK_View::rotation() const { return bmdView ? bmdView->rotation() : 0; }
+
+void TK_View::setRotationInRadians(double v) {
+  if (gpuMode) {
+    if (gpuView) gpuView->setRotation(v);
+  } else if (bmdView) {
+    bmdView->setRotation(v * RADIANS_TO_DEGREE_PI);
+  }
+}
+
+double TK_View::rotation() const {
+  if (gpuMode) return gpuView ? gpuView->rotation() * RADIANS_TO_DEGREE_PI : 0;
+  return bmdView ? bmdView->rotation() : 0;
+}
+
 void TK_View::setRotation(double degrees) {
-  if (bmdView) bmdView->setRotation(degrees);
+  if (gpuMode) {
+    if (gpuView) gpuView->setRotation(degrees * DEGREE_TO_RADIANS_PI);
+  } else if (bmdView) {
+    bmdView->setRotation(degrees);
+  }
 }
 
 std::uint32_t TK_View::childIndex() const {
-  return parent_ && bmdView ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
+  return parent_ && hasView() ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
 }
 
 void TK_View::setChildIndex(std::uint32_t index) {
-  if (parent_ && bmdView) parent_->setChildIndex(this, index);
+  if (parent_ && hasView()) parent_->setChildIndex(this, index);
 }
 
 runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : nullptr; }
+
+runtime::GpuStage* TK_View::gpuStage() const { return gpuView ? gpuView->stage() : nullptr; }
 
 namespace {
 const TweenProperties<TK_View>& viewProperties() {
@@ -227,13 +295,14 @@ bool TK_View::isBooleanTweenProperty(std::string_view name) const {
   return p && p->boolean;
 }
 
+// The GPU layer has no colour transform: colour tweens are for the display list only.
 std::optional<runtime::ColorTransform> TK_View::tweenColorTransform() const {
-  if (!bmdView) return std::nullopt;
+  if (gpuMode || !bmdView) return std::nullopt;
   return bmdView->colorTransform();
 }
 
 void TK_View::setTweenColorTransform(const runtime::ColorTransform& ct) {
-  if (bmdView) bmdView->setColorTransform(ct);
+  if (!gpuMode && bmdView) bmdView->setColorTransform(ct);
 }
 
 }  // namespace tavik
