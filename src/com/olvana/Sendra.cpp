@@ -177,8 +177,8 @@ struct Sendra::State {
 
 namespace {
 std::unique_ptr<Sendra::State>& holder() {
-  static std::unique_ptr<Sendra::State> s;
-  return s;
+  static auto* s = new std::unique_ptr<Sendra::State>();
+  return *s;
 }
 
 Sendra::State& state() {

@@ -14,8 +14,8 @@ namespace {
 
 // Shared by every instance for its texture fill.
 runtime::Matrix& textureMatrix() {
-  static runtime::Matrix m;
-  return m;
+  static auto* m = new runtime::Matrix();
+  return *m;
 }
 
 }  // namespace
