@@ -19,10 +19,9 @@ using runtime::delegate;
 using runtime::VideoAds;
 
 namespace {
-const std::string& kindOf(runtime::Event& e) {
-  static const std::string none;
+std::string kindOf(runtime::Event& e) {
   auto* x = dynamic_cast<runtime::ExtensionEvent*>(&e);
-  return x ? x->kind : none;
+  return x ? x->kind : std::string();
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "runtime/HttpEvents.h"
 #include "runtime/Log.h"
 #include "runtime/MovieLoader.h"
+#include "runtime/ProcessState.h"
 #include "runtime/SharedObject.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
@@ -30,6 +31,11 @@ runtime::Stage* HarloMain::gameStage = nullptr;
 std::unique_ptr<AdMgr> HarloMain::adMgr;
 
 namespace {
+
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  HarloMain::adMgr.reset();
+  HarloMain::gameStage = nullptr;
+});
 
 constexpr double kRunningRate = 60;
 constexpr std::size_t kMaxConfigBytes = 1024 * 1024;

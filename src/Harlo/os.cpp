@@ -3,13 +3,16 @@
 #include <optional>
 
 #include "runtime/Application.h"
+#include "runtime/ProcessState.h"
 
 namespace harlo {
 namespace {
 std::optional<std::string>& text() {
-  static std::optional<std::string> t;
-  return t;
+  static auto* t = new std::optional<std::string>();
+  return *t;
 }
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { text().reset(); });
 }  // namespace
 
 const std::string& os::versionText() {

@@ -10,6 +10,7 @@
 #include "MainBuild.h"
 #include "app/LaunchPreview.h"
 #include "app/TestScene.h"
+#include "app/WalkthroughFile.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
   auto options = runtime::HostOptions::parse(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
+    return 2;
+  }
+  // Documents named on the command line are checked before anything starts: a refusal is status 2.
+  try {
+    if (!options->walkthrough.empty()) app::WalkthroughFile::check(options->walkthrough);
+    if (!options->scene.empty()) app::TestScene::read(options->scene);
+  } catch (const runtime::Error& e) {
+    std::fprintf(stderr, "rollquest: %s\n", e.what());
     return 2;
   }
   runtime::VectorClip::installClassResolver();

@@ -1,14 +1,11 @@
 #pragma once
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/Matrix.h"
 #include "runtime/Rectangle.h"
-
-typedef struct _RsvgHandle RsvgHandle;
 
 namespace runtime {
 
@@ -17,6 +14,9 @@ namespace runtime {
 // id="f1", "f2", ... (without them the whole document is one frame); a frame's parts are its
 // top-level elements. A part's own `transform` becomes the part's display transform, so the
 // part scales and turns about its own origin; a part with display="none" starts hidden.
+// Each frame is measured and drawn from a document of its own (the frame and the file's
+// top-level elements that are not frames), so reading and drawing cost grows with the frame,
+// not with the file; a file whose frames refer into one another keeps one document.
 class ArtSymbol {
  public:
   struct Part {
@@ -26,6 +26,7 @@ class ArtSymbol {
     bool hidden = false;
     bool hasInk = false;
     Rectangle ink, logical;  // in part space: with strokes, without
+    std::size_t document = 0;  // which parsed document holds the element
   };
   struct Frame {
     std::vector<Part> parts;
@@ -40,7 +41,6 @@ class ArtSymbol {
   // True when the assets folder holds art/<name>.svg.
   static bool exists(const std::string& name);
 
-  ~ArtSymbol();
   ArtSymbol(const ArtSymbol&) = delete;
   ArtSymbol& operator=(const ArtSymbol&) = delete;
 
@@ -58,7 +58,7 @@ class ArtSymbol {
   ArtSymbol() = default;
   std::string name_;
   std::string label_;
-  RsvgHandle* handle_ = nullptr;
+  std::vector<SvgHandle> documents_;
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
   mutable bool renderErrorReported_ = false;

@@ -3,11 +3,13 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 #include "runtime/VectorClip.h"
 
 namespace runtime {
 namespace {
 bool held = false;
+[[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, [] { held = false; });
 }  // namespace
 
 void MovieLoader::holdForTests(bool on) { held = on; }

@@ -302,7 +302,6 @@ TEST_F(ShellTest, ARetiredVersionAlertsOpensTheStoreAndQuitsAndAlertsAgainAtTheN
   stage->removeChild(host.get());
   host.reset();
   runtime::SharedObject::closeAllForTests();
-  runtime::Application::instance().clearQuitForTests();
   alert->calls.clear();
   alert->open = 0;
   harlo::ShellSettings offline = settings();

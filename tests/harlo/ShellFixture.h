@@ -1,7 +1,9 @@
 #pragma once
 // One shell run on a stage of its own: a fresh data folder, the system the shell believes it
 // runs on, a loopback server for the remote configuration, the ad clock and the store opener in
-// the test's hand, every trace kept, and frames run until a condition holds.
+// the test's hand, every trace kept, and frames run until a condition holds. The process-wide
+// state (stores, extensions, the application, the mixer, the shell's platform text) starts afresh
+// before every test.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,12 +128,8 @@ class ShellTest : public ::testing::Test {
     info.factory = runtime::DisplayObjectFactory(
         []() -> std::shared_ptr<runtime::DisplayObject> { return std::make_shared<TestGame>(); });
     runtime::ClassRegistry::instance().add(std::move(info));
-    runtime::NativeExtensions::resetForTests();
-    runtime::SharedObject::closeAllForTests();
     harlo::os::useVersionText("LNX 1.0");
     auto& app = runtime::Application::instance();
-    app.setActive(true);
-    app.clearQuitForTests();
     app.applicationId = kAppId;
     app.setUrlOpenerForTests([this](const std::string& url) {
       opened.push_back(url);
@@ -147,14 +145,6 @@ class ShellTest : public ::testing::Test {
     keys.stopListening(*stage);
     host.reset();
     stage.reset();
-    runtime::MovieLoader::holdForTests(false);
-    runtime::NativeExtensions::resetForTests();
-    runtime::SharedObject::closeAllForTests();
-    harlo::os::useVersionText("");
-    runtime::Application::instance().setUrlOpenerForTests(nullptr);
-    runtime::Application::instance().clearQuitForTests();
-    runtime::Application::instance().setActive(true);
-    runtime::SoundMixer::setSoundTransform({1, 0});
     runtime::setTraceSink(std::move(previousSink_));
   }
 

@@ -12,7 +12,7 @@
 #include "tavik/platform/render/TK_RenderQuery.h"
 #include "tavik/platform/render/TK_Sprite.h"
 #include "tavik/platform/textures/TK_Asset.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace tavik {
 
@@ -22,7 +22,7 @@ namespace tavik {
 // since the last pause passes MAX_FRAME_TIME ms (runtime::Clock); without it everything is drawn
 // inside renderAll. The report that ends a run is marked `endsRun`; after it the rasteriser
 // touches nothing of its own, so a listener may destroy it there. Main thread only.
-class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
+class TK_Render : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
 
@@ -68,7 +68,7 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   int frameTime = 0;   // ms of query time since the last pause for a frame
   std::optional<runtime::ColorMatrixFilter> colorFilter;
 
-  // TK_TweenTarget: a source of timeouts only.
+  // TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
   double getTweenProperty(std::string_view) const override { return 0; }
   void setTweenProperty(std::string_view, double) override {}
