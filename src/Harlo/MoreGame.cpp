@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <charconv>
 #include <cstring>
 #include <random>
 
@@ -134,8 +135,10 @@ void MoreGame::onClick(runtime::Event& e) {
   if (name == "-1") {
     bundle = data_.featured.bundleID;
   } else {
-    std::size_t index = std::stoul(name);
-    if (index < data_.moreGames.size()) bundle = data_.moreGames[index].bundleID;
+    std::size_t index = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (ec == std::errc() && end == name.data() + name.size() && index < data_.moreGames.size())
+      bundle = data_.moreGames[index].bundleID;
   }
   if (auto page = settings_.storePage(bundle)) runtime::Application::instance().openUrl(*page, "_blank");
 }
