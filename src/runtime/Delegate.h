@@ -1,4 +1,6 @@
 #pragma once
+// Part of the header-only base of the runtime (with Errors.h and Log.h) that the physics layer uses;
+// it includes nothing else of the runtime.
 #include <memory>
 #include <type_traits>
 #include <utility>

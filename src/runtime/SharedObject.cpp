@@ -126,9 +126,15 @@ void SharedObject::load() {
     data_ = std::move(v);
     return;
   }
+  // NAME.rqs.bad, else the first free NAME.rqs.bad.N: an earlier kept file is never replaced.
   std::filesystem::path bad = file;
   bad += ".bad";
-  std::filesystem::rename(file, bad, ec);
+  for (int n = 1; std::filesystem::exists(bad, ec) && n < 10000; ++n) {
+    bad = file;
+    bad += ".bad." + std::to_string(n);
+  }
+  if (std::filesystem::exists(bad, ec)) ec = std::make_error_code(std::errc::file_exists);
+  else std::filesystem::rename(file, bad, ec);
   if (ec) {
     blocked_ = true;
     trace("SharedObject \"" + name_ + "\": " + file.filename().string() + " is unreadable (" + why +

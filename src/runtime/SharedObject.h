@@ -8,7 +8,8 @@ namespace runtime {
 
 // A named local key-value store ("local shared object"): one file per name in the data folder
 // ($ROLLQUEST_DATA_DIR, else the SDL preference path). Written atomically on flush. A file that
-// cannot be read is moved aside as NAME.bad, reported, and the store starts empty.
+// cannot be read is moved aside as NAME.rqs.bad (or NAME.rqs.bad.1, .2, ... when that is taken,
+// so no kept file is ever replaced), reported, and the store starts empty.
 class SharedObject {
  public:
   enum class FlushStatus { Flushed, Pending, Failed };

@@ -236,6 +236,19 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(readFile(bad), c.bytes);
     SharedObject::closeAllForTests();
   }
+
+  // A second unreadable file is kept beside the first, never over it.
+  auto file = SharedObject::fileOf("slot");
+  for (const char* kept : {".bad", ".bad.1", ".bad.2"}) std::filesystem::remove(file.string() + kept);
+  writeFile(file, "first broken");
+  SharedObject::getLocal("slot");
+  SharedObject::closeAllForTests();
+  writeFile(file, "second broken");
+  traces_.clear();
+  SharedObject::getLocal("slot");
+  EXPECT_EQ(readFile(file.string() + ".bad"), "first broken");
+  EXPECT_EQ(readFile(file.string() + ".bad.1"), "second broken");
+  EXPECT_TRUE(traced("slot.rqs.bad.1"));
 }
 
 TEST_F(StoreTest, DeeplyNestedStoredDataIsRefusedWithoutCrashing) {
