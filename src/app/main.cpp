@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/LaunchPreview.h"
+#include "app/LevelFile.h"
 #include "app/TestScene.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
@@ -19,6 +20,14 @@ int main(int argc, char** argv) {
   auto options = runtime::HostOptions::parse(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
+    return 2;
+  }
+  // A level document for authoring is checked before anything starts; the level flow plays
+  // levelFile.text in place of slot levelFile.slot.
+  app::LevelFile levelFile;
+  if (!options->levelFile.empty() &&
+      !app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
+    std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 2;
   }
   runtime::VectorClip::installClassResolver();
