@@ -24,11 +24,19 @@ std::string writeFile(const std::string& name, const std::string& text) {
   return path.string();
 }
 
-// Runs the executable headless; its exit status and what it wrote to stderr.
+// A fresh folder for the run's stores.
+std::string dataDir() {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "level_file_data";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// Runs the executable with its stores in dataDir(); its exit status and what it wrote to stderr.
 int rollquest(const std::string& args, std::string& err) {
   std::string errFile = writeFile("rollquest_err.txt", "");
   std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ROLLQUEST_DATA_DIR='") +
-                        ::testing::TempDir() + "' '" + RQ_ROLLQUEST + "' " + args + " > /dev/null 2> '" + errFile + "'";
+                        dataDir() + "' '" + RQ_ROLLQUEST + "' " + args + " > /dev/null 2> '" + errFile + "'";
   int status = std::system(command.c_str());
   std::ifstream in(errFile);
   std::stringstream s;
@@ -77,6 +85,8 @@ TEST(LevelFile, TheGameRefusesABadLevelFileWithStatusTwoAndRunsAGoodOne) {
   EXPECT_EQ(rollquest("--headless --level-file '" + bad + "'", err), 2);
   EXPECT_NE(err.find("rollquest: level file"), std::string::npos) << err;
   EXPECT_NE(err.find("the level has no room"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(::testing::TempDir()) / "level_file_data"))
+      << "a refused level file ends the run before any store is opened";
   EXPECT_EQ(rollquest("--headless --level-file '" + ::testing::TempDir() + "/missing.xml'", err), 2);
   EXPECT_EQ(rollquest("--headless --level 1 --level-file '" + writeFile("good.xml", levelOne()) + "'", err), 0) << err;
 }

@@ -761,9 +761,8 @@ class Run {
         failRoom(r, {}, "the room shares no edge with the group of room " + cellText(rooms_[0].col, rooms_[0].row) +
                             "; the rooms form one group");
 
-    const auto& tiles = terrain.rooms();
     for (const RoomInfo& r : rooms_) {
-      const RoomTiles& own = tiles.at({r.col, r.row});
+      const RoomTiles& own = terrain.room({r.col, r.row});
       auto closed = [&](bool vertical, std::uint32_t line) {
         for (std::uint32_t i = 0; i < (vertical ? ROOM_ROWS : ROOM_COLS); ++i) {
           bool solid = false;
@@ -836,7 +835,7 @@ class Run {
       flag("settings.hidden", r.hidden, re.hidden);
       flag("settings.focusMode", r.focusMode, re.focusMode);
       std::uint32_t roomTiles = 0;
-      const RoomTiles& own = terrain.rooms().at({r.col, r.row});
+      const RoomTiles& own = terrain.room({r.col, r.row});
       for (std::uint32_t c = 0; c < ROOM_COLS; ++c)
         for (std::uint32_t rr = 0; rr < ROOM_ROWS; ++rr) roomTiles += static_cast<std::uint32_t>(own.at(c, rr).size());
       if (roomTiles != re.tiles)

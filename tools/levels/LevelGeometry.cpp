@@ -58,13 +58,23 @@ LevelTerrain::LevelTerrain(const tavik::LevelDocument& document) {
           const MaterialRule* material = findMaterial(code[0]);
           bool solid = material ? material->solid : code[0] == 'A';
           std::uint32_t shape = shapeOfCode(code);
-          if (solid && shape != 0)
-            solid_.push_back({cell.col * ROOM_WIDTH + c * CELL, cell.row * ROOM_HEIGHT + r * CELL, shape});
+          if (solid && shape != 0) addSolid(cell.col * ROOM_WIDTH + c * CELL, cell.row * ROOM_HEIGHT + r * CELL, shape);
         }
   for (const WallRoom& wall : walls_)
     for (const CellRef& t : wall.tiles)
-      solid_.push_back({wall.cell.col * ROOM_WIDTH + t.col * CELL, wall.cell.row * ROOM_HEIGHT + t.row * CELL,
-                        tavik::TK_TileShape::ADV_RC});
+      addSolid(wall.cell.col * ROOM_WIDTH + t.col * CELL, wall.cell.row * ROOM_HEIGHT + t.row * CELL,
+               tavik::TK_TileShape::ADV_RC);
+}
+
+const RoomTiles& LevelTerrain::room(CellRef cell) const {
+  static const RoomTiles none;
+  auto it = rooms_.find(cell);
+  return it == rooms_.end() ? none : it->second;
+}
+
+void LevelTerrain::addSolid(double left, double top, std::uint32_t shape) {
+  WorldCell cell{static_cast<std::int64_t>(std::floor(left / CELL)), static_cast<std::int64_t>(std::floor(top / CELL))};
+  solid_[cell].push_back({left, top, shape});
 }
 
 void LevelTerrain::buildWalls(std::uint32_t cols, std::uint32_t rows) {
@@ -96,9 +106,15 @@ void LevelTerrain::buildWalls(std::uint32_t cols, std::uint32_t rows) {
 
 std::vector<const LevelTerrain::SolidTile*> LevelTerrain::solidNear(double x, double y, double radius) const {
   std::vector<const SolidTile*> out;
-  for (const SolidTile& t : solid_)
-    if (x + radius > t.left && x - radius < t.left + CELL && y + radius > t.top && y - radius < t.top + CELL)
-      out.push_back(&t);
+  const auto first = [](double v) { return static_cast<std::int64_t>(std::floor(v / CELL)); };
+  for (std::int64_t c = first(x - radius); c <= first(x + radius); ++c)
+    for (std::int64_t r = first(y - radius); r <= first(y + radius); ++r) {
+      auto it = solid_.find({c, r});
+      if (it == solid_.end()) continue;
+      for (const SolidTile& t : it->second)
+        if (x + radius >= t.left && x - radius <= t.left + CELL && y + radius >= t.top && y - radius <= t.top + CELL)
+          out.push_back(&t);
+    }
   return out;
 }
 

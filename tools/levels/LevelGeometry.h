@@ -43,6 +43,8 @@ class LevelTerrain {
   explicit LevelTerrain(const tavik::LevelDocument& document);
 
   const std::map<CellRef, RoomTiles>& rooms() const { return rooms_; }
+  // The tiles of the room in the cell; no tiles where the document has no room.
+  const RoomTiles& room(CellRef cell) const;
   // The wall rooms, grid column by column and top down within a column, as the builder adds
   // them: an empty cell beside a level room whose facing edge holds tiles gets a wall tile
   // opposite each such edge cell; rooms it adds are no neighbours.
@@ -58,12 +60,14 @@ class LevelTerrain {
     double left, top;  // world px
     std::uint32_t shape;
   };
+  using WorldCell = std::pair<std::int64_t, std::int64_t>;  // world column and row of 70 px cells
   void buildWalls(std::uint32_t cols, std::uint32_t rows);
+  void addSolid(double left, double top, std::uint32_t shape);
   std::vector<const SolidTile*> solidNear(double x, double y, double radius) const;
 
   std::map<CellRef, RoomTiles> rooms_;
   std::vector<WallRoom> walls_;
-  std::vector<SolidTile> solid_;
+  std::map<WorldCell, std::vector<SolidTile>> solid_;
 };
 
 // The tile shape of a three-letter code and its material letter; shape 0 for a bad code.

@@ -316,7 +316,8 @@ PreviewResult drawLevelPreview(const tavik::LevelDocument& document, const Previ
   const double worldWidth = (maxCol - minCol + 1) * ROOM_WIDTH, worldHeight = (maxRow - minRow + 1) * ROOM_HEIGHT;
   result.width = static_cast<int>(std::ceil(worldWidth * result.scale));
   result.height = static_cast<int>(std::ceil(worldHeight * result.scale));
-  if (result.width > 16384 || result.height > 16384)
+  if (result.width > 16384 || result.height > 16384 ||
+      static_cast<double>(result.width) * result.height > 64.0 * 1024 * 1024)
     throw runtime::Error(document.name + ": the picture would be " + std::to_string(result.width) + " x " +
                          std::to_string(result.height) + " px; choose a smaller --scale");
 

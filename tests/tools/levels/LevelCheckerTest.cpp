@@ -237,3 +237,27 @@ TEST(LevelChecker, LevelNumbersComeFromSlotFileNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelChecker, CutAndGarbledCopiesAreRefusedWithoutACrash) {
+  const std::string level1 = levels_test::shippedLevel(1);
+  for (std::size_t cut = 0; cut < level1.size() - 8; cut += 37) {
+    CheckResult r = leveltools::checkLevel(level1.substr(0, cut), "cut.xml", nullptr);
+    EXPECT_FALSE(r.ok()) << "cut at " << cut;
+  }
+  // Every attribute value in turn replaced by text that no attribute takes.
+  std::size_t edits = 0;
+  for (std::size_t at = level1.find("=\""); at != std::string::npos; at = level1.find("=\"", at + 2)) {
+    std::size_t end = level1.find('"', at + 2);
+    for (const char* value : {"8.7", "-1", "99999999999", "", "x y"}) {
+      std::string garbled = level1.substr(0, at + 2) + value + level1.substr(end);
+      leveltools::checkLevel(garbled, "Level_1.xml", leveltools::expectationFor(1),
+                             leveltools::CheckOptions{levels_test::artDir()});
+      ++edits;
+    }
+  }
+  EXPECT_GT(edits, 500u);
+}
+
+}  // namespace
