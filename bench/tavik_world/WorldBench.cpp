@@ -127,7 +127,7 @@ void LoadLevel(benchmark::State& state) {
   options->cellSize = 70;
   options->objectsCellSize = TK_Size(700, 490);
   options->viewPort = runtime::Rectangle{0, -18, 700, 525};
-  TK_Game* game = TK_View::construct<TK_Game>();
+  ViewPtr<TK_Game> game = TK_View::construct<TK_Game>();
   game->create(std::make_unique<BenchCore>(), std::move(options),
                std::make_unique<TK_PhysicOptions>(0, 980, 10, 10, 1.0 / 45));
   std::string level = makeLevel();
@@ -135,8 +135,7 @@ void LoadLevel(benchmark::State& state) {
   state.counters["tiles"] = 300;
   state.counters["objects"] = 90;
   game->clear();
-  game->dispose();
-  delete game;
+  game.reset();
   TK_GlobalConstants::STAGE = nullptr;
 }
 BENCHMARK(LoadLevel)->Unit(benchmark::kMicrosecond);

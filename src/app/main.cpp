@@ -14,6 +14,8 @@
 #include "runtime/Stage.h"
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
+#include "runtime/gpu/GpuStage.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -33,6 +35,12 @@ int main(int argc, char** argv) {
   runtime::VectorClip::installClassResolver();
   auto stage = std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
+  // The GPU display layer, when asked for, is chosen before the first view is made and drawn
+  // over the display list in the same window.
+  if (options->gpu) {
+    tavik::TK_View::gpuMode = true;
+    runtime::GpuStage::start(*stage);
+  }
   std::unique_ptr<app::TestScene> scene;
   try {
     if (!options->scene.empty()) {
@@ -60,6 +68,8 @@ int main(int argc, char** argv) {
     runtime::HeadlessHost headless(*stage);
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
+  scene.reset();
+  runtime::GpuStage::stop();
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;

@@ -190,6 +190,7 @@ TEST(HostOptions, CommandLines) {
     std::string screenshot;
     int level;
     std::string scene = {};
+    bool gpu = false;
     std::string levelFile = {};
   };
   const Case cases[] = {
@@ -206,8 +207,9 @@ TEST(HostOptions, CommandLines) {
       {{"--fullscreen"}, false, false, 0, "", 0},
       {{"--headless", "--scene", "tests/scene.xml"}, true, true, 1, "", 0, "tests/scene.xml"},
       {{"--scene"}, false, false, 0, "", 0},
-      {{"--level", "3", "--level-file", "my.xml"}, true, false, 0, "", 3, "", "my.xml"},
-      {{"--level-file", "my.xml"}, true, false, 0, "", 0, "", "my.xml"},
+      {{"--gpu", "--headless", "--scene", "s.xml"}, true, true, 1, "", 0, "s.xml", true},
+      {{"--level", "3", "--level-file", "my.xml"}, true, false, 0, "", 3, "", false, "my.xml"},
+      {{"--level-file", "my.xml"}, true, false, 0, "", 0, "", false, "my.xml"},
       {{"--level-file"}, false, false, 0, "", 0},
       {{"--level-file", ""}, false, false, 0, "", 0},
       {{"--level-file", "my.xml", "--scene", "s.xml"}, false, false, 0, "", 0},
@@ -229,6 +231,7 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->screenshot, c.screenshot) << line;
     EXPECT_EQ(o->level, c.level) << line;
     EXPECT_EQ(o->scene, c.scene) << line;
+    EXPECT_EQ(o->gpu, c.gpu) << line;
     EXPECT_EQ(o->levelFile, c.levelFile) << line;
   }
 }

@@ -176,13 +176,14 @@ TEST_F(PoolProtocol, ShapesAndViewsComeBackAsNewOnes) {
                               });
 
   std::shared_ptr<runtime::DisplayObject> oldBackEnd;
+  TK_ViewContainer* child = nullptr;
   expectRecycled<TK_ViewContainer>([] { return TK_ViewContainer::create(); },
                                    [](TK_ViewContainer* c) { c->dispose(); },
                                    [&](TK_ViewContainer& c) {
                                      oldBackEnd = c.bmdView;
                                      c.setLocked(true);
                                      c.setX(12);
-                                     c.createViewContainer();
+                                     child = c.createViewContainer();
                                    },
                                    [&](TK_ViewContainer& c) {
                                      EXPECT_FALSE(c.disposed);
@@ -191,6 +192,8 @@ TEST_F(PoolProtocol, ShapesAndViewsComeBackAsNewOnes) {
                                      EXPECT_FALSE(c.locked());
                                      EXPECT_EQ(c.x(), 0);
                                    });
+  EXPECT_EQ(child->parent(), nullptr);  // let go of by the disposed container, not disposed
+  child->dispose();
 
   bool first = true;
   expectRecycled<TK_SpriteView>([&] { return TK_SpriteView::create(first ? picture : other); },
@@ -275,4 +278,35 @@ TEST(NamedPools, OneListPerNameUnderTheSameRules) {
   EXPECT_FALSE(a.inFreeList());
   EXPECT_EQ(Pools::take("test.Spider"), nullptr);
   EXPECT_EQ(Pools::take("test.Bat"), &b);
+}
+
+TEST_F(PoolProtocol, ViewsMadeDirectlyBelongToTheirOwner) {
+  // A bone clip made directly is exactly of a pooled class: its dispose files it and the pool
+  // keeps it when the owner lets go.
+  auto clip = TK_View::construct<TK_TavikClip>();
+  TK_TavikClip* raw = clip.get();
+  auto alive = clip->lifeToken();
+  clip->build("poolProtocol");
+  clip->dispose();
+  EXPECT_TRUE(clip->isPooled());
+  clip.reset();
+  EXPECT_TRUE(*alive);
+  TK_TavikClip* again = TK_TavikClip::create("poolProtocol");
+  EXPECT_EQ(again, raw);
+  again->dispose();
+
+  // A derived view is disposed and freed when its owner lets go of it.
+  class Panel : public TK_ViewContainer {};
+  auto owned = TK_View::construct<Panel>();
+  auto panelAlive = owned->lifeToken();
+  owned.reset();  // never disposed by hand: the owner does it
+  EXPECT_FALSE(*panelAlive);
+
+  // With pooling off a bone clip from create() is freed by its dispose.
+  TK_TavikClip::enablePooling = false;
+  TK_TavikClip* loose = TK_TavikClip::create("poolProtocol");
+  auto looseAlive = loose->lifeToken();
+  loose->dispose();
+  TK_TavikClip::enablePooling = true;
+  EXPECT_FALSE(*looseAlive);
 }

@@ -212,7 +212,8 @@ class WorldTest : public ::testing::Test {
     addWorldPictures();
     registerWorldClasses();
     previousSink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    game = TK_View::construct<TK_Game>();
+    gameOwner = TK_View::construct<TK_Game>();
+    game = gameOwner.get();
     auto c = std::make_unique<TestCore>();
     core = c.get();
     game->create(std::move(c), gameMapOptions(),
@@ -220,8 +221,7 @@ class WorldTest : public ::testing::Test {
   }
   void TearDown() override {
     game->clear();
-    game->dispose();
-    delete game;
+    gameOwner.reset();
     runtime::setTraceSink(previousSink);
     TK_GlobalConstants::STAGE = nullptr;
   }
@@ -232,6 +232,7 @@ class WorldTest : public ::testing::Test {
   }
 
   std::shared_ptr<runtime::Stage> stage;
+  ViewPtr<TK_Game> gameOwner;
   TK_Game* game = nullptr;
   TestCore* core = nullptr;
   std::vector<std::string> traces;

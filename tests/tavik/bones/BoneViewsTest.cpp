@@ -165,7 +165,8 @@ TEST_F(BoneViews, AMissingBoneClassFailsInTheAssetStore) {
 }
 
 TEST_F(BoneViews, AnAlignContainerRealignsAroundANewBoneClip) {
-  tavik::TK_AlignContainer* align = tavik::TK_AlignContainer::create("left", "top");
+  auto owner = tavik::TK_AlignContainer::create("left", "top");
+  tavik::TK_AlignContainer* align = owner.get();
   root->addView(align);
   TK_TavikClip* clip = align->createTavikClip("boneViews", true, 50, 60);
   EXPECT_TRUE(align->contains(clip));

@@ -51,7 +51,8 @@ class GameTest : public ::testing::Test {
     registerWorldClasses();
     registerClass(TK_DynamicBackground::classInfo<LoggingBackground>("world_test.LoggingBackground"));
     sink = runtime::setTraceSink([](std::string_view) {});
-    game = TK_View::construct<LoggingGame>();
+    gameOwner = TK_View::construct<LoggingGame>();
+    game = gameOwner.get();
     auto c = std::make_unique<TestCore>();
     core = c.get();
     game->create(std::move(c), gameMapOptions(), std::make_unique<TK_PhysicOptions>(0, 980, 10, 10, 1.0 / 45));
@@ -63,8 +64,7 @@ class GameTest : public ::testing::Test {
     LoggingBackground::log = nullptr;
     game->log = nullptr;
     game->clear();
-    game->dispose();
-    delete game;
+    gameOwner.reset();
     runtime::setTraceSink(sink);
     TK_GlobalConstants::STAGE = nullptr;
   }
@@ -81,6 +81,7 @@ class GameTest : public ::testing::Test {
   }
 
   std::shared_ptr<runtime::Stage> stage;
+  ViewPtr<LoggingGame> gameOwner;
   LoggingGame* game = nullptr;
   TestCore* core = nullptr;
   std::vector<std::string> log;

@@ -66,7 +66,8 @@ TEST(SpriteView, ReusedFromThePoolWithNothingOfItsFormerImage) {
   EXPECT_EQ(again->width(), 10);
 
   // A derived view never comes out of the pool.
-  auto* glyph = new Glyph(wide);
+  tavik::ViewPtr<Glyph> owned(new Glyph(wide));
+  Glyph* glyph = owned.get();
   glyph->dispose();
   TK_SpriteView* next = TK_SpriteView::create(wide);
   EXPECT_NE(next, static_cast<TK_SpriteView*>(glyph));

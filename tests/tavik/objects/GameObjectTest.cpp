@@ -5,6 +5,7 @@
 #include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/data/TK_PointerList.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/objects/BodyUserData.h"
 #include "tavik/platform/objects/TK_Joint.h"
 #include "tavik/platform/objects/TK_SpriteObject.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
@@ -80,12 +81,11 @@ TEST_F(GameObjectTest, ADestroyedObjectComesBackFromItsPoolResetByItsHooks) {
   EXPECT_THROW(TestMarker(), runtime::Error);
   TK_GameObject::enablePooling = false;
   {
-    auto* direct = TK_View::construct<TestMarker>();
+    ViewPtr<TestMarker> direct = TK_View::construct<TestMarker>();
     std::size_t markers = TK_GameObject::poolLength("TestMarker");
     direct->setLayer(front());
     direct->destructor();
     EXPECT_EQ(TK_GameObject::poolLength("TestMarker"), markers);  // not kept
-    delete direct;
   }
   TK_GameObject::enablePooling = true;
 }
@@ -197,6 +197,7 @@ TEST_F(GameObjectTest, PhysicsObjectsOwnTheirBodiesAndTakeThemOutOfTheSpaceWhenD
   ASSERT_EQ(box->bodies.size(), 1u);
   physics::BodyPtr body = box->bodies[0];
   EXPECT_EQ(body->userData().object, static_cast<TK_GameObject*>(box));
+  EXPECT_EQ(body_data::object(*body), box);
   EXPECT_EQ(body->userData().view, static_cast<TK_View*>(box));
   game->physicSpace().add(body);
   EXPECT_TRUE(box->inSpace());
@@ -219,6 +220,11 @@ TEST_F(GameObjectTest, PhysicsObjectsOwnTheirBodiesAndTakeThemOutOfTheSpaceWhenD
   box->destructor();
   EXPECT_FALSE(body->inSpace());
   EXPECT_TRUE(box->bodies.empty());
+  EXPECT_EQ(body_data::object(*body), nullptr);  // its owner's life has ended
+  auto* reused = make<TestBox>();
+  EXPECT_EQ(reused, box);
+  EXPECT_EQ(body_data::object(*body), nullptr);
+  reused->destructor();
 }
 
 TEST_F(GameObjectTest, SpriteObjectsShowThePictureOfTheirClassName) {

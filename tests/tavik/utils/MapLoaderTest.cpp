@@ -220,6 +220,12 @@ TEST_F(MapLoaderTest, MalformedDocumentsAreRejectedWithTheirElementAndTheCoreSta
        "the map is too large: rows"},
       {"bad tile token", level("<tiles><row string=\"Cba Cbaa *\"/></tiles>"),
        "bad tile code \"Cbaa\" in column 1"},
+      {"a tower of tiles", level("<tiles><row string=\"* " + [] {
+         std::string s = "Cba";
+         for (int i = 0; i < 32; ++i) s += "-Cba";
+         return s;
+       }() + "\"/></tiles>"),
+       "the cell in column 1 stacks more than 32 tiles"},
       {"smoothing on a physics object",
        level("<layers><layer name=\"Dynamic_Front\"><object className=\"TestBox\" type=\"physic_object\" "
              "smoothing=\"1\"><position x=\"1\" y=\"1\"/></object></layer></layers>"),

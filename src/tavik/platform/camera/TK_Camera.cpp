@@ -39,9 +39,8 @@ TK_Camera::~TK_Camera() {
   tilesCamera.reset();
   objectsCamera.reset();
   view->removeAll(false);
-  view->dispose();
-  delete view;
-  _backgroundLayer->dispose();
+  view.reset();
+  _backgroundLayer.reset();
   bounds->dispose();
   physicBounds->dispose();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/Rectangle.h"
+#include "tavik/platform/camera/TK_CameraView.h"
 #include "tavik/platform/display/TK_Layer.h"
 
 namespace tavik {
@@ -67,13 +68,13 @@ class TK_Camera {
   TK_Bounds* physicBounds;
   TK_Map* map;
   TK_MapOptions* mapOptions;
-  TK_CameraView* view;
+  ViewPtr<TK_CameraView> view;
   bool editorMode = false;
   std::unique_ptr<TK_ObjectsCamera> objectsCamera;
   std::unique_ptr<TK_TilesCamera> tilesCamera;
 
   // engine-internal
-  std::unique_ptr<TK_Layer> _backgroundLayer;
+  ViewPtr<TK_Layer> _backgroundLayer;
 
  private:
   void follow();

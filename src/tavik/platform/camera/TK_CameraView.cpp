@@ -18,11 +18,10 @@ void TK_CameraView::dropCommonBackground() {
   hasDynamicBackground = false;
   if (_commonBackground) {
     if (_commonBackground->parent() == this) removeView(_commonBackground);
-    _commonBackground->dispose();
-    if (dynamicBackground) delete dynamicBackground;
+    if (!dynamicBackground) _commonBackground->dispose();
   }
   _commonBackground = nullptr;
-  dynamicBackground = nullptr;
+  dynamicBackground.reset();
 }
 
 void TK_CameraView::makeCommonBackground() {
@@ -32,7 +31,7 @@ void TK_CameraView::makeCommonBackground() {
   if (TK_DynamicBackground::isExtends(backgroundClass)) {
     dynamicBackground = TK_DynamicBackground::createInstance(backgroundClass);
     hasDynamicBackground = true;
-    _commonBackground = dynamicBackground;
+    _commonBackground = dynamicBackground.get();
   } else {
     _commonBackground = TK_SpriteView::create(backgroundClass);
   }

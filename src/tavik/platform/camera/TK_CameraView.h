@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 
 namespace tavik {
@@ -45,7 +46,7 @@ class TK_CameraView : public TK_ViewContainer {
   double _cameraX;
   double _cameraY;
   bool hasDynamicBackground = false;
-  TK_DynamicBackground* dynamicBackground = nullptr;
+  ViewPtr<TK_DynamicBackground> dynamicBackground;
 
  private:
   void makeCommonBackground();

@@ -38,10 +38,8 @@ TK_Core::~TK_Core() {
   camera.reset();
   objectsGrid.reset();
   map.reset();
-  for (auto& layer : ownedLayers_) {
-    layer->removeFromParent();
-    layer->dispose();
-  }
+  for (auto& layer : ownedLayers_) layer->removeFromParent();
+  ownedLayers_.clear();
   _currentRoomCell->dispose();
   if (instance == this) instance = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Point.h"
 #include "tavik/platform/core/TK_LevelSettings.h"
+#include "tavik/platform/display/TK_Layer.h"
 
 namespace tavik {
 
@@ -100,7 +101,7 @@ class TK_Core {
   void destroyLayerObjects();
 
   TK_Room* currentRoom_ = nullptr;
-  std::vector<std::unique_ptr<TK_Layer>> ownedLayers_;
+  std::vector<ViewPtr<TK_Layer>> ownedLayers_;
   std::vector<std::unique_ptr<TK_Material>> ownedMaterials_;
 };
 

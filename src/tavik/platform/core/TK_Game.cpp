@@ -22,12 +22,11 @@ TK_Game::~TK_Game() {
   if (running_) removeEnterFrame(runtime::delegate<&TK_Game::onEnterFrame>(this));
   clipController_.reset();
   if (core_ && core_->camera) {
-    TK_View* view = core_->camera->view;
+    TK_View* view = core_->camera->view.get();
     if (view->parent() == this) removeView(view);
   }
   loader_.reset();
   core_.reset();
-  onGameEvent_->dispose();
 }
 
 void TK_Game::create(std::unique_ptr<TK_Core> core, std::unique_ptr<TK_MapOptions> mapOptions,
@@ -40,7 +39,7 @@ void TK_Game::create(std::unique_ptr<TK_Core> core, std::unique_ptr<TK_MapOption
   core_ = std::move(core);
   core_->setUp(*this, *mapOptions_);
   loader_ = std::make_unique<TK_MapLoader>(*core_, 1, false);
-  addView(core_->camera->view);
+  addView(core_->camera->view.get());
   clipController_ = std::make_unique<TK_ClipController>(this);
 }
 
@@ -48,7 +47,11 @@ void TK_Game::setController(TK_GameController* controller) {
   controller_ = controller;
   controller->setGameObject(this);
   controller->onConnected();
-  controller->startStandardController();
+  if (gpuMode) {
+    controller->startMobileController();
+  } else {
+    controller->startStandardController();
+  }
 }
 
 void TK_Game::openDocument(std::string_view document, std::string_view documentName) {

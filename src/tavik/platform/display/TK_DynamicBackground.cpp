@@ -9,7 +9,7 @@ bool TK_DynamicBackground::isExtends(const runtime::ClassInfo& backgroundClass) 
   return getSuperclassName(backgroundClass) == getClassName<TK_DynamicBackground>();
 }
 
-TK_DynamicBackground* TK_DynamicBackground::createInstance(const runtime::ClassInfo& backgroundClass) {
+ViewPtr<TK_DynamicBackground> TK_DynamicBackground::createInstance(const runtime::ClassInfo& backgroundClass) {
   const Factory* factory = backgroundClass.factoryAs<Factory>();
   if (!factory || !*factory)
     throw runtime::Error("The class " + backgroundClass.qualifiedName + " cannot be made as a background.");

@@ -7,13 +7,12 @@
 namespace tavik {
 
 // The base of scrolling backgrounds: the world passes the camera position to update(). Made
-// directly from its class (createInstance) by whoever shows it, which owns it: dispose(), then
-// delete.
+// directly from its class (createInstance); the ViewPtr it comes in is its owner.
 class TK_DynamicBackground : public TK_ViewContainer {
  public:
   static constexpr const char* QUALIFIED_NAME = "tavik.platform.display.TK_DynamicBackground";
   // The factory that a background class's ClassInfo holds.
-  using Factory = TK_DynamicBackground* (*)();
+  using Factory = ViewPtr<TK_DynamicBackground> (*)();
 
   TK_DynamicBackground() = default;
 
@@ -21,7 +20,7 @@ class TK_DynamicBackground : public TK_ViewContainer {
   static bool isExtends(const runtime::ClassInfo& backgroundClass);
   // A new instance of the class, its constructor() hook run; runtime::Error for a class
   // without a background factory.
-  static TK_DynamicBackground* createInstance(const runtime::ClassInfo& backgroundClass);
+  static ViewPtr<TK_DynamicBackground> createInstance(const runtime::ClassInfo& backgroundClass);
   // The class record of T, a direct subclass: register it with the class registry and
   // TK_Definitions.
   template <class T>
@@ -30,7 +29,7 @@ class TK_DynamicBackground : public TK_ViewContainer {
     info.shortName = runtime::ClassRegistry::shortNameOf(qualifiedName);
     info.qualifiedName = std::move(qualifiedName);
     info.baseName = QUALIFIED_NAME;
-    info.factory = Factory([]() -> TK_DynamicBackground* { return TK_View::construct<T>(); });
+    info.factory = Factory([]() -> ViewPtr<TK_DynamicBackground> { return TK_View::construct<T>(); });
     return info;
   }
 

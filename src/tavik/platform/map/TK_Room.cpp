@@ -109,12 +109,12 @@ TK_Tile* TK_Room::getTileWithPhysic(std::int32_t c, std::int32_t r) const {
 bool TK_Room::existTile(std::int64_t c, std::int64_t r) const { return c >= 0 && r >= 0 && c < _cols && r < _rows; }
 
 void TK_Room::dropBackground() {
-  if (view) {
+  if (ownedView_) {
+    ownedView_.reset();
+  } else if (view) {
     view->dispose();
-    if (ownsView_) delete view;
   }
   view = nullptr;
-  ownsView_ = false;
   isAdded = false;
   hasBackground = false;
 }
@@ -126,8 +126,8 @@ void TK_Room::setBackgroundName(const std::optional<std::string>& name) {
   if (!hasBackground) return;
   const runtime::ClassInfo& backgroundClass = TK_Definitions::getDefinition(_backgroundName);
   if (TK_DynamicBackground::isExtends(backgroundClass)) {
-    view = TK_DynamicBackground::createInstance(backgroundClass);
-    ownsView_ = true;
+    ownedView_ = TK_DynamicBackground::createInstance(backgroundClass);
+    view = ownedView_.get();
   } else {
     view = TK_SpriteView::create(backgroundClass);
   }

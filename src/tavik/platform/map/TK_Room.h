@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/map/TK_RoomSettings.h"
 #include "tavik/platform/pools/Pooled.h"
 #include "tavik/platform/utils/PropertyTable.h"
@@ -95,7 +96,7 @@ class TK_Room : public Pooled<TK_Room>, public PropertyTarget {
 
   std::optional<std::string> _name;
   std::string _backgroundName = "None";
-  bool ownsView_ = false;  // a dynamic background, deleted after its dispose
+  ViewPtr<TK_DynamicBackground> ownedView_;  // `view` when it is a dynamic background
 };
 
 }  // namespace tavik

@@ -6,6 +6,7 @@
 
 namespace tavik {
 
+class TK_GameObject;
 class TK_Tile;
 
 // The keys of a physics body's user data that the engine and the game read: the flag bits of
@@ -22,6 +23,10 @@ inline void set(physics::Body& body, std::uint32_t flag, bool on) {
   flags = on ? flags | flag : flags & ~flag;
 }
 inline bool isGround(const physics::Body& body) { return has(body, IS_GROUND); }
+
+// The game object that owns the body in its present life, or null: none was set, or the owner
+// has been destroyed or recycled since (it no longer lists the body).
+TK_GameObject* object(const physics::Body& body);
 
 // The tiles a composed ground body covers, or null (per-tile bodies have none).
 inline const std::vector<TK_Tile*>* tiles(const physics::Body& body) {

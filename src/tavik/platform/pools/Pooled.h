@@ -104,4 +104,15 @@ class Pooled : public virtual runtime::Recyclable {
   }
 };
 
+// An owner's hold on one pooled object: gives it back (dispose()) when the hold ends. For members
+// such as a view's signals: `PoolPtr<TK_Signal<>> onDone_{TK_Signal<>::create()};`.
+struct PoolDisposer {
+  template <class T>
+  void operator()(T* object) const {
+    object->dispose();
+  }
+};
+template <class T>
+using PoolPtr = std::unique_ptr<T, PoolDisposer>;
+
 }  // namespace tavik

@@ -146,6 +146,7 @@ void LevelDocumentReader::readTiles(const pugi::xml_node& tiles, LevelRoom& room
       std::size_t end = std::min(text.find(' ', start), text.size());
       std::string_view token = text.substr(start, end - start);
       if (token != "*") {
+        std::uint32_t stack = 0;
         std::size_t codeStart = 0;
         while (codeStart <= token.size()) {
           std::size_t codeEnd = std::min(token.find('-', codeStart), token.size());
@@ -154,6 +155,9 @@ void LevelDocumentReader::readTiles(const pugi::xml_node& tiles, LevelRoom& room
             if (code.size() != 3)
               fail(r, "bad tile code \"" + std::string(code) + "\" in column " + std::to_string(col) +
                           ": a tile code is three letters (material, shape, variant)");
+            if (++stack > MAX_STACK)
+              fail(r, "the cell in column " + std::to_string(col) + " stacks more than " +
+                          std::to_string(MAX_STACK) + " tiles");
             room.tiles.push_back({col, row, std::string(code), r, nullptr});
           }
           codeStart = codeEnd + 1;

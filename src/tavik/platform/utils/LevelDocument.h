@@ -112,8 +112,9 @@ struct LevelDocument {
 // `roomCols` tokens per row and `roomRows` rows; cells beyond are ignored.
 class LevelDocumentReader {
  public:
-  // The largest map, in rooms per side.
+  // The largest map, in rooms per side, and the most tile codes of one cell.
   static constexpr std::uint32_t MAX_MAP_SIZE = 64;
+  static constexpr std::uint32_t MAX_STACK = 32;
 
   LevelDocumentReader(std::string documentName, std::uint32_t roomCols, std::uint32_t roomRows)
       : name_(std::move(documentName)), roomCols_(roomCols), roomRows_(roomRows) {}

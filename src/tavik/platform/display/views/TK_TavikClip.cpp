@@ -26,7 +26,14 @@ TK_TavikClip::TK_TavikClip() = default;
 TK_TavikClip::~TK_TavikClip() { controller_.unbind(this); }
 
 TK_TavikClip* TK_TavikClip::create(const std::string& name, bool smoothing) {
-  TK_TavikClip* clip = enablePooling ? Pooled<TK_TavikClip>::acquire() : construct<TK_TavikClip>();
+  TK_TavikClip* clip = nullptr;
+  if (enablePooling) {
+    clip = Pooled<TK_TavikClip>::acquire();
+  } else {
+    clip = new TK_TavikClip();
+    clip->runConstructorHook();
+  }
+  clip->fromCreate_ = true;
   try {
     clip->build(name, smoothing);
   } catch (...) {
@@ -94,8 +101,11 @@ void TK_TavikClip::dispose() {
   startPoses_ = nullptr;
   state_ = nullptr;
   animation_.reset();
+  bool free = fromCreate_;
+  fromCreate_ = false;
   TK_ViewContainer::dispose();
-  if (enablePooling) Pooled<TK_TavikClip>::release();
+  if (enablePooling && Pooled<TK_TavikClip>::release()) return;
+  if (free) delete this;  // the last step: nothing of the clip is touched after it
 }
 
 bool TK_TavikClip::showFrame() {
@@ -104,8 +114,9 @@ bool TK_TavikClip::showFrame() {
   if (slot) {
     TK_FrameAction action = slot;  // the action may replace its own slot
     std::uint64_t life = life_;
+    auto alive = lifeToken();  // the action may free a clip made while pooling was off
     action();
-    if (life != life_ || stopped) return false;
+    if (!*alive || life != life_ || stopped) return false;
   }
   applyPose(state_->frames[currentFrame_ - 1]);
   return true;
@@ -149,14 +160,16 @@ void TK_TavikClip::setCurrentFrame(std::uint32_t frame) {
 
 void TK_TavikClip::gotoAndStop(std::uint32_t frame) {
   std::uint64_t life = life_;
+  auto alive = lifeToken();
   setCurrentFrame(frame);
-  if (life == life_) stopped = true;
+  if (*alive && life == life_) stopped = true;
 }
 
 void TK_TavikClip::gotoAndPlay(std::uint32_t frame) {
   std::uint64_t life = life_;
+  auto alive = lifeToken();
   setCurrentFrame(frame);
-  if (life == life_) stopped = false;
+  if (*alive && life == life_) stopped = false;
 }
 
 void TK_TavikClip::nextFrame() {
