@@ -9,6 +9,7 @@
 #include "Harlo/os.h"
 #include "MainBuild.h"
 #include "app/LaunchPreview.h"
+#include "app/LevelFile.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
 #include "runtime/ClassRegistry.h"
@@ -51,6 +52,14 @@ int main(int argc, char** argv) {
     if (!options->scene.empty()) app::TestScene::read(options->scene);
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
+    return 2;
+  }
+  // A level document for authoring is checked before anything starts; the level flow plays
+  // levelFile.text in place of slot levelFile.slot.
+  app::LevelFile levelFile;
+  if (!options->levelFile.empty() &&
+      !app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
+    std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 2;
   }
   runtime::VectorClip::installClassResolver();

@@ -195,6 +195,7 @@ TEST(HostOptions, CommandLines) {
     int level;
     std::string scene = {};
     bool gpu = false;
+    std::string levelFile = {};
     std::string emulateOs = {};
   };
   const Case cases[] = {
@@ -212,8 +213,13 @@ TEST(HostOptions, CommandLines) {
       {{"--headless", "--scene", "tests/scene.xml"}, true, true, 1, "", 0, "tests/scene.xml"},
       {{"--scene"}, false, false, 0, "", 0},
       {{"--gpu", "--headless", "--scene", "s.xml"}, true, true, 1, "", 0, "s.xml", true},
-      {{"--emulate-os=AND"}, true, false, 0, "", 0, "", false, "AND"},
-      {{"--headless", "--emulate-os", "IOS"}, true, true, 1, "", 0, "", false, "IOS"},
+      {{"--level", "3", "--level-file", "my.xml"}, true, false, 0, "", 3, "", false, "my.xml"},
+      {{"--level-file", "my.xml"}, true, false, 0, "", 0, "", false, "my.xml"},
+      {{"--level-file"}, false, false, 0, "", 0},
+      {{"--level-file", ""}, false, false, 0, "", 0},
+      {{"--level-file", "my.xml", "--scene", "s.xml"}, false, false, 0, "", 0},
+      {{"--emulate-os=AND"}, true, false, 0, "", 0, "", false, "", "AND"},
+      {{"--headless", "--emulate-os", "IOS"}, true, true, 1, "", 0, "", false, "", "IOS"},
       {{"--emulate-os=and"}, false, false, 0, "", 0},
       {{"--emulate-os=WIN"}, false, false, 0, "", 0},
       {{"--emulate-os="}, false, false, 0, "", 0},
@@ -237,6 +243,7 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->level, c.level) << line;
     EXPECT_EQ(o->scene, c.scene) << line;
     EXPECT_EQ(o->gpu, c.gpu) << line;
+    EXPECT_EQ(o->levelFile, c.levelFile) << line;
     EXPECT_EQ(o->emulateOs, c.emulateOs) << line;
   }
 }
