@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/WorkerPool.h"
 
 namespace runtime {
 namespace {
@@ -188,6 +190,37 @@ std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
   return c;
 }
 
+// The file's text; false when it cannot be read.
+bool readFile(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) return false;
+  out = text.str();
+  return true;
+}
+
+RsvgHandle* newHandle(const std::string& document, std::string& error) {
+  GError* err = nullptr;
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &err);
+  if (!handle) {
+    error = err ? err->message : "unknown error";
+    if (err) g_error_free(err);
+  }
+  return handle;
+}
+
+bool renderLayer(RsvgHandle* handle, cairo_t* cr, const std::string& ref, const double viewport[4],
+                 std::string& error) {
+  RsvgRectangle vp{viewport[0], viewport[1], viewport[2], viewport[3]};
+  GError* err = nullptr;
+  if (rsvg_handle_render_layer(handle, cr, ref.c_str(), &vp, &err)) return true;
+  error = err ? err->message : "unknown error";
+  if (err) g_error_free(err);
+  return false;
+}
+
 // One transparent pixel to probe the coverage of a part.
 struct Probe {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -217,14 +250,52 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::load(const std::string& name) {
   if (!exists(name)) throw Error("art symbol \"" + name + "\" not found (no file art/" + name + ".svg in " +
                                  AssetPaths::root().string() + ")");
   auto path = AssetPaths::resolve("art/" + name + ".svg");
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) throw Error("art symbol file " + path.string() + ": cannot be read");
-  auto symbol = parse(name, text.str(), path.string());
+  std::string text;
+  if (!readFile(path, text)) throw Error("art symbol file " + path.string() + ": cannot be read");
+  auto symbol = parse(name, text, path.string());
   c[name] = symbol;
   return symbol;
 }
+
+void ArtSymbol::preload(const std::vector<std::string>& names, WorkerPool& pool) {
+  struct Job {
+    std::string name;
+    std::filesystem::path path;
+    std::shared_ptr<const ArtSymbol> symbol;
+    std::size_t ticket = 0;
+  };
+  auto& c = cache();
+  std::set<std::string> seen;
+  std::vector<Job> jobs;
+  for (const auto& name : names) {
+    if (c.count(name) || !seen.insert(name).second || !exists(name)) continue;
+    jobs.push_back({name, AssetPaths::resolve("art/" + name + ".svg"), nullptr, 0});
+  }
+  // The largest files first, so that no long parse starts last.
+  std::vector<Job*> bySize;
+  std::vector<std::uintmax_t> sizes;
+  for (auto& job : jobs) {
+    std::error_code ec;
+    sizes.push_back(std::filesystem::file_size(job.path, ec));
+    bySize.push_back(&job);
+  }
+  std::stable_sort(bySize.begin(), bySize.end(), [&](const Job* a, const Job* b) {
+    return sizes[static_cast<std::size_t>(a - jobs.data())] > sizes[static_cast<std::size_t>(b - jobs.data())];
+  });
+  for (Job* next : bySize) {
+    Job& job = *next;
+    job.ticket = pool.submit([&job] {
+      std::string text;
+      if (readFile(job.path, text)) job.symbol = parse(job.name, text, job.path.string());
+    });
+  }
+  for (auto& job : jobs) {
+    pool.wait(job.ticket);
+    if (job.symbol) c[job.name] = std::move(job.symbol);
+  }
+}
+
+void ArtSymbol::clearCache() { cache().clear(); }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
                                                   const std::string& label) {
@@ -277,15 +348,12 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const
 
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);
-  std::string prepared = out.str();
-  GError* err = nullptr;
-  s->handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(prepared.data()), prepared.size(), &err);
-  if (!s->handle_) {
-    std::string msg = err ? err->message : "unknown error";
-    if (err) g_error_free(err);
-    b.fail("librsvg cannot read it (" + msg + ")");
-  }
+  s->document_ = out.str();
+  std::string msg;
+  s->handle_ = newHandle(s->document_, msg);
+  if (!s->handle_) b.fail("librsvg cannot read it (" + msg + ")");
   RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
+  GError* err = nullptr;
   for (auto& f : s->frames_) {
     for (auto& p : f.parts) {
       RsvgRectangle ink{}, logical{};
@@ -312,15 +380,27 @@ Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
 }
 
 void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
-  RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
-  GError* err = nullptr;
-  if (!rsvg_handle_render_layer(handle_, cr, part.ref.c_str(), &vp, &err)) {
-    if (!renderErrorReported_) {
-      renderErrorReported_ = true;
-      trace("art symbol " + name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : ""));
-    }
-    if (err) g_error_free(err);
+  std::string error;
+  if (!renderLayer(handle_, cr, part.ref, viewport_, error) && !renderErrorReported_) {
+    renderErrorReported_ = true;
+    trace("art symbol " + name_ + ": cannot draw " + part.ref + ": " + error);
   }
+}
+
+ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::move(symbol)) {
+  std::string error;
+  handle_ = newHandle(symbol_->document_, error);
+  if (!handle_) throw Error("art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")");
+}
+
+ArtSymbol::Painter::~Painter() {
+  if (handle_) g_object_unref(handle_);
+}
+
+bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) const {
+  if (renderLayer(handle_, cr, part.ref, symbol_->viewport_, error)) return true;
+  error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + ": " + error;
+  return false;
 }
 
 bool ArtSymbol::partHit(const Part& part, double x, double y) const {

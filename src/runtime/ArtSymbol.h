@@ -12,6 +12,8 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace runtime {
 
+class WorkerPool;
+
 // One art symbol file (assets/art/<Name>.svg), parsed once and shared by every VectorClip of it.
 // The SVG user-space origin is the registration point. Frames are the top-level groups
 // id="f1", "f2", ... (without them the whole document is one frame); a frame's parts are its
@@ -39,6 +41,32 @@ class ArtSymbol {
                                                 const std::string& label);
   // True when the assets folder holds art/<name>.svg.
   static bool exists(const std::string& name);
+  // Parses the named symbols that are not loaded yet on the pool's threads and keeps them, in
+  // the order given, as load() would; a name without a file, or a broken file, is left for
+  // load() to report. Returns when all are done.
+  static void preload(const std::vector<std::string>& names, WorkerPool& pool);
+  // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
+  // benchmarks and tests of start-up.
+  static void clearCache();
+
+  // A librsvg handle of its own over a symbol's document, for drawing its parts on another
+  // thread than the main one (the symbol's own handle is the main thread's). Used by one thread
+  // at a time; keeps the symbol alive.
+  class Painter {
+   public:
+    // Raises runtime::Error naming the symbol when the document cannot be read again.
+    explicit Painter(std::shared_ptr<const ArtSymbol> symbol);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    const ArtSymbol& symbol() const { return *symbol_; }
+    // Draws one part of the symbol as drawPart() does; false (with `error` set) when librsvg fails.
+    bool draw(cairo_t* cr, const Part& part, std::string& error) const;
+
+   private:
+    std::shared_ptr<const ArtSymbol> symbol_;
+    RsvgHandle* handle_ = nullptr;
+  };
 
   ~ArtSymbol();
   ArtSymbol(const ArtSymbol&) = delete;
@@ -59,6 +87,7 @@ class ArtSymbol {
   std::string name_;
   std::string label_;
   RsvgHandle* handle_ = nullptr;
+  std::string document_;  // the SVG text the handle was made from (frames and parts named)
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
   mutable bool renderErrorReported_ = false;

@@ -1,6 +1,7 @@
 #include "tavik/platform/render/TK_AssetLoader.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Log.h"
 #include "runtime/VectorClip.h"
 #include "tavik/platform/constatns/TK_SpriteType.h"
 #include "tavik/platform/render/TK_RenderEvent.h"
@@ -20,8 +21,18 @@ void TK_AssetLoader::listen() {
 
 void TK_AssetLoader::renderFromArray(const std::vector<const runtime::ClassInfo*>& sprites, bool alpha,
                                      const std::optional<std::string>& quality) {
+  std::vector<std::string> symbols;
   for (const runtime::ClassInfo* cls : sprites)
-    if (cls) renderFromClass(*cls, alpha, quality);
+    if (cls && cls->artSymbol) symbols.push_back(cls->qualifiedName);
+  render->preloadSymbols(symbols);
+  for (const runtime::ClassInfo* cls : sprites) {
+    if (!cls) continue;
+    try {
+      renderFromClass(*cls, alpha, quality);
+    } catch (const runtime::Error& e) {
+      runtime::trace(std::string("asset loader: ") + e.what() + "; left out");
+    }
+  }
 }
 
 std::shared_ptr<TK_Asset> TK_AssetLoader::renderFromClass(const runtime::ClassInfo& spriteClass, bool alpha,

@@ -2,7 +2,9 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/BitmapData.h"
 #include "runtime/ColorMatrixFilter.h"
@@ -14,6 +16,10 @@
 #include "tavik/platform/textures/TK_Asset.h"
 #include "tavik/platform/tweener/TK_TweenTarget.h"
 
+namespace runtime {
+class WorkerPool;
+}
+
 namespace tavik {
 
 // The rasteriser: draws its queued clips into their assets one query at a time and reports the
@@ -22,6 +28,13 @@ namespace tavik {
 // since the last pause passes MAX_FRAME_TIME ms (runtime::Clock); without it everything is drawn
 // inside renderAll. The report that ends a run is marked `endsRun`; after it the rasteriser
 // touches nothing of its own, so a listener may destroy it there. Main thread only.
+//
+// With workers (setWorkers), a run plans every queued clip of untouched art on the main thread
+// at its start and has the workers draw them (runtime::VectorRaster: the same pixels); the main
+// thread files the frames in queue order, one report per query, in slices of MAX_FRAME_TIME ms
+// between frames (on the virtual clock a slice waits for the workers, so runs repeat). A query
+// the workers cannot take (other display objects, a failed drawing) is drawn whole on the main
+// thread in its turn.
 class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
@@ -38,10 +51,16 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   void setColorFilter(int brightness = 0, int contrast = 0, int saturation = 0, int hue = 0);
   // Gives the clip the colour filter (when one is set) as its only filter and queues it.
   void addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset);
+  // Worker threads for the runs that start afterwards; 0 (the default) draws on the main thread.
+  void setWorkers(unsigned count);
+  unsigned workers() const { return workers_; }
+  // With workers, reads and parses the named art symbols on them ahead of their clips being
+  // made (runtime::ArtSymbol::preload); without, does nothing.
+  void preloadSymbols(const std::vector<std::string>& names);
   // Starts a run; an empty queue reports 100 (ending the run) inside the call.
   void renderAll(bool usePreloader = true);
   // Destroys the waiting queries, cancels the pending start, and counts from 0 again; the
-  // running query goes on.
+  // running query goes on. With workers, every query of the run not yet filed is dropped.
   void reset();
   // Resets, stops the running query and drops the queue: nothing more is drawn or reported.
   void destroy();
@@ -67,6 +86,8 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   int timer = 0;       // ms when the running query started
   int frameTime = 0;   // ms of query time since the last pause for a frame
   std::optional<runtime::ColorMatrixFilter> colorFilter;
+  // A run on the workers (TK_Render.cpp).
+  struct Batch;
 
   // TK_TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
@@ -74,11 +95,19 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   void setTweenProperty(std::string_view, double) override {}
 
  private:
+  void startRun();
+  void startBatch();
+  void collectBatch();
+  runtime::WorkerPool& pool();
   void renderNextQuery();
   void renderProgress(runtime::Event& event);
   void dispatchProgress(double value, bool endsRun);
   void stopQuery(const std::shared_ptr<TK_RenderQuery>& q);
+  void dropBatch();
   bool destroyed_ = false;
+  unsigned workers_ = 0;
+  std::unique_ptr<Batch> batch_;
+  std::unique_ptr<runtime::WorkerPool> pool_;  // declared after batch_: its jobs go first
 };
 
 }  // namespace tavik
