@@ -10,35 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "AppRun.h"
 #include "app/TestScene.h"
 #include "runtime/Errors.h"
 
 namespace {
 
 const std::string kScene = RQ_FIXTURES_DIR "/scene/scene.xml";
-
-// Runs the executable; its exit status.
-int rollquest(const std::string& args) {
-  std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + RQ_ROLLQUEST + "' " + args +
-                        " > /dev/null 2>&1";
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// An opaque PNG read back for pixel probes.
-class Picture {
- public:
-  explicit Picture(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Picture() { cairo_surface_destroy(surface_); }
-  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  std::uint32_t rgb(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-  }
-
- private:
-  cairo_surface_t* surface_;
-};
 
 // Each channel within 2 (software blending rounds).
 ::testing::AssertionResult near(std::uint32_t got, std::uint32_t want) {
@@ -67,10 +45,10 @@ TEST(TestScene, HeadlessRunShowsTheSpriteTheFrameClipAndTheBoneClip) {
   };
   for (const Case& c : {Case{9, kRed, kWhite}, Case{10, kGreen, kInk}}) {
     std::string png = ::testing::TempDir() + "scene_" + std::to_string(c.frames) + ".png";
-    ASSERT_EQ(rollquest("--headless --frames " + std::to_string(c.frames) + " --screenshot '" + png + "' --scene '" +
+    ASSERT_EQ(fixtures::rollquest("--headless --frames " + std::to_string(c.frames) + " --screenshot '" + png + "' --scene '" +
                         kScene + "'"),
               0);
-    Picture p(png);
+    fixtures::Picture p(png);
     ASSERT_TRUE(p.ok()) << png;
     EXPECT_TRUE(near(p.rgb(150, 260), kBlue));
     EXPECT_TRUE(near(p.rgb(350, 260), c.clip)) << c.frames;  // two frames, one per tick
@@ -119,5 +97,5 @@ TEST(TestScene, BrokenScenesGiveClearErrors) {
 
   // The executable reports a scene it cannot build and fails.
   std::filesystem::path missingArt = writeScene("missing_art_scene", "<scene><sprite class=\"NoSuchArt\"/></scene>");
-  EXPECT_EQ(rollquest("--headless --scene '" + missingArt.string() + "'"), 1);
+  EXPECT_EQ(fixtures::rollquest("--headless --scene '" + missingArt.string() + "'"), 1);
 }
