@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -15,7 +14,6 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
-#include "runtime/WorkerPool.h"
 
 namespace runtime {
 namespace {
@@ -249,50 +247,25 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::load(const std::string& name) {
   if (auto it = c.find(name); it != c.end()) return it->second;
   if (!exists(name)) throw Error("art symbol \"" + name + "\" not found (no file art/" + name + ".svg in " +
                                  AssetPaths::root().string() + ")");
-  auto path = AssetPaths::resolve("art/" + name + ".svg");
-  std::string text;
-  if (!readFile(path, text)) throw Error("art symbol file " + path.string() + ": cannot be read");
-  auto symbol = parse(name, text, path.string());
+  auto symbol = read(name, AssetPaths::resolve("art/" + name + ".svg"));
   c[name] = symbol;
   return symbol;
 }
 
-void ArtSymbol::preload(const std::vector<std::string>& names, WorkerPool& pool) {
-  struct Job {
-    std::string name;
-    std::filesystem::path path;
-    std::shared_ptr<const ArtSymbol> symbol;
-    std::size_t ticket = 0;
-  };
-  auto& c = cache();
-  std::set<std::string> seen;
-  std::vector<Job> jobs;
-  for (const auto& name : names) {
-    if (c.count(name) || !seen.insert(name).second || !exists(name)) continue;
-    jobs.push_back({name, AssetPaths::resolve("art/" + name + ".svg"), nullptr, 0});
-  }
-  // The largest files first, so that no long parse starts last.
-  std::vector<Job*> bySize;
-  std::vector<std::uintmax_t> sizes;
-  for (auto& job : jobs) {
-    std::error_code ec;
-    sizes.push_back(std::filesystem::file_size(job.path, ec));
-    bySize.push_back(&job);
-  }
-  std::stable_sort(bySize.begin(), bySize.end(), [&](const Job* a, const Job* b) {
-    return sizes[static_cast<std::size_t>(a - jobs.data())] > sizes[static_cast<std::size_t>(b - jobs.data())];
-  });
-  for (Job* next : bySize) {
-    Job& job = *next;
-    job.ticket = pool.submit([&job] {
-      std::string text;
-      if (readFile(job.path, text)) job.symbol = parse(job.name, text, job.path.string());
-    });
-  }
-  for (auto& job : jobs) {
-    pool.wait(job.ticket);
-    if (job.symbol) c[job.name] = std::move(job.symbol);
-  }
+std::filesystem::path ArtSymbol::fileOf(const std::string& name) {
+  return exists(name) ? AssetPaths::resolve("art/" + name + ".svg") : std::filesystem::path();
+}
+
+bool ArtSymbol::loaded(const std::string& name) { return cache().count(name) > 0; }
+
+std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file) {
+  std::string text;
+  if (!readFile(file, text)) throw Error("art symbol file " + file.string() + ": cannot be read");
+  return parse(name, text, file.string());
+}
+
+void ArtSymbol::adopt(std::shared_ptr<const ArtSymbol> symbol) {
+  if (symbol) cache().emplace(symbol->name(), std::move(symbol));
 }
 
 void ArtSymbol::clearCache() { cache().clear(); }

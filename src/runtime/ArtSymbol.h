@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,6 @@
 typedef struct _RsvgHandle RsvgHandle;
 
 namespace runtime {
-
-class WorkerPool;
 
 // One art symbol file (assets/art/<Name>.svg), parsed once and shared by every VectorClip of it.
 // The SVG user-space origin is the registration point. Frames are the top-level groups
@@ -41,10 +40,13 @@ class ArtSymbol {
                                                 const std::string& label);
   // True when the assets folder holds art/<name>.svg.
   static bool exists(const std::string& name);
-  // Parses the named symbols that are not loaded yet on the pool's threads and keeps them, in
-  // the order given, as load() would; a name without a file, or a broken file, is left for
-  // load() to report. Returns when all are done.
-  static void preload(const std::vector<std::string>& names, WorkerPool& pool);
+  // The file of the symbol (empty when there is none) and whether load() has it already.
+  static std::filesystem::path fileOf(const std::string& name);
+  static bool loaded(const std::string& name);
+  // Reads and parses a symbol file as load() does, keeping nothing: any thread. Errors as load().
+  static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file);
+  // Lets load() hand out a symbol that read() made, unless one of its name is loaded already.
+  static void adopt(std::shared_ptr<const ArtSymbol> symbol);
   // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
   // benchmarks and tests of start-up.
   static void clearCache();

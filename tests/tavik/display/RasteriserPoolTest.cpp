@@ -16,6 +16,7 @@
 #include "runtime/ColorTransform.h"
 #include "runtime/Log.h"
 #include "runtime/Shape.h"
+#include "runtime/Sprite.h"
 #include "runtime/VectorClip.h"
 #include "runtime/VectorRaster.h"
 #include "tavik/platform/render/TK_AssetLoader.h"
@@ -247,15 +248,28 @@ TEST_F(RasteriserPool, OtherDisplayObjectsAreDrawnOnTheMainThread) {
     clip->addChild(shape);
     return clip;
   };
+  auto masked = [] {
+    auto clip = VectorClip::create("RenderStroked");
+    auto mask = std::make_shared<runtime::Shape>();
+    mask->graphics().beginFill(0xFFFFFF);
+    mask->graphics().drawRect(-12, -12, 12, 24);
+    mask->graphics().endFill();
+    clip->setMask(mask);
+    return clip;
+  };
   EXPECT_FALSE(runtime::VectorRaster::plan(*withShape(), {}, 20, 20, true, 0).has_value());
-  std::shared_ptr<TK_Asset> drawn[2];
+  auto holder = std::make_shared<runtime::Sprite>();  // a source's own mask is not drawn; its children's are
+  holder->addChild(masked());
+  EXPECT_FALSE(runtime::VectorRaster::plan(*holder, {}, 20, 20, true, 0).has_value());
+  std::shared_ptr<TK_Asset> drawn[2][2];
   for (unsigned workers : {0u, kWorkers}) {
     PoolLoader loader(workers);
-    drawn[workers ? 1 : 0] = loader.renderFromMovieClip(withShape(), "shaped");
+    drawn[workers ? 1 : 0][0] = loader.renderFromMovieClip(withShape(), "shaped");
+    drawn[workers ? 1 : 0][1] = loader.renderFromMovieClip(masked(), "masked");
     loader.load(false);
   }
-  EXPECT_EQ(drawn[1]->frames->front()->rect.width, 21);  // the shape reaches x 16
-  EXPECT_TRUE(sameFrames(*drawn[0], *drawn[1]));
+  EXPECT_EQ(drawn[1][0]->frames->front()->rect.width, 21);  // the shape reaches x 16
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(sameFrames(*drawn[0][i], *drawn[1][i]));
 }
 
 TEST_F(RasteriserPool, ABrokenSymbolIsNamedAndTheRestDrawn) {

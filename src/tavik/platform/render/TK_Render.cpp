@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "runtime/Clock.h"
 #include "runtime/DisplayObjectContainer.h"
@@ -42,8 +43,20 @@ struct TK_Render::Batch {
     std::shared_ptr<TK_RenderQuery> query;
     std::vector<std::unique_ptr<Work>> works;  // the frames in order; none: drawn on the main thread
   };
+  bool running = false;  // a run files the jobs
   std::vector<Job> jobs;
   std::size_t next = 0;  // the next job to file
+  // Queries whose clips only the rasteriser holds, drawn since they were queued.
+  std::unordered_map<const TK_RenderQuery*, std::vector<std::unique_ptr<Work>>> ahead;
+};
+
+// An art symbol read and parsed by a worker.
+struct TK_Render::Preload {
+  std::string name;
+  std::filesystem::path file;
+  std::uintmax_t bytes = 0;
+  std::shared_ptr<const runtime::ArtSymbol> symbol;  // null until read, and when the file is broken
+  std::size_t ticket = 0;
 };
 
 namespace {
@@ -171,6 +184,7 @@ TK_Render::TK_Render() = default;
 TK_Render::~TK_Render() {
   TK_Tweener::global().remove(this);
   dropBatch();
+  preloads_.clear();
   for (auto& q : queries) q->destroy();
   if (query) stopQuery(query);
 }
@@ -188,16 +202,53 @@ runtime::WorkerPool& TK_Render::pool() {
 
 void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
   if (workers_ == 0 || destroyed_) return;
-  runtime::ArtSymbol::preload(names, pool());
+  std::vector<Preload*> started;
+  for (const auto& name : names) {
+    if (runtime::ArtSymbol::loaded(name) || preloads_.count(name)) continue;
+    auto file = runtime::ArtSymbol::fileOf(name);
+    if (file.empty()) continue;
+    auto preload = std::make_unique<Preload>();
+    preload->name = name;
+    preload->file = file;
+    std::error_code ec;
+    preload->bytes = std::filesystem::file_size(file, ec);
+    started.push_back(preload.get());
+    preloads_.emplace(name, std::move(preload));
+  }
+  // The largest files first, so that no long parse starts last.
+  std::stable_sort(started.begin(), started.end(), [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
+  runtime::WorkerPool& workers = pool();
+  for (Preload* preload : started)
+    preload->ticket = workers.submit([preload] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file); });
+}
+
+void TK_Render::awaitSymbol(const std::string& name) {
+  auto it = preloads_.find(name);
+  if (it == preloads_.end()) return;
+  pool_->wait(it->second->ticket);
+  runtime::ArtSymbol::adopt(std::move(it->second->symbol));
+  preloads_.erase(it);
 }
 
 void TK_Render::setColorFilter(int brightness, int contrast, int saturation, int hue) {
   colorFilter = TK_AdjustColor::getFilter(brightness, contrast, saturation, hue);
 }
 
-void TK_Render::addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset) {
+void TK_Render::addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset,
+                         bool onlyHolder) {
   if (colorFilter && sprite) sprite->setFilters({*colorFilter});
-  queries.push_back(std::make_shared<TK_RenderQuery>(std::move(sprite), std::move(asset)));
+  auto q = std::make_shared<TK_RenderQuery>(std::move(sprite), std::move(asset));
+  queries.push_back(q);
+  if (!onlyHolder || workers_ == 0 || destroyed_ || !q->sprite || !q->asset) return;
+  auto work = planQuery(*q);
+  if (!work) return;
+  if (!batch_) batch_ = std::make_unique<Batch>();
+  auto& works = batch_->ahead[q.get()] = split(std::move(work));
+  runtime::WorkerPool& workers = pool();
+  for (auto& w : works) {
+    Batch::Work* each = w.get();
+    each->ticket = workers.submit([each] { drawWork(*each); });
+  }
 }
 
 void TK_Render::renderAll(bool preloader) {
@@ -225,15 +276,20 @@ void TK_Render::startRun() {
 void TK_Render::startBatch() {
   if (destroyed_) return;
   if (!batch_) batch_ = std::make_unique<Batch>();
+  batch_->running = true;
   // Queries added since the run started join it, as they do on the main thread.
   std::vector<Batch::Work*> planned;
   while (!queries.empty()) {
     Batch::Job job;
     job.query = std::move(queries.front());
     queries.pop_front();
-    if (job.query->sprite && job.query->asset)
+    if (auto it = batch_->ahead.find(job.query.get()); it != batch_->ahead.end()) {
+      job.works = std::move(it->second);  // on the workers already
+      batch_->ahead.erase(it);
+    } else if (job.query->sprite && job.query->asset) {
       if (auto work = planQuery(*job.query)) job.works = split(std::move(work));
-    for (auto& w : job.works) planned.push_back(w.get());
+      for (auto& w : job.works) planned.push_back(w.get());
+    }
     batch_->jobs.push_back(std::move(job));
   }
   // The longest first, so that no long drawing starts last; the order of filing stays the queue's.
@@ -244,7 +300,7 @@ void TK_Render::startBatch() {
 }
 
 void TK_Render::collectBatch() {
-  if (destroyed_ || !batch_) return;
+  if (destroyed_ || !batch_ || !batch_->running) return;
   if (!queries.empty()) {
     startBatch();  // plans the newcomers and collects
     return;
@@ -298,7 +354,7 @@ void TK_Render::collectBatch() {
     }
     auto alive = lifeToken();
     dispatchProgress(overall, false);
-    if (!*alive || destroyed_ || !batch_) return;
+    if (!*alive || destroyed_ || !batch_ || !batch_->running) return;
     if (!queries.empty()) {
       startBatch();
       return;
@@ -311,8 +367,9 @@ void TK_Render::collectBatch() {
 }
 
 void TK_Render::dropBatch() {
-  if (!batch_) return;
   if (pool_) pool_->cancel();  // the jobs' data may go once no worker holds it
+  preloads_.clear();
+  if (!batch_) return;
   for (auto& job : batch_->jobs) job.query->destroy();
   batch_.reset();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/BitmapData.h"
@@ -29,12 +30,12 @@ namespace tavik {
 // inside renderAll. The report that ends a run is marked `endsRun`; after it the rasteriser
 // touches nothing of its own, so a listener may destroy it there. Main thread only.
 //
-// With workers (setWorkers), a run plans every queued clip of untouched art on the main thread
-// at its start and has the workers draw them (runtime::VectorRaster: the same pixels); the main
-// thread files the frames in queue order, one report per query, in slices of MAX_FRAME_TIME ms
-// between frames (on the virtual clock a slice waits for the workers, so runs repeat). A query
-// the workers cannot take (other display objects, a failed drawing) is drawn whole on the main
-// thread in its turn.
+// With workers (setWorkers), clips of untouched art are planned on the main thread and drawn by
+// the workers (runtime::VectorRaster: the same pixels): a clip only the rasteriser holds as soon
+// as it is queued, any other at the start of the run. The run files the frames in queue order,
+// one report per query, in slices of MAX_FRAME_TIME ms between frames (on the virtual clock a
+// slice waits for the workers, so runs repeat). A query the workers cannot take (other display
+// objects, a failed drawing) is drawn whole on the main thread in its turn.
 class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
@@ -50,13 +51,19 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   // The colour filter given to every clip queued afterwards (the engine's colour adjustment).
   void setColorFilter(int brightness = 0, int contrast = 0, int saturation = 0, int hue = 0);
   // Gives the clip the colour filter (when one is set) as its only filter and queues it.
-  void addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset);
-  // Worker threads for the runs that start afterwards; 0 (the default) draws on the main thread.
+  // `onlyHolder`: nothing but the rasteriser holds or changes the clip from here on, so that the
+  // workers may draw it at once.
+  void addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset,
+                bool onlyHolder = false);
+  // Worker threads for the queries and runs from now on; 0 (the default) draws on the main thread.
   void setWorkers(unsigned count);
   unsigned workers() const { return workers_; }
-  // With workers, reads and parses the named art symbols on them ahead of their clips being
-  // made (runtime::ArtSymbol::preload); without, does nothing.
+  // With workers, starts reading and parsing the named art symbols on them (the largest files
+  // first); without, does nothing. awaitSymbol() hands one to runtime::ArtSymbol::load.
   void preloadSymbols(const std::vector<std::string>& names);
+  // Waits for the symbol's preload, if one runs, and lets ArtSymbol::load have it; a failed
+  // preload is left for load() to report.
+  void awaitSymbol(const std::string& name);
   // Starts a run; an empty queue reports 100 (ending the run) inside the call.
   void renderAll(bool usePreloader = true);
   // Destroys the waiting queries, cancels the pending start, and counts from 0 again; the
@@ -86,8 +93,9 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   int timer = 0;       // ms when the running query started
   int frameTime = 0;   // ms of query time since the last pause for a frame
   std::optional<runtime::ColorMatrixFilter> colorFilter;
-  // A run on the workers (TK_Render.cpp).
+  // A run on the workers and the work ahead of it (TK_Render.cpp).
   struct Batch;
+  struct Preload;
 
   // TK_TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
@@ -106,7 +114,8 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   void dropBatch();
   bool destroyed_ = false;
   unsigned workers_ = 0;
-  std::unique_ptr<Batch> batch_;
+  std::unique_ptr<Batch> batch_;  // the run's jobs, and the ones drawn ahead of it
+  std::unordered_map<std::string, std::unique_ptr<Preload>> preloads_;
   std::unique_ptr<runtime::WorkerPool> pool_;  // declared after batch_: its jobs go first
 };
 
