@@ -167,12 +167,17 @@ struct Builder {
   }
 };
 
-// Every id in the document (a walk without recursion: deep files cannot exhaust the stack).
-void collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+// Every id in the document (a walk without recursion: deep files cannot exhaust the stack);
+// true when it holds text.
+bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+  bool text = false;
   pugi::xml_node n = root.first_child();
   while (n) {
-    if (n.type() == pugi::node_element)
+    if (n.type() == pugi::node_element) {
       if (const char* id = n.attribute("id").value(); *id) ++ids[id];
+      std::string tag = localName(n.name());
+      text = text || tag == "text" || tag == "tspan" || tag == "textPath";
+    }
     if (n.first_child()) {
       n = n.first_child();
       continue;
@@ -181,6 +186,7 @@ void collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
     if (!n || n == root) break;
     n = n.next_sibling();
   }
+  return text;
 }
 
 std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
@@ -258,10 +264,11 @@ std::filesystem::path ArtSymbol::fileOf(const std::string& name) {
 
 bool ArtSymbol::loaded(const std::string& name) { return cache().count(name) > 0; }
 
-std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file) {
+std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file,
+                                                 bool withText) {
   std::string text;
   if (!readFile(file, text)) throw Error("art symbol file " + file.string() + ": cannot be read");
-  return parse(name, text, file.string());
+  return build(name, text, file.string(), withText);
 }
 
 void ArtSymbol::adopt(std::shared_ptr<const ArtSymbol> symbol) {
@@ -272,6 +279,11 @@ void ArtSymbol::clearCache() { cache().clear(); }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
                                                   const std::string& label) {
+  return build(name, svgText, label, true);
+}
+
+std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
+                                                  const std::string& label, bool withText) {
   Builder b;
   b.label = label;
   pugi::xml_document doc;
@@ -300,7 +312,8 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const
     s->viewport_[3] = !h.empty() && h[0] > 0 ? h[0] : 1;
   }
 
-  collectIds(root, b.ids);
+  s->hasText_ = collectIds(root, b.ids);
+  if (s->hasText_ && !withText) return nullptr;
   std::map<int, pugi::xml_node> frameNodes;
   for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element || localName(e.name()) != "g") continue;

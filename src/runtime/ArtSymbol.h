@@ -43,8 +43,11 @@ class ArtSymbol {
   // The file of the symbol (empty when there is none) and whether load() has it already.
   static std::filesystem::path fileOf(const std::string& name);
   static bool loaded(const std::string& name);
-  // Reads and parses a symbol file as load() does, keeping nothing: any thread. Errors as load().
-  static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file);
+  // Reads and parses a symbol file as load() does, keeping nothing: any thread as long as the
+  // file holds no text (a symbol with text measures its glyphs, so only the main thread may read
+  // it: `withText` false gives null for one). Errors as load().
+  static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file,
+                                               bool withText = true);
   // Lets load() hand out a symbol that read() made, unless one of its name is loaded already.
   static void adopt(std::shared_ptr<const ArtSymbol> symbol);
   // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
@@ -75,6 +78,8 @@ class ArtSymbol {
   ArtSymbol& operator=(const ArtSymbol&) = delete;
 
   const std::string& name() const { return name_; }
+  // Holds text, which only the main thread draws (text needs the font machinery).
+  bool hasText() const { return hasText_; }
   const std::vector<Frame>& frames() const { return frames_; }
   // Frame 1..count: the union of its parts' bounds in symbol space (empty when it has none).
   Rectangle frameBounds(int frame, bool withStrokes) const;
@@ -86,12 +91,15 @@ class ArtSymbol {
 
  private:
   ArtSymbol() = default;
+  static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
+                                                const std::string& label, bool withText);
   std::string name_;
   std::string label_;
   RsvgHandle* handle_ = nullptr;
   std::string document_;  // the SVG text the handle was made from (frames and parts named)
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
+  bool hasText_ = false;
   mutable bool renderErrorReported_ = false;
 };
 

@@ -26,6 +26,7 @@ class VectorRaster::Planner {
   bool children(const DisplayObject& o, const Matrix& m, double alpha, const Rectangle& clip, bool root) {
     // drawCached: only an art clip has a cache, and drawing into a bitmap never uses it.
     if (const auto* part = exactly<VectorPart>(o)) {
+      if (part->symbol()->hasText()) return false;  // glyphs are the main thread's
       const ArtSymbol::Part& info = part->part();
       RenderContext ctx;
       ctx.clip = clip;

@@ -22,7 +22,7 @@ class DisplayObject;
 // the tree may change or go once it is made. Only trees of untouched art are planned: the
 // source's own drawing (a Sprite's graphics) empty, below it plain containers and art clips
 // (VectorClip) with their parts (VectorPart), alpha, colour transforms and colour-matrix
-// filters allowed, no masks and nothing else that draws.
+// filters allowed, no masks, no text and nothing else that draws.
 class VectorRaster {
  public:
   // One librsvg handle per symbol, made on first use by the thread that draws; hand the same set

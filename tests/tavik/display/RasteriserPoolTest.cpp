@@ -237,7 +237,7 @@ TEST_F(RasteriserPool, FilesInQueueOrderWithOneReportEachAndOneCompletion) {
   EXPECT_EQ(reports.count("complete"), 1);
 }
 
-TEST_F(RasteriserPool, OtherDisplayObjectsAreDrawnOnTheMainThread) {
+TEST_F(RasteriserPool, OtherDisplayObjectsAndTextAreDrawnOnTheMainThread) {
   runtime::AssetPaths::setRootForTests(RQ_FIXTURES_DIR);
   auto withShape = [] {
     auto clip = VectorClip::create("RenderSquare");
@@ -258,18 +258,22 @@ TEST_F(RasteriserPool, OtherDisplayObjectsAreDrawnOnTheMainThread) {
     return clip;
   };
   EXPECT_FALSE(runtime::VectorRaster::plan(*withShape(), {}, 20, 20, true, 0).has_value());
+  // Text needs the font machinery, which stays on the main thread: not read or drawn on workers.
+  EXPECT_FALSE(runtime::VectorRaster::plan(*VectorClip::create("RenderText"), {}, 20, 20, true, 0).has_value());
+  EXPECT_EQ(runtime::ArtSymbol::read("RenderText", runtime::ArtSymbol::fileOf("RenderText"), false), nullptr);
   auto holder = std::make_shared<runtime::Sprite>();  // a source's own mask is not drawn; its children's are
   holder->addChild(masked());
   EXPECT_FALSE(runtime::VectorRaster::plan(*holder, {}, 20, 20, true, 0).has_value());
-  std::shared_ptr<TK_Asset> drawn[2][2];
+  std::shared_ptr<TK_Asset> drawn[2][3];
   for (unsigned workers : {0u, kWorkers}) {
     PoolLoader loader(workers);
     drawn[workers ? 1 : 0][0] = loader.renderFromMovieClip(withShape(), "shaped");
     drawn[workers ? 1 : 0][1] = loader.renderFromMovieClip(masked(), "masked");
+    drawn[workers ? 1 : 0][2] = loader.renderFromClass(TK_BmdAssets::getDefinition("RenderText"), true);
     loader.load(false);
   }
   EXPECT_EQ(drawn[1][0]->frames->front()->rect.width, 21);  // the shape reaches x 16
-  for (int i = 0; i < 2; ++i) EXPECT_TRUE(sameFrames(*drawn[0][i], *drawn[1][i]));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(sameFrames(*drawn[0][i], *drawn[1][i]));
 }
 
 TEST_F(RasteriserPool, ABrokenSymbolIsNamedAndTheRestDrawn) {
