@@ -12,12 +12,16 @@
 #include "runtime/HttpEvents.h"
 #include "runtime/Log.h"
 #include "runtime/MouseEvent.h"
+#include "runtime/UrlLoader.h"
 #include "script/branding/Dovra.h"
 
 namespace script {
 namespace {
 
 bool isHttps(const std::string& url) { return url.rfind("https://", 0) == 0 && url.size() > 8; }
+
+// https, or plain http to this machine (development servers).
+bool allowed(const std::string& url) { return isHttps(url) || runtime::UrlLoader::isLoopbackUrl(url); }
 
 std::string logoAddress() {
   runtime::ScriptBridge& bridge = runtime::Application::instance().scriptBridge();
@@ -48,7 +52,7 @@ DovraLogo::DovraLogo(const std::shared_ptr<runtime::DisplayObjectContainer>& tar
   loader_.addEventListener(runtime::ErrorEvent::IO_ERROR, runtime::delegate<&DovraLogo::onFailed>(this));
   loader_.addEventListener(runtime::ErrorEvent::SECURITY_ERROR, runtime::delegate<&DovraLogo::onFailed>(this));
   std::string url = logoAddress();
-  if (isHttps(url)) {
+  if (allowed(url)) {
     loader_.load(url);
   } else {
     runtime::trace("DovraLogo: the logo address is not https; nothing is loaded");

@@ -17,7 +17,8 @@ namespace script {
 // weakly; main thread.
 class DovraLogo : public runtime::Sprite {
  public:
-  // Deployment setting: where the logo is loaded from without a hosting page (https).
+  // Deployment setting: where the logo is loaded from without a hosting page (https; plain http
+  // only to this machine).
   static inline std::string endpoint = "https://www.rollquest.game/sponsor/logo.png";
 
   // Does nothing.
