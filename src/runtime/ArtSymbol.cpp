@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <pugixml.hpp>
@@ -239,6 +240,22 @@ struct Probe {
 
 ArtSymbol::~ArtSymbol() {
   if (handle_) g_object_unref(handle_);
+  if (spare_) g_object_unref(spare_);
+}
+
+RsvgHandle* ArtSymbol::mainHandle() const {
+  if (claimed_) return handle_;
+  std::lock_guard<std::mutex> lock(handleMutex_);
+  if (!lent_) {
+    claimed_ = true;
+    return handle_;
+  }
+  // A worker has the symbol's handle for a moment: draw with one of the main thread's own.
+  if (!spare_) {
+    std::string error;
+    spare_ = newHandle(document_, error);
+  }
+  return spare_ ? spare_ : handle_;
 }
 
 bool ArtSymbol::exists(const std::string& name) {
@@ -367,20 +384,36 @@ Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
 
 void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
   std::string error;
-  if (!renderLayer(handle_, cr, part.ref, viewport_, error) && !renderErrorReported_) {
+  if (!renderLayer(mainHandle(), cr, part.ref, viewport_, error) && !renderErrorReported_) {
     renderErrorReported_ = true;
     trace("art symbol " + name_ + ": cannot draw " + part.ref + ": " + error);
   }
 }
 
 ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::move(symbol)) {
+  {
+    // Reading the document again costs more than drawing it: borrow the symbol's own handle
+    // while the main thread has never used it and no other painter holds it.
+    std::lock_guard<std::mutex> lock(symbol_->handleMutex_);
+    if (!symbol_->claimed_ && !symbol_->lent_ && symbol_->handle_) {
+      symbol_->lent_ = true;
+      borrowed_ = true;
+      handle_ = symbol_->handle_;
+      return;
+    }
+  }
   std::string error;
   handle_ = newHandle(symbol_->document_, error);
   if (!handle_) throw Error("art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")");
 }
 
 ArtSymbol::Painter::~Painter() {
-  if (handle_) g_object_unref(handle_);
+  if (borrowed_) {
+    std::lock_guard<std::mutex> lock(symbol_->handleMutex_);
+    symbol_->lent_ = false;
+  } else if (handle_) {
+    g_object_unref(handle_);
+  }
 }
 
 bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) const {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,9 @@ class ArtSymbol {
   static void clearCache();
 
   // A librsvg handle of its own over a symbol's document, for drawing its parts on another
-  // thread than the main one (the symbol's own handle is the main thread's). Used by one thread
-  // at a time; keeps the symbol alive.
+  // thread than the main one: the symbol's own handle while the main thread has not drawn with
+  // it (lent for the painter's life; the main thread draws with a spare one meanwhile), else a
+  // new one read from the document. Used by one thread at a time; keeps the symbol alive.
   class Painter {
    public:
     // Raises runtime::Error naming the symbol when the document cannot be read again.
@@ -71,6 +73,7 @@ class ArtSymbol {
    private:
     std::shared_ptr<const ArtSymbol> symbol_;
     RsvgHandle* handle_ = nullptr;
+    bool borrowed_ = false;
   };
 
   ~ArtSymbol();
@@ -93,9 +96,16 @@ class ArtSymbol {
   ArtSymbol() = default;
   static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
                                                 const std::string& label, bool withText);
+  // The handle the main thread draws with (claiming the symbol's own unless it is lent).
+  RsvgHandle* mainHandle() const;
+
   std::string name_;
   std::string label_;
   RsvgHandle* handle_ = nullptr;
+  mutable std::mutex handleMutex_;       // guards claimed_ and lent_ against painters
+  mutable bool claimed_ = false;         // the main thread draws with handle_: it is never lent
+  mutable bool lent_ = false;            // a painter holds handle_
+  mutable RsvgHandle* spare_ = nullptr;  // the main thread's while handle_ was lent
   std::string document_;  // the SVG text the handle was made from (frames and parts named)
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;

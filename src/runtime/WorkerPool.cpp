@@ -44,15 +44,23 @@ bool WorkerPool::done(std::size_t ticket) const {
   return ticket < done_.size() && done_[ticket];
 }
 
-bool WorkerPool::wait(std::size_t ticket, double timeoutMs) const {
+bool WorkerPool::wait(std::size_t ticket, double timeoutMs, bool help) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (ticket >= done_.size()) return false;
   auto ready = [&] { return static_cast<bool>(done_[ticket]); };
-  if (timeoutMs < 0) {
-    finished_.wait(lock, ready);
-    return true;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(std::max(0.0, timeoutMs));
+  while (!ready()) {
+    if (help && !queue_.empty()) {
+      runOne(lock);
+      continue;
+    }
+    if (timeoutMs < 0) {
+      finished_.wait(lock);
+    } else if (finished_.wait_until(lock, until) == std::cv_status::timeout) {
+      return ready();
+    }
   }
-  return finished_.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs), ready);
+  return true;
 }
 
 void WorkerPool::cancel() {
@@ -68,21 +76,25 @@ void WorkerPool::run() {
   for (;;) {
     work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping
-    auto [ticket, job] = std::move(queue_.front());
-    queue_.pop_front();
-    ++running_;
-    lock.unlock();
-    try {
-      job();
-    } catch (...) {
-      // The job reports its own failures through its data; nothing may leave the thread.
-    }
-    job = nullptr;  // frees what the job holds before it counts as done
-    lock.lock();
-    --running_;
-    done_[ticket] = true;
-    finished_.notify_all();
+    runOne(lock);
   }
+}
+
+void WorkerPool::runOne(std::unique_lock<std::mutex>& lock) {
+  auto [ticket, job] = std::move(queue_.front());
+  queue_.pop_front();
+  ++running_;
+  lock.unlock();
+  try {
+    job();
+  } catch (...) {
+    // The job reports its own failures through its data; nothing may leave the thread.
+  }
+  job = nullptr;  // frees what the job holds before it counts as done
+  lock.lock();
+  --running_;
+  done_[ticket] = true;
+  finished_.notify_all();
 }
 
 }  // namespace runtime

@@ -34,14 +34,17 @@ class WorkerPool {
   // True once the job of that ticket has run (or was dropped by cancel()).
   bool done(std::size_t ticket) const;
   // Waits until the job has run, at most `timeoutMs` of real time (negative: without limit).
-  // True when it has.
-  bool wait(std::size_t ticket, double timeoutMs = -1) const;
+  // True when it has. With `help`, the waiting thread runs queued jobs itself meanwhile (each to
+  // its end, so the wait may last longer than the limit).
+  bool wait(std::size_t ticket, double timeoutMs = -1, bool help = false);
   // Drops every job not yet started (they count as done without running) and waits for the
   // running ones, so that the data of every job submitted so far may be freed.
   void cancel();
 
  private:
   void run();
+  // Runs one job; called and returns with the lock held.
+  void runOne(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   mutable std::condition_variable work_, finished_;

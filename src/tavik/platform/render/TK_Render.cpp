@@ -215,8 +215,14 @@ void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
     started.push_back(preload.get());
     preloads_.emplace(name, std::move(preload));
   }
-  // The largest files first, so that no long parse starts last.
-  std::stable_sort(started.begin(), started.end(), [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
+  // The few large files first, so that no long parse starts last; the rest in the order the
+  // loader asks for them, so that their drawing can start while later ones are read.
+  std::uintmax_t total = 0;
+  for (const Preload* p : started) total += p->bytes;
+  std::uintmax_t large = started.empty() ? 0 : 3 * total / started.size();
+  std::stable_partition(started.begin(), started.end(), [&](const Preload* p) { return p->bytes > large; });
+  auto firstSmall = std::find_if(started.begin(), started.end(), [&](const Preload* p) { return p->bytes <= large; });
+  std::stable_sort(started.begin(), firstSmall, [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
   runtime::WorkerPool& workers = pool();
   for (Preload* preload : started)
     preload->ticket =
@@ -226,7 +232,7 @@ void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
 void TK_Render::awaitSymbol(const std::string& name) {
   auto it = preloads_.find(name);
   if (it == preloads_.end()) return;
-  pool_->wait(it->second->ticket);
+  pool_->wait(it->second->ticket, -1, true);  // the main thread waits anyway: it lends a hand
   runtime::ArtSymbol::adopt(std::move(it->second->symbol));
   preloads_.erase(it);
 }
@@ -312,9 +318,12 @@ void TK_Render::collectBatch() {
   while (batch_->next < batch_->jobs.size()) {
     Batch::Job& job = batch_->jobs[batch_->next];
     for (auto& work : job.works) {
-      // On the virtual clock the slice never runs out: it waits for the workers.
-      while (!pool_->wait(work->ticket, usePreloader ? std::max(1.0, MAX_FRAME_TIME - (runtime::Clock::millis() - started))
-                                                      : -1.0)) {
+      // On the virtual clock the slice never runs out: it waits for the workers, and then (or
+      // without the preloader) the main thread draws queued work too.
+      bool unbounded = !usePreloader || runtime::Clock::isVirtual();
+      while (!pool_->wait(work->ticket,
+                          usePreloader ? std::max(1.0, MAX_FRAME_TIME - (runtime::Clock::millis() - started)) : -1.0,
+                          unbounded)) {
         if (sliceOver()) {
           nextSlice();
           return;
