@@ -95,8 +95,12 @@ TEST(WorkerPool, TheDestructorWaitsForTheRunningJobs) {
 
 TEST(WorkerPool, AHelpingWaiterRunsQueuedJobsItself) {
   WorkerPool pool(1);
-  Gate gate;
-  pool.submit([&] { gate.wait(); });  // the one worker is busy until the gate opens
+  Gate gate, started;
+  pool.submit([&] {  // the one worker is busy until the gate opens
+    started.open();
+    gate.wait();
+  });
+  started.wait();
   std::thread::id ranOn;
   std::size_t job = pool.submit([&] { ranOn = std::this_thread::get_id(); });
   EXPECT_TRUE(pool.wait(job, -1, true));
