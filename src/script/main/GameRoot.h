@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "runtime/Sprite.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 namespace runtime {
 class Stage;
@@ -27,7 +28,7 @@ class GameRoot : public runtime::Sprite {
 
   LaunchScreen* launchScreen() const { return launch_.get(); }
   BmdAssetLoader* assetLoader() const { return loader_.get(); }
-  GameManager* gameManager() const { return gameManager_; }
+  GameManager* gameManager() const { return gameManager_.get(); }
 
  private:
   void onAddedToStage(runtime::Event&);
@@ -37,7 +38,7 @@ class GameRoot : public runtime::Sprite {
 
   std::shared_ptr<LaunchScreen> launch_;
   std::unique_ptr<BmdAssetLoader> loader_;
-  GameManager* gameManager_ = nullptr;
+  tavik::ViewPtr<GameManager> gameManager_;
   runtime::Stage* stageGiven_ = nullptr;
   bool started_ = false;
 };
