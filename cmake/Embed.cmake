@@ -1,4 +1,5 @@
-# Writes OUT: a C++ table VAR of {name, data, size} for every file of FILES.
+# Writes OUT: a C++ table VAR of {name, data, size} for every file of FILES ("|" between files).
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "#include \"runtime/EmbeddedFile.h\"\nnamespace {\n")
 set(table "")
 set(i 0)

@@ -45,9 +45,12 @@ endfunction()
 #   const runtime::EmbeddedFile VAR[] / VAR_count, generated at build time.
 function(rq_embed target var)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/embed_${var}.cpp)
+  # "|" between the files (quoted for the shell): a ";" list would split the command.
+  string(REPLACE ";" "|" files "${ARGN}")
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DVAR=${var} "-DFILES=${ARGN}" -P ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DVAR=${var} "-DFILES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
     DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
-    COMMENT "Embedding ${var}")
+    COMMENT "Embedding ${var}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <stdexcept>
+
+#include "runtime/Errors.h"
 
 namespace physics {
 
@@ -10,7 +11,7 @@ class CallbackType {
  public:
   static constexpr unsigned kMaxTypes = 64;
 
-  // Throws std::out_of_range for an index of 64 or more.
+  // Throws runtime::RangeError for an index of 64 or more.
   explicit constexpr CallbackType(unsigned index) : mask_(bit(index)) {}
   static constexpr CallbackType any() { return CallbackType(); }
 
@@ -25,7 +26,7 @@ class CallbackType {
  private:
   constexpr CallbackType() = default;
   static constexpr std::uint64_t bit(unsigned index) {
-    return index < kMaxTypes ? std::uint64_t{1} << index : throw std::out_of_range("callback type index above 63");
+    return index < kMaxTypes ? std::uint64_t{1} << index : throw runtime::RangeError("callback type index above 63");
   }
   std::uint64_t mask_ = 0;
 };

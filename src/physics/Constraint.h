@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 
 #include "physics/Body.h"
@@ -10,7 +11,8 @@ namespace physics {
 class Space;
 
 // A link between two bodies (held by std::shared_ptr; it keeps both bodies alive). A constraint
-// added to a space acts while both its bodies are in that space, and rests while either is out.
+// added to a space acts while both its bodies are in that space and one of them is simulated, and
+// rests otherwise.
 class Constraint {
  public:
   virtual ~Constraint();
@@ -22,7 +24,7 @@ class Constraint {
   // The space the constraint was added to, or null.
   Space* space() const { return space_; }
 
-  // Largest force the constraint may apply (infinite by default).
+  // Largest force the constraint may apply (infinite by default; below 0 or not a number counts as 0).
   double maxForce() const;
   void setMaxForce(double force);
   // Whether the two bodies still collide with each other (true by default).
@@ -41,7 +43,8 @@ class Constraint {
   BodyPtr a_;
   BodyPtr b_;
   Space* space_ = nullptr;
-  bool active_ = false;  // in the solver
+  std::size_t slot_ = 0;  // index in the space's list
+  bool active_ = false;   // in the solver
 };
 
 using ConstraintPtr = std::shared_ptr<Constraint>;

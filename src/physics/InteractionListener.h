@@ -27,7 +27,8 @@ using InteractionHandler = runtime::Delegate<void(const InteractionReport&)>;
 // `typeB` (either may be CallbackType::any()). Handlers run after the step returns and may add and
 // remove bodies and constraints and change velocities and materials. Begin comes on the first step
 // of contact, Ongoing on every later step of it, End on the first step without it (or when either
-// body leaves the space).
+// body leaves the space). A handler that throws stops neither the other handlers nor the pairing
+// of Begin and End: the first exception comes out of Space::step at its end.
 struct InteractionListener {
   InteractionEvent event;
   InteractionKind kind;

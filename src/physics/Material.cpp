@@ -4,21 +4,23 @@
 #include <cmath>
 
 #include "physics/Body.h"
+#include "physics/Limits.h"
 #include "physics/Shape.h"
 
 namespace physics {
 
 namespace {
-double nonNegative(double v) { return v > 0.0 ? v : 0.0; }  // NaN gives 0 as well
+double within(double v, double most) { return v > 0.0 ? std::min(v, most) : 0.0; }  // NaN gives 0 as well
+double friction(double v) { return within(v, Limits::kMaxFriction); }
 }  // namespace
 
 Material::Material(double elasticity, double dynamicFriction, double staticFriction, double density,
                    double rollingFriction)
-    : elasticity_(std::clamp(nonNegative(elasticity), 0.0, 1.0)),
-      dynamicFriction_(nonNegative(dynamicFriction)),
-      staticFriction_(nonNegative(staticFriction)),
-      density_(nonNegative(density)),
-      rollingFriction_(nonNegative(rollingFriction)) {}
+    : elasticity_(within(elasticity, 1.0)),
+      dynamicFriction_(friction(dynamicFriction)),
+      staticFriction_(friction(staticFriction)),
+      density_(within(density, Limits::kMaxDensity)),
+      rollingFriction_(friction(rollingFriction)) {}
 
 Material::~Material() = default;  // shapes hold their material, so none is left when it goes
 
@@ -33,16 +35,19 @@ std::shared_ptr<Material> Material::copy() const {
   return create(elasticity_, dynamicFriction_, staticFriction_, density_, rollingFriction_);
 }
 
-void Material::setElasticity(double v) { elasticity_ = std::clamp(nonNegative(v), 0.0, 1.0); }
-void Material::setDynamicFriction(double v) { dynamicFriction_ = nonNegative(v); }
-void Material::setStaticFriction(double v) { staticFriction_ = nonNegative(v); }
-void Material::setRollingFriction(double v) { rollingFriction_ = nonNegative(v); }
+void Material::setElasticity(double v) { elasticity_ = within(v, 1.0); }
+void Material::setDynamicFriction(double v) { dynamicFriction_ = friction(v); }
+void Material::setStaticFriction(double v) { staticFriction_ = friction(v); }
+void Material::setRollingFriction(double v) { rollingFriction_ = friction(v); }
 
 void Material::setDensity(double v) {
-  v = nonNegative(v);
+  v = within(v, Limits::kMaxDensity);
   if (v == density_) return;
   density_ = v;
-  for (Shape* s : users_) s->body().massChanged();
+  // Once per body, however many of its shapes share this material.
+  for (Shape* s : users_) s->body().massStale_ = true;
+  for (Shape* s : users_)
+    if (s->body().massStale_) s->body().massChanged();
 }
 
 double Material::combineFriction(double a, double b) { return std::sqrt(a * b); }

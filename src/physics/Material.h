@@ -12,6 +12,8 @@ class Shape;
 // Two touching shapes combine their frictions (static, dynamic, rolling) as the geometric mean and
 // their elasticities as the larger of the two. Static friction holds contacts that slide slower
 // than `kStaticSlipSpeed`; dynamic friction acts on faster ones. Density is mass per px².
+// Every value is clamped to its range (see Limits.h): elasticity 0..1, frictions 0..kMaxFriction,
+// density 0..kMaxDensity; a value that is not a number counts as 0.
 class Material {
  public:
   static constexpr double kStaticSlipSpeed = 2.0;  // px/s
@@ -35,7 +37,7 @@ class Material {
   double staticFriction() const { return staticFriction_; }
   double rollingFriction() const { return rollingFriction_; }
   double density() const { return density_; }
-  // Negative values count as 0; elasticity is clamped to 0..1.
+  // Negative values count as 0; values beyond the range count as its end.
   void setElasticity(double v);
   void setDynamicFriction(double v);
   void setStaticFriction(double v);

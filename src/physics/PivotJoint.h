@@ -5,7 +5,9 @@
 
 namespace physics {
 
-// Pins a point of body A to a point of body B; the bodies turn freely about it.
+// Pins a point of body A to a point of body B; the bodies turn freely about it. Making one throws
+// runtime::ArgumentError for a missing body, one body twice, or a point that is not finite or lies
+// beyond Limits::kMaxCoordinate; the setters ignore points that are not finite and clamp the others.
 class PivotJoint : public Constraint {
  public:
   // The pivot at a world point (px), taken in both bodies' frames as they stand now.

@@ -31,7 +31,8 @@ using PreHandler = runtime::Delegate<PreAnswer(const PreReport&)>;
 // Decides whether an interaction between bodies carrying `typeA` and `typeB` takes place. Runs
 // inside the step, once when the pair starts to touch: it may change velocities and materials;
 // adds and removes of bodies and constraints wait until the step returns. When several
-// pre-listeners match, all run in the order they were added and any Ignore wins.
+// pre-listeners match, all run in the order they were added and any Ignore wins; one that throws
+// counts as Accept, and its exception comes out of Space::step once the step is done.
 struct PreListener {
   InteractionKind kind;
   CallbackType typeA;

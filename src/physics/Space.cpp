@@ -4,45 +4,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <stdexcept>
 #include <utility>
 
-#include "physics/Material.h"
+#include "physics/Limits.h"
 #include "physics/Shape.h"
+#include "physics/detail/ContactLedger.h"
+#include "physics/detail/ListenerTable.h"
+#include "physics/detail/SurfaceResponse.h"
+#include "runtime/Errors.h"
 
 namespace physics {
 
 using detail::Pair;
+using detail::Report;
 
 namespace {
 Vec2 vec(cpVect v) { return {v.x, v.y}; }
-
-std::uint64_t pairKey(std::uint32_t lo, std::uint32_t hi, InteractionKind kind) {
-  return (std::uint64_t{lo} << 32) | (std::uint64_t{hi} << 1) |
-         (kind == InteractionKind::Sensor ? 1u : 0u);
-}
-
-// Which way round the listener's types take the pair: 0 no match, 1 (a, b), 2 (b, a).
-int orderFor(CallbackType typeA, CallbackType typeB, const Body& a, const Body& b) {
-  if (typeA.matches(a.callbackTypes()) && typeB.matches(b.callbackTypes())) return 1;
-  if (typeA.matches(b.callbackTypes()) && typeB.matches(a.callbackTypes())) return 2;
-  return 0;
-}
-
-// Appends the arbiter's contacts, normals turned to run from `from`'s side.
-void copyContacts(cpArbiter* arb, bool flip, std::vector<Contact>& out) {
-  cpVect n = cpArbiterGetNormal(arb);
-  Vec2 normal = flip ? Vec2{-n.x, -n.y} : vec(n);
-  int count = cpArbiterGetCount(arb);
-  for (int i = 0; i < count; ++i) {
-    cpVect pa = cpArbiterGetPointA(arb, i), pb = cpArbiterGetPointB(arb, i);
-    out.push_back({{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2}, normal, -cpArbiterGetDepth(arb, i)});
-  }
-}
+bool simulated(const Body& b) { return cpBodyGetType(b.cp()) == CP_BODY_TYPE_DYNAMIC; }
 }  // namespace
 
-Space::Space() : cp_(cpSpaceNew()) {
+Space::Space()
+    : cp_(cpSpaceNew()),
+      ledger_(std::make_unique<detail::ContactLedger>()),
+      listeners_(std::make_unique<detail::ListenerTable>()) {
   cpSpaceSetIterations(cp_, 10);
   cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(cp_);
   h->beginFunc = &Space::beginThunk;
@@ -58,13 +42,15 @@ Space::~Space() {
   destroying_ = true;
   ops_.clear();
   while (!constraints_.empty()) remove(ConstraintPtr(constraints_.back()));
-  while (!bodies_.empty()) remove(BodyPtr(bodies_.back()));
+  while (!bodies_.empty()) detach(BodyPtr(bodies_.back()));
   cpSpaceFree(cp_);
 }
 
 Vec2 Space::gravity() const { return vec(cpSpaceGetGravity(cp_)); }
 void Space::setGravity(Vec2 g) {
-  if (std::isfinite(g.x) && std::isfinite(g.y)) cpSpaceSetGravity(cp_, cpv(g.x, g.y));
+  if (!std::isfinite(g.x) || !std::isfinite(g.y)) return;
+  const double most = Limits::kMaxAcceleration;
+  cpSpaceSetGravity(cp_, cpv(std::clamp(g.x, -most, most), std::clamp(g.y, -most, most)));
 }
 int Space::velocityIterations() const { return cpSpaceGetIterations(cp_); }
 void Space::setVelocityIterations(int n) { cpSpaceSetIterations(cp_, std::max(n, 1)); }
@@ -72,10 +58,13 @@ void Space::setVelocityIterations(int n) { cpSpaceSetIterations(cp_, std::max(n,
 // ---- membership ----
 
 void Space::add(const BodyPtr& body) {
-  if (!body || queued({body, nullptr, true})) return;
+  if (!body) return;
+  if (body->space_ && body->space_ != this && body->space_->ground_ == body)
+    throw runtime::ArgumentError("the ground body of a space cannot join another space");
+  if (queued({body, nullptr, true})) return;
   if (body->space_ == this) return;
   if (body->space_) {
-    if (body->space_->locked()) throw std::logic_error("a body cannot change spaces while its space steps");
+    if (body->space_->locked()) throw runtime::Error("a body cannot change spaces while its space steps");
     body->space_->remove(body);
   }
   body->space_ = this;
@@ -88,23 +77,40 @@ void Space::add(const BodyPtr& body) {
 }
 
 void Space::remove(const BodyPtr& body) {
-  if (!body || queued({body, nullptr, false})) return;
-  if (body->space_ != this) return;
+  if (!body) return;
+  if (body == ground_) throw runtime::ArgumentError("the ground body stays in its space");
+  if (queued({body, nullptr, false})) return;
+  if (body->space_ == this) detach(body);
+}
+
+void Space::detach(const BodyPtr& body) {
   BodyPtr keep = body;
+  std::size_t mark = ledger_->mark();
   body->space_ = nullptr;
   refreshConstraints(*body);
   for (auto& s : body->shapes_) {
     if (s->inSpace_) {
-      cpSpaceRemoveShape(cp_, s->cp());  // ends its contacts
+      cpSpaceRemoveShape(cp_, s->cp());  // ends its contacts, in an order of the solver's own
       s->inSpace_ = false;
     }
   }
+  body->placed_ = 0;
   cpSpaceRemoveBody(cp_, body->cp_);
-  while (!body->pairs_.empty()) endPair(body->pairs_.back());
+  while (!body->pairs_.empty()) endPair(*body->pairs_.back());
+  ledger_->sortSince(mark);
+  if (ledger_->pending() && !destroying_) departed_.push_back(body);  // reports about it wait
   BodyPtr& last = bodies_.back();
   last->slot_ = body->slot_;
   std::swap(bodies_[body->slot_], last);
   bodies_.pop_back();
+}
+
+void Space::placeShapes(Body& body) {
+  for (; body.placed_ < body.shapes_.size(); ++body.placed_) {
+    Shape& s = *body.shapes_[body.placed_];
+    cpSpaceAddShape(cp_, s.cp());
+    s.inSpace_ = true;
+  }
 }
 
 void Space::add(const ConstraintPtr& c) {
@@ -112,7 +118,10 @@ void Space::add(const ConstraintPtr& c) {
   if (c->space_ == this) return;
   if (c->space_) c->space_->remove(c);
   c->space_ = this;
+  c->slot_ = constraints_.size();
   constraints_.push_back(c);
+  c->a_->joints_.push_back(c.get());
+  c->b_->joints_.push_back(c.get());
   refreshConstraint(*c);
 }
 
@@ -122,7 +131,12 @@ void Space::remove(const ConstraintPtr& c) {
   ConstraintPtr keep = c;
   c->space_ = nullptr;
   refreshConstraint(*c);
-  constraints_.erase(std::find(constraints_.begin(), constraints_.end(), c));
+  std::erase(c->a_->joints_, c.get());
+  std::erase(c->b_->joints_, c.get());
+  ConstraintPtr& last = constraints_.back();
+  last->slot_ = c->slot_;
+  std::swap(constraints_[c->slot_], last);
+  constraints_.pop_back();
 }
 
 bool Space::queued(Op op) {
@@ -132,12 +146,13 @@ bool Space::queued(Op op) {
 }
 
 void Space::refreshConstraints(const Body& body) {
-  for (auto& c : constraints_)
-    if (c->a_.get() == &body || c->b_.get() == &body) refreshConstraint(*c);
+  for (Constraint* c : body.joints_)
+    if (c->space_ == this) refreshConstraint(*c);
 }
 
 void Space::refreshConstraint(Constraint& c) {
-  bool want = c.space_ == this && c.a_->space_ == this && c.b_->space_ == this;
+  // The solver cannot hold two bodies that neither moves: such a constraint rests.
+  bool want = c.space_ == this && c.a_->space_ == this && c.b_->space_ == this && (simulated(*c.a_) || simulated(*c.b_));
   if (want == c.active_) return;
   if (want)
     cpSpaceAddConstraint(cp_, c.cp_);
@@ -149,206 +164,160 @@ void Space::refreshConstraint(Constraint& c) {
 void Space::deferRefresh(Body& body) { dirty_.push_back(body.shared_from_this()); }
 
 void Space::applyQueued() {
-  // Handlers of the refreshes and removals may queue nothing: the space is unlocked by now.
-  std::vector<BodyPtr> dirty;
-  dirty.swap(dirty_);
-  for (auto& b : dirty) b->refresh();
-  std::vector<Op> ops;
-  ops.swap(ops_);
-  for (auto& op : ops) {
-    if (op.body)
-      op.add ? add(op.body) : remove(op.body);
-    else
-      op.add ? add(op.constraint) : remove(op.constraint);
+  // The space is unlocked by now: nothing below queues anything.
+  for (auto& b : dirty_) {
+    try {
+      b->refresh();
+    } catch (...) {
+      park(std::current_exception());
+    }
   }
+  dirty_.clear();
+  for (auto& op : ops_) {
+    try {
+      if (op.body)
+        op.add ? add(op.body) : remove(op.body);
+      else
+        op.add ? add(op.constraint) : remove(op.constraint);
+    } catch (...) {
+      park(std::current_exception());
+    }
+  }
+  ops_.clear();
+}
+
+std::size_t Space::reportMark() const { return ledger_->mark(); }
+void Space::sortReportsSince(std::size_t mark) { ledger_->sortSince(mark); }
+
+void Space::park(std::exception_ptr error) noexcept {
+  if (!error_) error_ = std::move(error);
 }
 
 // ---- listeners ----
 
-namespace {
-template <class Entries, class L>
-bool holds(const Entries& entries, const L& l) {
-  return std::any_of(entries.begin(), entries.end(), [&](auto& e) { return e.live && e.listener == l; });
-}
-
-// Marks the entry dead; the caller compacts once no walk is under way.
-template <class Entries, class L>
-bool retire(Entries& entries, const L& l) {
-  bool any = false;
-  for (auto& e : entries)
-    if (e.live && e.listener == l) e.live = false, any = true;
-  return any;
-}
-}  // namespace
-
-void Space::addListener(const InteractionListener& l) {
-  if (!holds(listeners_, l)) listeners_.push_back({l, true});
-}
+void Space::addListener(const InteractionListener& l) { listeners_->add(l); }
 
 void Space::removeListener(const InteractionListener& l) {
-  listenersDirty_ |= retire(listeners_, l);
+  listeners_->remove(l);
   compactListeners();
 }
 
-bool Space::hasListener(const InteractionListener& l) const { return holds(listeners_, l); }
+bool Space::hasListener(const InteractionListener& l) const { return listeners_->has(l); }
 
-void Space::addPreListener(const PreListener& l) {
-  if (!holds(preListeners_, l)) preListeners_.push_back({l, true});
-}
+void Space::addPreListener(const PreListener& l) { listeners_->add(l); }
 
 void Space::removePreListener(const PreListener& l) {
-  listenersDirty_ |= retire(preListeners_, l);
+  listeners_->remove(l);
   compactListeners();
 }
 
-bool Space::hasPreListener(const PreListener& l) const { return holds(preListeners_, l); }
+bool Space::hasPreListener(const PreListener& l) const { return listeners_->has(l); }
 
 void Space::compactListeners() {
-  if (!listenersDirty_ || locked_ || dispatching_) return;  // entries are walked by index meanwhile
-  std::erase_if(listeners_, [](auto& e) { return !e.live; });
-  std::erase_if(preListeners_, [](auto& e) { return !e.live; });
-  listenersDirty_ = false;
-}
-
-bool Space::wanted(InteractionEvent ev, InteractionKind k, const Body& a, const Body& b) const {
-  for (auto& e : listeners_) {
-    const InteractionListener& l = e.listener;
-    if (e.live && l.event == ev && l.kind == k && orderFor(l.typeA, l.typeB, a, b)) return true;
-  }
-  return false;
+  if (locked_ || dispatching_) return;  // entries are walked meanwhile
+  listeners_->compact();
 }
 
 // ---- step ----
 
 void Space::step(double dt) {
-  if (locked_ || dispatching_) throw std::logic_error("Space::step called from inside a step or a listener");
-  if (!(dt > 0.0) || !std::isfinite(dt)) return;
+  if (locked_ || dispatching_) throw runtime::Error("Space::step called from inside a step or a listener");
+  if (!(dt >= Limits::kMinStep) || !std::isfinite(dt)) return;
+  dt = std::min(dt, Limits::kMaxStep);
   ++steps_;
-  touched_.clear();
+  ledger_->clearTouched();
   locked_ = true;
   cpSpaceStep(cp_, dt);
   locked_ = false;
-  if (preError_) {
-    std::exception_ptr error = std::exchange(preError_, nullptr);
-    stepEnds_.clear();
-    touched_.clear();
-    applyQueued();
-    std::rethrow_exception(error);
-  }
-  // Separations come out of the solver in no stable order: sort them by pair.
-  std::sort(stepEnds_.begin(), stepEnds_.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
-  for (auto& e : stepEnds_) events_.push_back(std::move(e));
-  stepEnds_.clear();
-  for (Pair* p : touched_) {
+  // Separations come out of the solver in no stable order: the ledger sorts them by pair.
+  ledger_->takeStepReports();
+  for (Pair* p : ledger_->touched()) {
     if (p->ignored) continue;
     InteractionEvent ev = p->beganStep == steps_ ? InteractionEvent::Begin : InteractionEvent::Ongoing;
-    if (wanted(ev, p->kind, *p->a, *p->b)) queue(ev, *p, true);
+    if (listeners_->wants(ev, p->kind, p->a->callbackTypes(), p->b->callbackTypes()))
+      ledger_->queue(ev, *p, true, false);
   }
-  touched_.clear();
+  ledger_->clearTouched();
   applyQueued();
   compactListeners();
   dispatch();
-}
-
-void Space::queue(InteractionEvent ev, const Pair& p, bool withContacts) {
-  Event e{ev, p.kind, p.a->shared_from_this(), p.b->shared_from_this(), p.serial, p.key,
-          static_cast<std::uint32_t>(eventContacts_.size()), 0};
-  if (withContacts) {
-    eventContacts_.insert(eventContacts_.end(), p.contacts.begin(), p.contacts.end());
-    e.contactCount = static_cast<std::uint32_t>(p.contacts.size());
-  }
-  (locked_ ? stepEnds_ : events_).push_back(std::move(e));
+  if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
 void Space::dispatch() {
   dispatching_ = true;
-  try {
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-      Event e = events_[i];  // handlers may append to events_
-      if (e.event == InteractionEvent::End) {
-        if (std::find(skipped_.begin(), skipped_.end(), e.serial) == skipped_.end()) deliver(e);
-      } else {
-        deliver(e);
-      }
-    }
-  } catch (...) {
-    events_.clear();
-    eventContacts_.clear();
-    skipped_.clear();
-    dispatching_ = false;
-    throw;
+  auto& reports = ledger_->reports();
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    Report r = reports[i];  // handlers may queue more
+    if (r.event == InteractionEvent::End && ledger_->skipped(r.serial)) continue;
+    deliver(r);
   }
-  events_.clear();
-  eventContacts_.clear();
-  skipped_.clear();
+  ledger_->clearReports();
   dispatching_ = false;
+  std::vector<BodyPtr> departed;
+  departed.swap(departed_);  // their last holder may be this
   compactListeners();
 }
 
-void Space::deliver(const Event& e) {
-  std::size_t n = listeners_.size();  // listeners added meanwhile wait for the next event
+void Space::deliver(const Report& r) {
+  // A body taken out of the space (also by an earlier handler) gets no further Begin or Ongoing,
+  // and a Begin that reached nobody has no End either.
+  auto gone = [&] { return r.event != InteractionEvent::End && (r.a->space_ != this || r.b->space_ != this); };
   bool delivered = false;
-  for (std::size_t j = 0; j < n; ++j) {
-    if (!listeners_[j].live) continue;
-    const InteractionListener& l = listeners_[j].listener;
-    if (l.event != e.event || l.kind != e.kind) continue;
-    // A body taken out of the space by an earlier handler gets no further Begin or Ongoing,
-    // and a Begin that reached nobody has no End either.
-    if (e.event != InteractionEvent::End && (e.a->space_ != this || e.b->space_ != this)) {
-      if (e.event == InteractionEvent::Begin && !delivered) skipped_.push_back(e.serial);
-      return;
+  auto matches = listeners_->match(r.event, r.kind, r.a->callbackTypes(), r.b->callbackTypes());
+  for (const auto& m : matches) {
+    const InteractionListener* l = listeners_->listener(m.entry);
+    if (!l) continue;  // removed by an earlier handler
+    if (gone()) break;
+    std::span<const Contact> contacts = ledger_->contactsOf(r);
+    if (m.swapped) {
+      flipped_.assign(contacts.begin(), contacts.end());
+      for (Contact& c : flipped_) c.normal = -c.normal;
+      contacts = flipped_;
     }
-    int order = orderFor(l.typeA, l.typeB, *e.a, *e.b);
-    if (!order) continue;
-    std::span<const Contact> contacts(eventContacts_.data() + e.contactOffset, e.contactCount);
-    if (order == 2) {
-      scratch_.assign(contacts.begin(), contacts.end());
-      for (Contact& c : scratch_) c.normal = -c.normal;
-      contacts = scratch_;
-    }
-    InteractionHandler handler = l.handler;
-    Body& first = order == 1 ? *e.a : *e.b;
-    Body& second = order == 1 ? *e.b : *e.a;
+    Body& first = m.swapped ? *r.b : *r.a;
+    Body& second = m.swapped ? *r.a : *r.b;
     delivered = true;
-    handler(InteractionReport{e.event, e.kind, first, second, contacts});
+    try {
+      l->handler(InteractionReport{r.event, r.kind, first, second, contacts});
+    } catch (...) {
+      park(std::current_exception());
+    }
   }
+  if (r.event == InteractionEvent::Begin && !delivered && gone()) ledger_->skip(r.serial);
 }
 
 // ---- solver callbacks ----
 
-cpBool Space::beginThunk(cpArbiter* arb, cpSpace*, void* self) { return static_cast<Space*>(self)->onBegin(arb); }
-cpBool Space::preSolveThunk(cpArbiter* arb, cpSpace*, void* self) { return static_cast<Space*>(self)->onPreSolve(arb); }
-void Space::postSolveThunk(cpArbiter* arb, cpSpace*, void* self) { static_cast<Space*>(self)->onPostSolve(arb); }
-void Space::separateThunk(cpArbiter* arb, cpSpace*, void* self) { static_cast<Space*>(self)->onSeparate(arb); }
-
-Pair* Space::pairFor(Body* x, Body* y, InteractionKind kind, bool& created) {
-  if (y->order_ < x->order_) std::swap(x, y);
-  std::uint64_t key = pairKey(x->order_, y->order_, kind);
-  auto [it, fresh] = pairs_.try_emplace(key, nullptr);
-  created = fresh;
-  if (!fresh) return it->second;
-  Pair* p;
-  if (freePairs_.empty()) {
-    pairStore_.push_back(std::make_unique<Pair>());
-    p = pairStore_.back().get();
-  } else {
-    p = freePairs_.back();
-    freePairs_.pop_back();
+cpBool Space::beginThunk(cpArbiter* arb, cpSpace*, void* self) noexcept {
+  Space& s = *static_cast<Space*>(self);
+  try {
+    return s.onBegin(arb);
+  } catch (...) {
+    s.park(std::current_exception());
+    return cpTrue;
   }
-  p->a = x;
-  p->b = y;
-  p->kind = kind;
-  p->key = key;
-  p->serial = nextSerial_++;
-  p->arbiters = 0;
-  p->ignored = false;
-  p->beganStep = steps_;
-  p->touchedStep = 0;
-  p->contacts.clear();
-  x->pairs_.push_back(p);
-  y->pairs_.push_back(p);
-  it->second = p;
-  return p;
+}
+
+cpBool Space::preSolveThunk(cpArbiter* arb, cpSpace*, void* self) noexcept {
+  Space& s = *static_cast<Space*>(self);
+  try {
+    return s.onPreSolve(arb);
+  } catch (...) {
+    s.park(std::current_exception());
+    return cpTrue;
+  }
+}
+
+void Space::postSolveThunk(cpArbiter* arb, cpSpace*, void*) noexcept { detail::SurfaceResponse::afterSolve(arb); }
+
+void Space::separateThunk(cpArbiter* arb, cpSpace*, void* self) noexcept {
+  Space& s = *static_cast<Space*>(self);
+  try {
+    s.onSeparate(arb);
+  } catch (...) {
+    s.park(std::current_exception());
+  }
 }
 
 bool Space::onBegin(cpArbiter* arb) {
@@ -356,11 +325,11 @@ bool Space::onBegin(cpArbiter* arb) {
   InteractionKind kind =
       (cpShapeGetSensor(sa) || cpShapeGetSensor(sb)) ? InteractionKind::Sensor : InteractionKind::Collision;
   bool created = false;
-  Pair* p = pairFor(Body::of(cpShapeGetBody(sa)), Body::of(cpShapeGetBody(sb)), kind, created);
-  ++p->arbiters;
-  cpArbiterSetUserData(arb, p);
-  if (created) decide(*p, arb);
-  return !p->ignored;  // a lasting ignore covers every shape pair of the two bodies
+  Pair& p = ledger_->pairFor(Body::of(cpShapeGetBody(sa)), Body::of(cpShapeGetBody(sb)), kind, steps_, created);
+  ++p.arbiters;
+  cpArbiterSetUserData(arb, &p);
+  if (created) decide(p, arb);
+  return !p.ignored;  // a lasting ignore covers every shape pair of the two bodies
 }
 
 void Space::decide(Pair& p, cpArbiter* arb) {
@@ -368,24 +337,20 @@ void Space::decide(Pair& p, cpArbiter* arb) {
   Body* solverFirst = Body::of(ba);
   (void)bb;
   cpVect n = cpArbiterGetNormal(arb);
-  std::vector<Contact> contacts;
-  std::size_t count = preListeners_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!preListeners_[i].live) continue;
-    const PreListener& l = preListeners_[i].listener;
-    if (l.kind != p.kind) continue;
-    int order = orderFor(l.typeA, l.typeB, *p.a, *p.b);
-    if (!order) continue;
-    Body& first = order == 1 ? *p.a : *p.b;
-    Body& second = order == 1 ? *p.b : *p.a;
+  auto matches = listeners_->matchPre(p.kind, p.a->callbackTypes(), p.b->callbackTypes());
+  for (const auto& m : matches) {
+    const PreListener* l = listeners_->preListener(m.entry);
+    if (!l) continue;
+    Body& first = m.swapped ? *p.b : *p.a;
+    Body& second = m.swapped ? *p.a : *p.b;
     bool swapped = solverFirst != &first;
-    contacts.clear();
-    copyContacts(arb, swapped, contacts);
-    PreHandler handler = l.handler;
+    preContacts_.clear();
+    detail::ContactLedger::copyContacts(arb, swapped, preContacts_);
     try {
-      if (handler(PreReport{p.kind, first, second, vec(n), swapped, contacts}) == PreAnswer::Ignore) p.ignored = true;
-    } catch (...) {  // never unwind through the solver: rethrown when the step returns
-      if (!preError_) preError_ = std::current_exception();
+      if (l->handler(PreReport{p.kind, first, second, vec(n), swapped, preContacts_}) == PreAnswer::Ignore)
+        p.ignored = true;
+    } catch (...) {  // the pair stands unless another pre-listener ignores it
+      park(std::current_exception());
     }
   }
 }
@@ -394,82 +359,28 @@ bool Space::onPreSolve(cpArbiter* arb) {
   Pair* p = static_cast<Pair*>(cpArbiterGetUserData(arb));
   if (!p) return true;
   CP_ARBITER_GET_BODIES(arb, ba, bb);
-  if (p->touchedStep != steps_) {
-    p->touchedStep = steps_;
-    p->contacts.clear();
-    touched_.push_back(p);
-  }
-  copyContacts(arb, Body::of(ba) != p->a, p->contacts);
-  if (p->kind == InteractionKind::Sensor) return true;
-
-  CP_ARBITER_GET_SHAPES(arb, sa, sb);
-  const Material& ma = *Shape::of(sa)->material();
-  const Material& mb = *Shape::of(sb)->material();
-  cpArbiterSetRestitution(arb, Material::combineElasticity(ma.elasticity(), mb.elasticity()));
-  // Static friction holds a contact that barely slides; dynamic friction brakes one that slides.
-  double friction = Material::combineFriction(ma.dynamicFriction(), mb.dynamicFriction());
-  double grip = Material::combineFriction(ma.staticFriction(), mb.staticFriction());
-  if (grip != friction) {
-    cpVect point = cpArbiterGetPointA(arb, 0);
-    cpVect rel = cpvsub(cpBodyGetVelocityAtWorldPoint(bb, point), cpBodyGetVelocityAtWorldPoint(ba, point));
-    if (std::abs(cpvdot(rel, cpvperp(cpArbiterGetNormal(arb)))) < Material::kStaticSlipSpeed) friction = grip;
-  }
-  cpArbiterSetFriction(arb, friction);
+  (void)bb;
+  ledger_->touch(*p, arb, Body::of(ba) != p->a, steps_);
+  if (p->kind == InteractionKind::Collision) detail::SurfaceResponse::beforeSolve(arb);
   return true;
-}
-
-void Space::onPostSolve(cpArbiter* arb) {
-  // Rolling friction: an angular impulse against the bodies' relative spin, of the combined
-  // coefficient times the normal impulse (times 1 px), never more than stops that spin.
-  CP_ARBITER_GET_SHAPES(arb, sa, sb);
-  double mu = Material::combineFriction(Shape::of(sa)->material()->rollingFriction(),
-                                        Shape::of(sb)->material()->rollingFriction());
-  if (!(mu > 0.0)) return;
-  CP_ARBITER_GET_BODIES(arb, ba, bb);
-  double ia = 1.0 / cpBodyGetMoment(ba), ib = 1.0 / cpBodyGetMoment(bb);
-  if (cpBodyGetType(ba) != CP_BODY_TYPE_DYNAMIC) ia = 0.0;
-  if (cpBodyGetType(bb) != CP_BODY_TYPE_DYNAMIC) ib = 0.0;
-  if (!(ia + ib > 0.0)) return;
-  double relative = cpBodyGetAngularVelocity(ba) - cpBodyGetAngularVelocity(bb);
-  if (relative == 0.0) return;
-  double normalImpulse = std::abs(cpvdot(cpArbiterTotalImpulse(arb), cpArbiterGetNormal(arb)));
-  double impulse = std::min(mu * normalImpulse, std::abs(relative) / (ia + ib));
-  double sign = relative > 0.0 ? 1.0 : -1.0;
-  if (ia > 0.0) cpBodySetAngularVelocity(ba, cpBodyGetAngularVelocity(ba) - sign * impulse * ia);
-  if (ib > 0.0) cpBodySetAngularVelocity(bb, cpBodyGetAngularVelocity(bb) + sign * impulse * ib);
 }
 
 void Space::onSeparate(cpArbiter* arb) {
   Pair* p = static_cast<Pair*>(cpArbiterGetUserData(arb));
   if (!p) return;
   cpArbiterSetUserData(arb, nullptr);
-  if (--p->arbiters <= 0) endPair(p);
+  if (--p->arbiters <= 0) endPair(*p);
 }
 
-void Space::endPair(Pair* p) {
-  if (!p->ignored && !destroying_ && wanted(InteractionEvent::End, p->kind, *p->a, *p->b))
-    queue(InteractionEvent::End, *p, false);
-  std::erase(p->a->pairs_, p);
-  std::erase(p->b->pairs_, p);
-  pairs_.erase(p->key);
-  p->a = p->b = nullptr;
-  freePairs_.push_back(p);
+void Space::endPair(Pair& p) {
+  if (!p.ignored && !destroying_ &&
+      listeners_->wants(InteractionEvent::End, p.kind, p.a->callbackTypes(), p.b->callbackTypes()))
+    ledger_->queue(InteractionEvent::End, p, false, locked_);
+  ledger_->release(p);
 }
 
 std::vector<Interaction> Space::interactionsOf(const Body& body, bool includeIgnored) const {
-  std::vector<Interaction> out;
-  for (const Pair* p : body.pairs_) {
-    if (p->ignored && !includeIgnored) continue;
-    bool mine = p->a == &body;
-    Interaction it{mine ? p->b : p->a, p->kind, p->ignored, {}};
-    if (p->touchedStep == steps_) {
-      it.contacts = p->contacts;
-      if (!mine)
-        for (Contact& c : it.contacts) c.normal = -c.normal;
-    }
-    out.push_back(std::move(it));
-  }
-  return out;
+  return body.space_ == this ? body.interactions(includeIgnored) : std::vector<Interaction>{};
 }
 
 }  // namespace physics

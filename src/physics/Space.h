@@ -1,12 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "physics/Body.h"
 #include "physics/Constraint.h"
+#include "physics/Contact.h"
 #include "physics/InteractionListener.h"
 #include "physics/PreListener.h"
 #include "physics/Vec2.h"
@@ -17,25 +18,17 @@ struct cpArbiter;
 namespace physics {
 
 namespace detail {
-// Engine-internal: the interaction of two bodies of one kind, over all their shape pairs.
-struct Pair {
-  Body* a = nullptr;  // the body added first
-  Body* b = nullptr;
-  InteractionKind kind = InteractionKind::Collision;
-  std::uint64_t key = 0;
-  std::uint64_t serial = 0;
-  int arbiters = 0;  // shape pairs in contact
-  bool ignored = false;
-  std::uint64_t beganStep = 0;
-  std::uint64_t touchedStep = 0;
-  std::vector<Contact> contacts;  // of `touchedStep`, normals from a to b
-};
+class ContactLedger;
+class ListenerTable;
+struct ContinuousCollision;
+struct Report;
 }  // namespace detail
 
 // The simulation world. Owns nothing of the game's but keeps its member bodies and constraints
 // alive while they are in it. Units: px, seconds, px/s². One thread.
 // Add and remove are idempotent; during a step (that is, inside a pre-listener) they are queued
-// and take effect, in order, when the step returns.
+// and take effect, in order, when the step returns. Misuse throws the runtime's errors
+// (runtime::Error, runtime::ArgumentError).
 class Space {
  public:
   Space();
@@ -44,6 +37,7 @@ class Space {
   Space& operator=(const Space&) = delete;
 
   Vec2 gravity() const;
+  // Components are clamped to ±Limits::kMaxAcceleration; a value that is not finite is ignored.
   void setGravity(Vec2 g);
   // Solver passes per step (at least 1).
   int velocityIterations() const;
@@ -52,9 +46,11 @@ class Space {
   int positionIterations() const { return positionIterations_; }
   void setPositionIterations(int n) { positionIterations_ = n; }
 
-  // Advances by dt seconds (nothing for dt <= 0), then runs the interaction listeners.
-  // Throws std::logic_error when called from a listener or pre-listener; an exception thrown by a
-  // pre-listener comes out of step() once the solver is done (that step's listeners then do not run).
+  // Advances by dt seconds (nothing for dt below Limits::kMinStep or not finite; at most
+  // Limits::kMaxStep), then runs the interaction listeners.
+  // Throws runtime::Error when called from a listener or pre-listener. An exception thrown by a
+  // pre-listener or a listener stops nothing: the step and all its listeners run, every Begin still
+  // gets its End, and the first exception comes out of step() at its end (later ones are dropped).
   void step(double dt);
   // True while a step runs (pre-listeners see it).
   bool locked() const { return locked_; }
@@ -70,10 +66,12 @@ class Space {
   bool contains(const Constraint& c) const { return c.space() == this; }
   // Member bodies, in no particular order.
   const std::vector<BodyPtr>& bodies() const { return bodies_; }
-  // A static body that is always in the space, for constraints to the world.
+  // A static body that is always in the space, for constraints to the world: removing it, or
+  // adding it to another space, throws runtime::ArgumentError.
   const BodyPtr& groundBody() const { return ground_; }
 
-  // An equal listener (same event, kind, types and handler) is registered once.
+  // An equal listener (same event, kind, types and handler) is registered once. Finding the
+  // listeners of a pair costs the same however many listeners on other types are registered.
   void addListener(const InteractionListener& listener);
   void removeListener(const InteractionListener& listener);
   bool hasListener(const InteractionListener& listener) const;
@@ -87,75 +85,57 @@ class Space {
   void deferRefresh(Body& body);
 
  private:
-  struct Event {
-    InteractionEvent event;
-    InteractionKind kind;
-    BodyPtr a;
-    BodyPtr b;
-    std::uint64_t serial;
-    std::uint64_t key;
-    std::uint32_t contactOffset;
-    std::uint32_t contactCount;
-  };
-  template <class L>
-  struct Entry {
-    L listener;
-    bool live;
-  };
+  friend class Body;
+  friend struct detail::ContinuousCollision;
   struct Op {
     BodyPtr body;
     ConstraintPtr constraint;
     bool add;
   };
 
-  static unsigned char beginThunk(cpArbiter* arb, cpSpace* space, void* self);
-  static unsigned char preSolveThunk(cpArbiter* arb, cpSpace* space, void* self);
-  static void postSolveThunk(cpArbiter* arb, cpSpace* space, void* self);
-  static void separateThunk(cpArbiter* arb, cpSpace* space, void* self);
+  // The solver's callbacks: nothing unwinds through the solver, errors wait for the step's end.
+  static unsigned char beginThunk(cpArbiter* arb, cpSpace* space, void* self) noexcept;
+  static unsigned char preSolveThunk(cpArbiter* arb, cpSpace* space, void* self) noexcept;
+  static void postSolveThunk(cpArbiter* arb, cpSpace* space, void* self) noexcept;
+  static void separateThunk(cpArbiter* arb, cpSpace* space, void* self) noexcept;
   bool onBegin(cpArbiter* arb);
   bool onPreSolve(cpArbiter* arb);
-  void onPostSolve(cpArbiter* arb);
   void onSeparate(cpArbiter* arb);
 
-  detail::Pair* pairFor(Body* x, Body* y, InteractionKind kind, bool& created);
   void decide(detail::Pair& p, cpArbiter* arb);
-  void endPair(detail::Pair* p);
-  bool wanted(InteractionEvent e, InteractionKind k, const Body& a, const Body& b) const;
-  void queue(InteractionEvent e, const detail::Pair& p, bool withContacts);
+  void endPair(detail::Pair& p);
   void dispatch();
-  void deliver(const Event& e);
+  void deliver(const detail::Report& r);
   bool queued(Op op);  // while locked: keeps the add or remove for when the step returns
   void applyQueued();
+  void detach(const BodyPtr& body);
+  void placeShapes(Body& body);
   void refreshConstraints(const Body& body);
   void refreshConstraint(Constraint& c);
   void compactListeners();
+  std::size_t reportMark() const;
+  void sortReportsSince(std::size_t mark);
+  // Keeps the first error of a step for its end.
+  void park(std::exception_ptr error) noexcept;
 
   cpSpace* cp_;
+  std::unique_ptr<detail::ContactLedger> ledger_;
+  std::unique_ptr<detail::ListenerTable> listeners_;
   BodyPtr ground_;
   std::vector<BodyPtr> bodies_;
   std::vector<ConstraintPtr> constraints_;
-  std::vector<Entry<InteractionListener>> listeners_;
-  std::vector<Entry<PreListener>> preListeners_;
-  std::unordered_map<std::uint64_t, detail::Pair*> pairs_;
-  std::vector<std::unique_ptr<detail::Pair>> pairStore_;
-  std::vector<detail::Pair*> freePairs_;
-  std::vector<detail::Pair*> touched_;
-  std::vector<Event> events_;
-  std::vector<Event> stepEnds_;
-  std::vector<Contact> eventContacts_;
-  std::vector<Contact> scratch_;
-  std::vector<std::uint64_t> skipped_;
+  std::vector<Contact> flipped_;      // a report's contacts turned round for a listener
+  std::vector<Contact> preContacts_;  // a pre-listener's contacts
   std::vector<Op> ops_;
   std::vector<BodyPtr> dirty_;
-  std::exception_ptr preError_;
+  std::vector<BodyPtr> departed_;     // left the space while reports about them wait
+  std::exception_ptr error_;
   std::uint64_t steps_ = 0;
-  std::uint64_t nextSerial_ = 1;
   std::uint32_t nextOrder_ = 1;
   int positionIterations_ = 10;
   bool locked_ = false;
   bool dispatching_ = false;
   bool destroying_ = false;
-  bool listenersDirty_ = false;
 };
 
 }  // namespace physics

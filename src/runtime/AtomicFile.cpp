@@ -1,6 +1,7 @@
 #include "runtime/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,34 @@ std::filesystem::path AtomicFile::tempPathOf(const std::filesystem::path& file) 
   std::filesystem::path tmp = file;
   tmp += ".tmp";
   return tmp;
+}
+
+namespace {
+constexpr int kMaxKeptAside = 10000;
+
+// Renames without ever replacing `to`: false with errno EEXIST when it is taken.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that flag: a hard link never replaces either.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> AtomicFile::keepAside(const std::filesystem::path& file, std::string* error) {
+  for (int n = 0; n < kMaxKeptAside; ++n) {
+    std::filesystem::path aside = file;
+    aside += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+    if (renameNoReplace(file, aside)) return aside;
+    if (errno != EEXIST) {
+      fail(error, "cannot move " + file.filename().string() + " aside", errno);
+      return std::nullopt;
+    }
+  }
+  if (error) *error = "too many kept-aside files of " + file.filename().string();
+  return std::nullopt;
 }
 
 bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes, std::string* error) {

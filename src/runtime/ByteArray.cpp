@@ -101,11 +101,17 @@ void ByteArray::writeValue(const Value& v, int depth) {
       break;
     case Value::Type::Object: {
       auto obj = v.object();
-      ByteArray body(std::string(), depth + 1);
-      obj->writeExternal(body);
+      std::string body;
+      if (const auto* undecoded = dynamic_cast<const UndecodedObject*>(obj.get())) {
+        body = undecoded->body();
+      } else {
+        ByteArray out(std::string(), depth + 1);
+        obj->writeExternal(out);
+        body = std::move(out.bytes_);
+      }
       bytes_.push_back(Object);
       writeUTF(obj->classAlias());
-      writeUTF(body.bytes_);
+      writeUTF(body);
       break;
     }
   }
@@ -148,8 +154,8 @@ Value ByteArray::readValue(int depth) {
       std::string body = readUTF();
       auto obj = makeByAlias(alias);
       if (!obj) {
-        trace("ByteArray: no class registered for the alias \"" + alias + "\"; the object reads as null");
-        return Value();
+        trace("ByteArray: no class registered for the alias \"" + alias + "\"; the object is kept as stored");
+        return Value(std::make_shared<UndecodedObject>(std::move(alias), std::move(body)));
       }
       ByteArray in(std::move(body), depth + 1);
       obj->readExternal(in);

@@ -1,7 +1,11 @@
 #pragma once
+// Part of the header-only base of the runtime (with Errors.h and Log.h) that the physics layer uses;
+// it includes nothing else of the runtime.
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "runtime/Recyclable.h"
 
 namespace runtime {
 
@@ -9,6 +13,9 @@ namespace runtime {
 // Two delegates are equal when they call the same member on the same object, the same
 // function, or share the same closure (copies of one closure delegate compare equal).
 // A member delegate does not own its object: the caller keeps it alive while registered.
+// Bound to a Recyclable object, it belongs to the object's current life: once that life ends it
+// is expired, calling it does nothing (returns R()), and it no longer equals a delegate bound in
+// a later life.
 template <class Sig>
 class Delegate;
 
@@ -25,6 +32,12 @@ class Delegate<R(A...)> {
     Delegate d;
     d.obj_ = const_cast<void*>(static_cast<const void*>(obj));
     d.stub_ = &memberStub<T, Method>;
+    if constexpr (std::is_base_of_v<Recyclable, std::remove_cv_t<T>>) {
+      if (obj) {
+        d.life_ = static_cast<const Recyclable*>(obj);
+        d.generation_ = d.life_->generation();
+      }
+    }
     return d;
   }
 
@@ -48,14 +61,27 @@ class Delegate<R(A...)> {
     return d;
   }
 
-  R operator()(A... a) const { return stub_(fn_ ? reinterpret_cast<void*>(fn_) : obj_, std::forward<A>(a)...); }
+  R operator()(A... a) const {
+    if (expired()) {
+      if constexpr (std::is_void_v<R>) {
+        return;
+      } else {
+        return R();
+      }
+    }
+    return stub_(fn_ ? reinterpret_cast<void*>(fn_) : obj_, std::forward<A>(a)...);
+  }
 
   explicit operator bool() const { return stub_ != nullptr; }
-  bool operator==(const Delegate& o) const { return obj_ == o.obj_ && stub_ == o.stub_ && fn_ == o.fn_; }
+  bool operator==(const Delegate& o) const {
+    return obj_ == o.obj_ && stub_ == o.stub_ && fn_ == o.fn_ && generation_ == o.generation_;
+  }
   bool operator!=(const Delegate& o) const { return !(*this == o); }
 
   // The bound object (member delegates), or null.
   void* object() const { return owned_ ? nullptr : obj_; }
+  // Bound to a recyclable object whose life has ended since.
+  bool expired() const noexcept { return life_ && life_->generation() != generation_; }
 
  private:
   template <class T, auto Method>
@@ -74,6 +100,8 @@ class Delegate<R(A...)> {
   R (*stub_)(void*, A...) = nullptr;
   R (*fn_)(A...) = nullptr;
   std::shared_ptr<void> owned_;
+  const Recyclable* life_ = nullptr;
+  std::uint32_t generation_ = 0;
 };
 
 namespace detail {

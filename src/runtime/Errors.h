@@ -1,4 +1,6 @@
 #pragma once
+// Part of the header-only base of the runtime (with Delegate.h and Log.h) that the physics layer uses;
+// it includes nothing else of the runtime.
 #include <stdexcept>
 #include <string>
 

@@ -43,6 +43,22 @@ class Externalizable {
   virtual void readExternal(DataInput& in) = 0;
 };
 
+// An object read under an alias that has no registered class: its alias and body bytes as stored,
+// so that writing it again gives the same bytes. Reading it as its class is not possible.
+class UndecodedObject final : public Externalizable {
+ public:
+  UndecodedObject(std::string alias, std::string body) : alias_(std::move(alias)), body_(std::move(body)) {}
+  std::string classAlias() const override { return alias_; }
+  // The stored body, written back as it is (ByteArray copies it without calling this).
+  const std::string& body() const { return body_; }
+  void writeExternal(DataOutput&) const override {}
+  void readExternal(DataInput&) override {}
+
+ private:
+  std::string alias_;
+  std::string body_;
+};
+
 // Registers the factory that makes an empty object for an alias (replaces an earlier one; an
 // empty factory removes the alias).
 void registerClassAlias(const std::string& alias, std::function<std::shared_ptr<Externalizable>()> factory);

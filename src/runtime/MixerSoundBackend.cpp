@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "runtime/Log.h"
 
@@ -27,11 +28,12 @@ std::unique_ptr<MixerSoundBackend> MixerSoundBackend::open() {
     return nullptr;
   }
   std::unique_ptr<MixerSoundBackend> b(new MixerSoundBackend());
-  int channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&b->frequency_, &format, &channels);
-  b->frameBytes_ = bytesPerSample(format) * channels;
-  Mix_AllocateChannels(kVoices);
+  Mix_QuerySpec(&b->frequency_, &format, &b->outChannels_);
+  b->frameBytes_ = bytesPerSample(format) * b->outChannels_;
+  b->canFade_ = format == AUDIO_S16SYS;
+  Mix_AllocateChannels(kChannels);
+  for (int v = 0; v < kVoices; ++v) b->channel_[static_cast<std::size_t>(v)] = v;
   active = b.get();
   Mix_ChannelFinished(&MixerSoundBackend::onChannelFinished);
   return b;
@@ -40,7 +42,7 @@ std::unique_ptr<MixerSoundBackend> MixerSoundBackend::open() {
 MixerSoundBackend::~MixerSoundBackend() {
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
-  for (int v = 0; v < kVoices; ++v) release(v);
+  for (int c = 0; c < kChannels; ++c) release(c);
   active = nullptr;
   Mix_CloseAudio();
   Mix_Quit();
@@ -49,9 +51,24 @@ MixerSoundBackend::~MixerSoundBackend() {
 
 void MixerSoundBackend::onChannelFinished(int channel) {
   MixerSoundBackend* b = active;
-  if (!b || channel < 0 || channel >= kVoices) return;
+  if (!b || channel < 0 || channel >= kChannels) return;
   std::lock_guard<std::mutex> lock(b->mutex_);
   b->finished_.push_back({channel, b->generation_[static_cast<std::size_t>(channel)].load()});
+}
+
+void MixerSoundBackend::applyFade(int, void* stream, int len, void* fade) {
+  auto* f = static_cast<Fade*>(fade);
+  auto* samples = static_cast<Sint16*>(stream);
+  const int frames = len / static_cast<int>(sizeof(Sint16)) / f->channels;
+  for (int i = 0; i < frames; ++i, ++f->done) {
+    // a raised cosine from 1 to 0, then silence
+    const double gain = f->done < f->length ? 0.5 * (1 + std::cos(std::numbers::pi * f->done / f->length)) : 0.0;
+    for (int c = 0; c < f->channels; ++c) {
+      Sint16& s = samples[i * f->channels + c];
+      s = static_cast<Sint16>(std::lround(s * gain));
+    }
+  }
+  if (f->done >= f->length) f->silent.store(true);
 }
 
 std::shared_ptr<void> MixerSoundBackend::decode(const std::filesystem::path& file) {
@@ -72,8 +89,9 @@ double MixerSoundBackend::lengthMs(const std::shared_ptr<void>& audio) const {
 bool MixerSoundBackend::start(int voice, const std::shared_ptr<void>& audio, double startMs, double, int plays) {
   auto* chunk = static_cast<Mix_Chunk*>(audio.get());
   if (!chunk) return false;
-  auto v = static_cast<std::size_t>(voice);
-  release(voice);
+  const int channel = channel_[static_cast<std::size_t>(voice)];
+  auto c = static_cast<std::size_t>(channel);
+  release(channel);
   double frames = std::floor(std::max(0.0, startMs) * frequency_ / 1000.0);
   double offset = frames * frameBytes_;
   if (offset >= chunk->alen) {
@@ -85,38 +103,69 @@ bool MixerSoundBackend::start(int voice, const std::shared_ptr<void>& audio, dou
     auto off = static_cast<Uint32>(offset);
     play = Mix_QuickLoad_RAW(chunk->abuf + off, chunk->alen - off);
     if (!play) return false;
-    partial_[v] = play;
+    partial_[c] = play;
   }
-  playing_[v] = audio;
-  if (Mix_PlayChannel(voice, play, std::max(1, plays) - 1) < 0) {
+  playing_[c] = audio;
+  if (Mix_PlayChannel(channel, play, std::max(1, plays) - 1) < 0) {
     trace(std::string("Sound: cannot play: ") + Mix_GetError());
-    release(voice);
+    release(channel);
     return false;
   }
   return true;
 }
 
 void MixerSoundBackend::setLevels(int voice, double volume, double pan) {
-  Mix_Volume(voice, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  const int channel = channel_[static_cast<std::size_t>(voice)];
+  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
   double left = pan <= 0 ? 1.0 : 1.0 - pan;
   double right = pan >= 0 ? 1.0 : 1.0 + pan;
-  Mix_SetPanning(voice, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
+  Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
 }
 
 void MixerSoundBackend::stop(int voice) {
   endedAtOnce_.erase(std::remove(endedAtOnce_.begin(), endedAtOnce_.end(), voice), endedAtOnce_.end());
-  Mix_HaltChannel(voice);  // reports the channel as finished, under the old generation
-  generation_[static_cast<std::size_t>(voice)]++;
-  release(voice);
+  halt(channel_[static_cast<std::size_t>(voice)]);
 }
 
-void MixerSoundBackend::release(int voice) {
-  auto v = static_cast<std::size_t>(voice);
-  if (partial_[v]) {
-    Mix_FreeChunk(partial_[v]);  // made by QuickLoad: frees only the header
-    partial_[v] = nullptr;
+void MixerSoundBackend::fadeOut(int voice) {
+  const auto v = static_cast<std::size_t>(voice);
+  const int channel = channel_[v];
+  const auto c = static_cast<std::size_t>(channel);
+  if (!canFade_ || !playing_[c] || !Mix_Playing(channel)) {
+    stop(voice);
+    return;
   }
-  playing_[v].reset();
+  generation_[c]++;  // from now on its end is the fade's, not a completion
+  Fade& f = fades_[c];
+  f.length = std::max(1, static_cast<int>(std::lround(kFadeOutMs * frequency_ / 1000.0)));
+  f.done = 0;
+  f.channels = outChannels_;
+  f.silent.store(false);
+  if (Mix_RegisterEffect(channel, &MixerSoundBackend::applyFade, nullptr, &f) == 0) {
+    stop(voice);
+    return;
+  }
+  fading_[c] = true;
+  const int other = channel < kVoices ? channel + kVoices : channel - kVoices;
+  halt(other);  // still fading from the voice's sound before last: it is all but silent
+  channel_[v] = other;
+}
+
+void MixerSoundBackend::halt(int channel) {
+  auto c = static_cast<std::size_t>(channel);
+  Mix_HaltChannel(channel);  // reports the channel as finished, under the old generation
+  generation_[c]++;
+  fading_[c] = false;
+  release(channel);
+}
+
+void MixerSoundBackend::release(int channel) {
+  auto c = static_cast<std::size_t>(channel);
+  if (partial_[c]) {
+    Mix_FreeChunk(partial_[c]);  // made by QuickLoad: frees only the header
+    partial_[c] = nullptr;
+  }
+  playing_[c].reset();
 }
 
 std::vector<int> MixerSoundBackend::takeFinished() {
@@ -128,11 +177,16 @@ std::vector<int> MixerSoundBackend::takeFinished() {
   std::vector<int> voices;
   voices.swap(endedAtOnce_);
   for (const Done& d : done) {
-    auto v = static_cast<std::size_t>(d.voice);
-    if (generation_[v].load() != d.generation) continue;  // stopped before it finished
-    generation_[v]++;
-    release(d.voice);
-    voices.push_back(d.voice);
+    auto c = static_cast<std::size_t>(d.channel);
+    if (generation_[c].load() != d.generation) continue;  // stopped before it finished
+    generation_[c]++;
+    const bool faded = fading_[c];
+    fading_[c] = false;
+    release(d.channel);
+    if (!faded) voices.push_back(d.channel % kVoices);  // a fade that ran out with its sound reports nothing
+  }
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (fading_[static_cast<std::size_t>(ch)] && fades_[static_cast<std::size_t>(ch)].silent.load()) halt(ch);
   }
   return voices;
 }

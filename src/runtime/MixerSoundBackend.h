@@ -11,8 +11,10 @@
 
 namespace runtime {
 
-// Plays through SDL_mixer on kVoices mixer channels. The mixer reports finished channels on
-// its own thread; they are queued and handed to the main thread by takeFinished().
+// Plays through SDL_mixer. Each voice owns two mixer channels and plays on one at a time: a voice
+// that fades out keeps sounding on its channel for the fade while its next sound starts on the
+// other, so a new sound never cuts a fade short. The mixer reports finished channels on its own
+// thread; they are queued and handed to the main thread by takeFinished().
 class MixerSoundBackend : public SoundBackend {
  public:
   // Opens the audio device; null (with a trace) when there is none.
@@ -25,25 +27,42 @@ class MixerSoundBackend : public SoundBackend {
   bool start(int voice, const std::shared_ptr<void>& audio, double startMs, double lengthMs, int plays) override;
   void setLevels(int voice, double volume, double pan) override;
   void stop(int voice) override;
+  void fadeOut(int voice) override;
   std::vector<int> takeFinished() override;
 
  private:
+  static constexpr int kChannels = 2 * kVoices;
+  // A channel's fade to silence, applied to its samples on the mixer's thread.
+  struct Fade {
+    int length = 0;  // frames
+    int done = 0;    // frames faded so far (mixer's thread only)
+    int channels = 0;
+    std::atomic<bool> silent{false};
+  };
+
   MixerSoundBackend() = default;
-  static void onChannelFinished(int channel);  // the mixer's thread
-  void release(int voice);
+  static void onChannelFinished(int channel);                         // the mixer's thread
+  static void applyFade(int channel, void* stream, int len, void* fade);  // the mixer's thread
+  void halt(int channel);
+  void release(int channel);
 
   struct Done {
-    int voice;
+    int channel;
     unsigned generation;
   };
   int frequency_ = 0;
   int frameBytes_ = 0;
+  int outChannels_ = 0;
+  bool canFade_ = false;  // 16-bit output, which the fade writes
   std::mutex mutex_;
   std::vector<Done> finished_;
-  std::array<std::atomic<unsigned>, kVoices> generation_{};
-  std::array<Mix_Chunk*, kVoices> partial_{};  // a chunk that starts part-way, owned per voice
-  std::array<std::shared_ptr<void>, kVoices> playing_{};
-  std::vector<int> endedAtOnce_;  // started past their end
+  std::array<int, kVoices> channel_{};  // the channel each voice plays its next or current sound on
+  std::array<std::atomic<unsigned>, kChannels> generation_{};
+  std::array<Mix_Chunk*, kChannels> partial_{};  // a chunk that starts part-way, owned per channel
+  std::array<std::shared_ptr<void>, kChannels> playing_{};
+  std::array<bool, kChannels> fading_{};
+  std::array<Fade, kChannels> fades_{};
+  std::vector<int> endedAtOnce_;  // voices started past their end
 };
 
 }  // namespace runtime

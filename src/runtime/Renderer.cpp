@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/PixelOps.h"
 
@@ -13,15 +14,18 @@ namespace {
 
 // Off-screen layers, reused between frames by size so a steady scene allocates nothing.
 struct Layer {
+  CairoSurface owned;
+  CairoContext context;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   int w = 0, h = 0;
   bool busy = false;
 };
 
+// A cache of the drawing library's surfaces, kept for the run.
 std::vector<std::unique_ptr<Layer>>& layers() {
-  static std::vector<std::unique_ptr<Layer>> v;
-  return v;
+  static auto* v = new std::vector<std::unique_ptr<Layer>>();
+  return *v;
 }
 
 constexpr std::size_t kMaxIdleLayers = 8;
@@ -46,21 +50,18 @@ Layer* acquire(int w, int h) {
   if (idle >= kMaxIdleLayers) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (!(*it)->busy) {
-        cairo_destroy((*it)->cr);
-        cairo_surface_destroy((*it)->surface);
         v.erase(it);
         break;
       }
     }
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
+  CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   auto l = std::make_unique<Layer>();
-  l->surface = surface;
-  l->cr = cairo_create(surface);
+  l->surface = surface.get();
+  l->owned = std::move(surface);
+  l->context.reset(cairo_create(l->surface));
+  l->cr = l->context.get();
   l->w = w;
   l->h = h;
   l->busy = true;

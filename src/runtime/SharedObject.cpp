@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -24,6 +25,17 @@ constexpr std::size_t kMaxFile = 64u * 1024 * 1024;
 std::map<std::string, std::unique_ptr<SharedObject>>& stores() {
   static std::map<std::string, std::unique_ptr<SharedObject>> m;
   return m;
+}
+
+// Every object of an unknown class within the value.
+void collectUndecoded(const Value& v, std::vector<std::shared_ptr<const Externalizable>>& out) {
+  if (v.isObject()) {
+    if (auto o = v.object(); dynamic_cast<const UndecodedObject*>(o.get())) out.push_back(std::move(o));
+  } else if (const Array* a = v.array()) {
+    for (const Value& e : *a) collectUndecoded(e, out);
+  } else if (const Record* r = v.record()) {
+    for (const auto& [k, e] : *r) collectUndecoded(e, out);
+  }
 }
 
 std::uint32_t crcOf(std::string_view bytes) {
@@ -124,19 +136,24 @@ void SharedObject::load() {
   Value v;
   if (why.empty() && decode(bytes, v, why)) {
     data_ = std::move(v);
+    collectUndecoded(data_, undecoded_);
     return;
   }
-  std::filesystem::path bad = file;
-  bad += ".bad";
-  std::filesystem::rename(file, bad, ec);
-  if (ec) {
-    blocked_ = true;
-    trace("SharedObject \"" + name_ + "\": " + file.filename().string() + " is unreadable (" + why +
-          ") and cannot be moved aside; the store will not write over it");
-  } else {
-    trace("SharedObject \"" + name_ + "\": " + file.filename().string() + " is unreadable (" + why +
-          "); kept aside as " + bad.filename().string() + ", the store starts empty");
+  if (keepFileAside("is unreadable (" + why + ")", "the store starts empty")) return;
+  blocked_ = true;
+}
+
+bool SharedObject::keepFileAside(const std::string& why, const std::string& then) {
+  std::filesystem::path file = fileOf(name_);
+  std::string error;
+  const std::string prefix = "SharedObject \"" + name_ + "\": " + file.filename().string() + " " + why;
+  if (auto kept = AtomicFile::keepAside(file, &error)) {
+    trace(prefix + "; kept aside as " + kept->filename().string() + ", " + then);
+    undecoded_.clear();
+    return true;
   }
+  trace(prefix + " and cannot be moved aside (" + error + "); the store will not write over it");
+  return false;
 }
 
 SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
@@ -149,6 +166,23 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
   if (file.empty()) {
     trace(prefix + "no data folder");
     return FlushStatus::Failed;
+  }
+  if (!undecoded_.empty()) {
+    std::vector<std::shared_ptr<const Externalizable>> present;
+    collectUndecoded(data_, present);
+    bool dropsOne = false;
+    for (const auto& o : undecoded_)
+      dropsOne = dropsOne || std::find(present.begin(), present.end(), o) == present.end();
+    if (dropsOne) {
+      std::error_code ec;
+      if (std::filesystem::exists(file, ec) &&
+          !keepFileAside("holds objects of unknown classes that the data no longer has", "the data is written anew")) {
+        trace(prefix + "its file would lose objects it could not read");
+        return FlushStatus::Failed;
+      }
+      present.clear();
+    }
+    undecoded_ = std::move(present);
   }
   std::string payload;
   try {
@@ -189,8 +223,13 @@ void SharedObject::clear() {
   std::filesystem::path file = fileOf(name_);
   if (file.empty()) return;
   std::error_code ec;
-  std::filesystem::remove(file, ec);
   blocked_ = false;
+  if (!undecoded_.empty() && std::filesystem::exists(file, ec)) {
+    blocked_ = !keepFileAside("holds objects of unknown classes", "the store is cleared");
+  } else {
+    std::filesystem::remove(file, ec);
+  }
+  undecoded_.clear();
 }
 
 }  // namespace runtime

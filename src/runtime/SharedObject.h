@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Value.h"
 
@@ -8,7 +10,10 @@ namespace runtime {
 
 // A named local key-value store ("local shared object"): one file per name in the data folder
 // ($ROLLQUEST_DATA_DIR, else the SDL preference path). Written atomically on flush. A file that
-// cannot be read is moved aside as NAME.bad, reported, and the store starts empty.
+// cannot be read is moved aside (NAME.rqs.bad, or .bad.1, .bad.2, ... so that no kept-aside file
+// is ever replaced), reported once, and the store starts empty. An object of a class with no
+// registered alias is kept as its stored bytes (runtime::UndecodedObject) and written back
+// unchanged; a flush that would drop one first keeps the file that holds it aside.
 class SharedObject {
  public:
   enum class FlushStatus { Flushed, Pending, Failed };
@@ -22,10 +27,12 @@ class SharedObject {
   // The open data record; changes reach the disk on flush().
   Value& data() { return data_; }
   // Writes the data now. Failed (with a trace) when it cannot be written, when fewer than the
-  // data's size plus minDiskSpace bytes are free, or when an unreadable file of this store
-  // could not be moved aside (it is never overwritten).
+  // data's size plus minDiskSpace bytes are free, or when an unreadable file of this store, or
+  // one holding objects the data no longer has, could not be moved aside (it is never
+  // overwritten).
   FlushStatus flush(int minDiskSpace = 0);
-  // Empties the data and deletes the stored file.
+  // Empties the data and deletes the stored file (keeps it aside instead when it holds objects of
+  // unknown classes).
   void clear();
 
   // Drops every opened store from memory (tests that simulate a restart).
@@ -38,10 +45,14 @@ class SharedObject {
 
  private:
   void load();
+  // Moves the store's file aside, with one trace line; false when it could not be moved.
+  bool keepFileAside(const std::string& why, const std::string& then);
 
   std::string name_;
   Value data_;
   bool blocked_ = false;  // an unreadable file stands where this store would write
+  // Objects of unknown classes that the file on disk holds.
+  std::vector<std::shared_ptr<const Externalizable>> undecoded_;
 };
 
 }  // namespace runtime

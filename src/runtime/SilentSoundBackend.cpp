@@ -15,6 +15,7 @@ std::shared_ptr<void> SilentSoundBackend::decode(const std::filesystem::path& fi
 bool SilentSoundBackend::start(int voice, const std::shared_ptr<void>&, double startMs, double lengthMs, int plays) {
   auto v = static_cast<std::size_t>(voice);
   active_[v] = true;
+  fadedOut_[v] = false;
   due_[v] = Clock::millis() + std::max(0.0, lengthMs - startMs) * std::max(1, plays);
   return true;
 }
@@ -23,7 +24,15 @@ void SilentSoundBackend::setLevels(int voice, double volume, double pan) {
   levels_[static_cast<std::size_t>(voice)] = {volume, pan};
 }
 
-void SilentSoundBackend::stop(int voice) { active_[static_cast<std::size_t>(voice)] = false; }
+void SilentSoundBackend::stop(int voice) {
+  active_[static_cast<std::size_t>(voice)] = false;
+  fadedOut_[static_cast<std::size_t>(voice)] = false;
+}
+
+void SilentSoundBackend::fadeOut(int voice) {
+  stop(voice);  // the fade is only heard: on the clock the voice ends now
+  fadedOut_[static_cast<std::size_t>(voice)] = true;
+}
 
 std::vector<int> SilentSoundBackend::takeFinished() {
   std::vector<int> done;

@@ -51,9 +51,10 @@ class SoundImpl;
 
 class ChannelImpl : public SoundChannel {
  public:
-  ChannelImpl(std::shared_ptr<const Sound> sound, double startMs, double lengthMs, int plays, const SoundTransform& t)
+  ChannelImpl(std::shared_ptr<const Sound> sound, double startMs, double lengthMs, int plays, const SoundTransform& t,
+              bool fadeOnStop)
       : sound_(std::move(sound)), start_(startMs), length_(lengthMs), plays_(plays), transform_(t),
-        startedAt_(Clock::millis()) {}
+        startedAt_(Clock::millis()), fadeOnStop_(fadeOnStop) {}
 
   double position() const override {
     if (voice_ < 0) return endPosition_;
@@ -69,7 +70,11 @@ class ChannelImpl : public SoundChannel {
     int v = voice_;
     endPosition_ = position();
     voice_ = -1;
-    sys().backend->stop(v);
+    if (fadeOnStop_) {
+      sys().backend->fadeOut(v);
+    } else {
+      sys().backend->stop(v);
+    }
     sys().voices[static_cast<std::size_t>(v)].reset();  // may destroy this channel: nothing after
   }
 
@@ -100,14 +105,15 @@ class ChannelImpl : public SoundChannel {
   int plays_;
   SoundTransform transform_;
   double startedAt_;
+  bool fadeOnStop_;  // a looping effect: stopping it fades it instead of halting mid-wave
   int voice_ = -1;
   double endPosition_ = 0;
 };
 
 class SoundImpl : public Sound, public std::enable_shared_from_this<SoundImpl> {
  public:
-  SoundImpl(std::string name, double lengthMs, std::shared_ptr<void> audio)
-      : name_(std::move(name)), length_(lengthMs), audio_(std::move(audio)) {}
+  SoundImpl(std::string name, double lengthMs, std::shared_ptr<void> audio, bool effect)
+      : name_(std::move(name)), length_(lengthMs), audio_(std::move(audio)), effect_(effect) {}
 
   const std::string& className() const override { return name_; }
   double length() const override { return length_; }
@@ -125,7 +131,7 @@ class SoundImpl : public Sound, public std::enable_shared_from_this<SoundImpl> {
     if (voice < 0) return nullptr;
     double start = std::isfinite(startMs) ? std::max(0.0, startMs) : 0.0;
     int plays = std::max(1, loops);
-    auto channel = std::make_shared<ChannelImpl>(shared_from_this(), start, length_, plays, t);
+    auto channel = std::make_shared<ChannelImpl>(shared_from_this(), start, length_, plays, t, effect_ && plays > 1);
     // Levels first, so the first samples already play at them.
     s.applyLevels(voice, t);
     if (!backend.start(voice, audio_, start, length_, plays)) return nullptr;
@@ -138,6 +144,7 @@ class SoundImpl : public Sound, public std::enable_shared_from_this<SoundImpl> {
   std::string name_;
   double length_;
   std::shared_ptr<void> audio_;
+  bool effect_;  // from sounds/ (music, from music/, stops at once)
 };
 
 SoundBackend& SoundSystem::ensureBackend() {
@@ -208,7 +215,8 @@ std::shared_ptr<Sound> Sound::byClass(const std::string& className) {
     if (!audio || length < 0) {
       trace("Sound: cannot read " + file.filename().string());
     } else {
-      sound = std::make_shared<SoundImpl>(shortName, length, std::move(audio));
+      const bool effect = file.parent_path().filename() == "sounds";
+      sound = std::make_shared<SoundImpl>(shortName, length, std::move(audio), effect);
     }
   }
   s.sounds.emplace(shortName, sound);

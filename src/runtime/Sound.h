@@ -22,6 +22,8 @@ class SoundChannel : public EventDispatcher {
   virtual double position() const = 0;
   virtual SoundTransform soundTransform() const = 0;
   virtual void setSoundTransform(const SoundTransform& t) = 0;
+  // Ends the playback at once. A looping sound effect (a sound of sounds/ started with more than
+  // one play) fades out over a few milliseconds on the device rather than halting mid-wave.
   virtual void stop() = 0;
 };
 

@@ -11,6 +11,7 @@ namespace runtime {
 class SoundBackend {
  public:
   static constexpr int kVoices = 16;
+  static constexpr double kFadeOutMs = 15;
 
   virtual ~SoundBackend() = default;
   virtual bool silent() const = 0;
@@ -24,6 +25,9 @@ class SoundBackend {
   virtual void setLevels(int voice, double volume, double pan) = 0;
   // Ends a voice; it reports no completion.
   virtual void stop(int voice) = 0;
+  // Ends a voice like stop(), the voice free at once, but its sound fades to silence over
+  // kFadeOutMs on the device instead of halting mid-wave.
+  virtual void fadeOut(int voice) = 0;
   // The voices whose playback ended by itself since the last call.
   virtual std::vector<int> takeFinished() = 0;
 

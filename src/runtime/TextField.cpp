@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <cairo.h>
+
 #include <cmath>
 #include <map>
 
@@ -16,26 +18,35 @@ const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr double kGutter = 2;
 
-// Fonts by (pixel size, bold), opened on first use and kept for the run.
+// Fonts by (pixel size, bold), opened on first use and kept for the run (a cache of the font
+// library: never destroyed, so text drawn by later statics still finds it).
+struct FontCache {
+  std::map<std::pair<int, bool>, TtfFont> fonts;
+  bool failed = false;
+};
+
+FontCache& fontCache() {
+  static auto* cache = new FontCache();
+  return *cache;
+}
+
 TTF_Font* font(int px, bool bold) {
-  static std::map<std::pair<int, bool>, TTF_Font*> fonts;
-  static bool failed = false;
-  if (failed) return nullptr;
+  FontCache& cache = fontCache();
+  if (cache.failed) return nullptr;
   auto key = std::make_pair(px, bold);
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    failed = true;
+    cache.failed = true;
     trace(std::string("text: cannot start the font engine: ") + TTF_GetError());
     return nullptr;
   }
-  TTF_Font* f = TTF_OpenFont(bold ? kBoldFont : kRegularFont, px);
+  TtfFont f(TTF_OpenFont(bold ? kBoldFont : kRegularFont, px));
   if (!f) {
-    failed = true;
+    cache.failed = true;
     trace(std::string("text: cannot open the font: ") + TTF_GetError());
     return nullptr;
   }
-  fonts[key] = f;
-  return f;
+  return cache.fonts.emplace(key, std::move(f)).first->second.get();
 }
 
 int textWidthOf(TTF_Font* f, const std::string& s) {
@@ -85,32 +96,28 @@ std::vector<std::string> wrap(TTF_Font* f, const std::string& line, int maxWidth
 
 // An SDL surface of non-premultiplied ARGB8888 painted onto `cr` at (x, y).
 void paintGlyphs(cairo_t* cr, SDL_Surface* s, double x, double y) {
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SdlSurface argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) return;
-  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
-  auto* dst = cairo_image_surface_get_data(img);
-  int dstStride = cairo_image_surface_get_stride(img);
-  SDL_LockSurface(argb);
+  CairoSurface img(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h));
+  auto* dst = cairo_image_surface_get_data(img.get());
+  int dstStride = cairo_image_surface_get_stride(img.get());
+  SDL_LockSurface(argb.get());
   for (int row = 0; row < argb->h; ++row) {
     auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
     auto* out = reinterpret_cast<std::uint32_t*>(dst + row * dstStride);
     for (int col = 0; col < argb->w; ++col) out[col] = PixelOps::premultiply(in[col]);
   }
-  SDL_UnlockSurface(argb);
-  cairo_surface_mark_dirty(img);
-  cairo_set_source_surface(cr, img, x, y);
+  SDL_UnlockSurface(argb.get());
+  cairo_surface_mark_dirty(img.get());
+  cairo_set_source_surface(cr, img.get(), x, y);
   cairo_paint(cr);
-  cairo_surface_destroy(img);
-  SDL_FreeSurface(argb);
 }
 
 }  // namespace
 
 TextField::TextField() = default;
 
-TextField::~TextField() {
-  if (pixels_) cairo_surface_destroy(pixels_);
-}
+TextField::~TextField() = default;
 
 void TextField::changed() {
   dirty_ = true;
@@ -179,8 +186,7 @@ double TextField::textHeight() const {
 void TextField::layout() const {
   if (!dirty_) return;
   dirty_ = false;
-  if (pixels_) cairo_surface_destroy(pixels_);
-  pixels_ = nullptr;
+  pixels_.reset();
   textW_ = textH_ = 0;
   TTF_Font* f = font(std::max(1, static_cast<int>(std::lround(format_.size))), format_.bold);
   if (!f || text_.empty()) return;
@@ -200,9 +206,10 @@ void TextField::layout() const {
   }
   textH_ = static_cast<double>(skip) * (lines.size() - 1) + height;
   if (textW_ <= 0) return;
-  pixels_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(textW_)),
-                                       static_cast<int>(std::ceil(textH_)));
-  cairo_t* cr = cairo_create(pixels_);
+  pixels_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(textW_)),
+                                            static_cast<int>(std::ceil(textH_))));
+  CairoContext context(cairo_create(pixels_.get()));
+  cairo_t* cr = context.get();
   SDL_Color color{static_cast<Uint8>((format_.color >> 16) & 0xFF), static_cast<Uint8>((format_.color >> 8) & 0xFF),
                   static_cast<Uint8>(format_.color & 0xFF), 255};
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -210,12 +217,9 @@ void TextField::layout() const {
     if (format_.align == TextAlign::Center) offset = (textW_ - widths[i]) / 2;
     if (format_.align == TextAlign::Right) offset = textW_ - widths[i];
     if (lines[i].empty()) continue;
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), color)) {
-      paintGlyphs(cr, s, std::floor(offset), static_cast<double>(skip) * i);
-      SDL_FreeSurface(s);
-    }
+    if (SdlSurface s{TTF_RenderUTF8_Blended(f, lines[i].c_str(), color)})
+      paintGlyphs(cr, s.get(), std::floor(offset), static_cast<double>(skip) * i);
   }
-  cairo_destroy(cr);
 }
 
 bool TextField::contentBounds(bool, Rectangle& out) const {
@@ -239,7 +243,7 @@ void TextField::drawContent(RenderContext& ctx, const Matrix& m, double alpha) c
   cairo_set_matrix(cr, &cm);
   cairo_rectangle(cr, 0, 0, boxW_, boxH_);
   cairo_clip(cr);
-  cairo_set_source_surface(cr, pixels_, std::floor(x), kGutter);
+  cairo_set_source_surface(cr, pixels_.get(), std::floor(x), kGutter);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
 }

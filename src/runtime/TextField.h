@@ -1,9 +1,8 @@
 #pragma once
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/TextFormat.h"
 
@@ -57,7 +56,7 @@ class TextField : public DisplayObject {
   bool multiline_ = false, wordWrap_ = false, selectable_ = true;
   mutable bool dirty_ = true;
   mutable double textW_ = 0, textH_ = 0;
-  mutable cairo_surface_t* pixels_ = nullptr;  // the laid-out text, textW_ x textH_ (rounded up)
+  mutable CairoSurface pixels_;  // the laid-out text, textW_ x textH_ (rounded up)
 };
 
 }  // namespace runtime

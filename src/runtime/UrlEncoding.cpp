@@ -1,22 +1,37 @@
 #include "runtime/UrlEncoding.h"
 
+#include <array>
+
 namespace runtime {
 
-std::string UrlEncoding::percentEncode(std::string_view text) {
+void UrlEncoding::appendPercentEncoded(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
+  static const auto unreserved = [] {
+    std::array<bool, 256> keep{};
+    for (int c = 0; c < 256; ++c)
+      keep[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~';
+    return keep;
+  }();
+  std::size_t size = out.size();
+  for (unsigned char c : text) size += unreserved[c] ? 1 : 3;
+  std::size_t at = out.size();
+  out.resize(size);
+  char* o = out.data() + at;
   for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char>(c);
+    if (unreserved[c]) {
+      *o++ = static_cast<char>(c);
     } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
+      *o++ = '%';
+      *o++ = hex[c >> 4];
+      *o++ = hex[c & 15];
     }
   }
+}
+
+std::string UrlEncoding::percentEncode(std::string_view text) {
+  std::string out;
+  appendPercentEncoded(out, text);
   return out;
 }
 
@@ -24,9 +39,9 @@ std::string UrlEncoding::formEncode(const FormFields& fields) {
   std::string out;
   for (const auto& [key, value] : fields) {
     if (!out.empty()) out += '&';
-    out += percentEncode(key);
+    appendPercentEncoded(out, key);
     out += '=';
-    out += percentEncode(value);
+    appendPercentEncoded(out, value);
   }
   return out;
 }

@@ -88,6 +88,7 @@ struct UrlLoader::Transfer {
   double timeoutMs = 0;
   bool opened = false;
   std::size_t reported = 0;  // bytes at the last "progress"
+  std::string body;          // the POST body, sent from here (libcurl does not copy it)
   // A failure decided before anything was sent, delivered by the next poll.
   std::string failType, failText;
 
@@ -253,7 +254,7 @@ bool UrlLoader::isLoopbackUrl(const std::string& url) {
 
 std::size_t UrlLoader::activeCount() { return HttpClient::instance().active.size(); }
 
-void UrlLoader::load(const UrlRequest& request) {
+void UrlLoader::load(UrlRequest request) {
   close();
   HttpClient& client = HttpClient::instance();
   data_.clear();
@@ -294,7 +295,10 @@ void UrlLoader::load(const UrlRequest& request) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  long connectTimeout = timeout;
+  if (std::isfinite(request.connectTimeoutMs) && request.connectTimeoutMs >= 1)
+    connectTimeout = std::min(timeout, std::lround(request.connectTimeoutMs));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectTimeout);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -307,9 +311,9 @@ void UrlLoader::load(const UrlRequest& request) {
   curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
   if (loopback) curl_easy_setopt(e, CURLOPT_PROXY, "");   // never send loopback traffic to a proxy
   if (request.method == UrlRequest::Method::Post) {
-    std::string body = UrlEncoding::formEncode(request.fields);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    t.body = request.body.empty() ? UrlEncoding::formEncode(request.fields) : std::move(request.body);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());
   }
   if (curl_multi_add_handle(client.multi, e) != CURLM_OK) {
     curl_easy_cleanup(e);

@@ -20,7 +20,7 @@ class UrlLoader : public EventDispatcher {
   UrlLoader();
   ~UrlLoader() override;
 
-  void load(const UrlRequest& request);
+  void load(UrlRequest request);
   void close();
 
   bool loading() const { return transfer_ != nullptr; }

@@ -128,12 +128,12 @@ TEST_F(Bodies, StaticBodiesAndShapesChangedInTheSpaceTakePart) {
   b->setPosition({300, 300});
   run(45);
   EXPECT_LT(b->position().y, 370);  // rests on the lower circle now
-  EXPECT_THROW(b->addPolygon(std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}}), std::invalid_argument);
-  EXPECT_THROW(b->addCircle(0), std::invalid_argument);
+  EXPECT_THROW(b->addPolygon(std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}}), runtime::ArgumentError);
+  EXPECT_THROW(b->addCircle(0), runtime::ArgumentError);
 }
 
 TEST(CallbackTypes, OnlySixtyFourFit) {
-  EXPECT_THROW(CallbackType(64), std::out_of_range);
+  EXPECT_THROW(CallbackType(64), runtime::RangeError);
   EXPECT_EQ(CallbackType(63).mask(), 1ull << 63);
   BodyPtr b = Body::create();
   b->addCallbackType(CallbackType(3));
@@ -142,6 +142,54 @@ TEST(CallbackTypes, OnlySixtyFourFit) {
   EXPECT_FALSE(b->hasCallbackType(CallbackType(3)));
   EXPECT_TRUE(b->hasCallbackType(CallbackType(5)));
   EXPECT_TRUE(b->hasCallbackType(CallbackType::any()));
+}
+
+TEST(ComposedBodies, ManyPiecesWeighAsTheirWholeAndADensityChangeReachesThemOnce) {
+  // 20 x 20 cells of 10 px against one 200 px box around the same centre.
+  auto m = Material::create(0, 1, 1, 2);
+  BodyPtr cells = Body::create();
+  for (int i = 0; i < 400; ++i) cells->addBox(10, 10, {5.0 + 10 * (i % 20), 5.0 + 10 * (i / 20)}, m);
+  BodyPtr whole = Body::create();
+  whole->addBox(200, 200, {100, 100}, Material::create(0, 1, 1, 2));
+  EXPECT_NEAR(cells->mass(), whole->mass(), 1e-6);
+  EXPECT_NEAR(cells->centreOfMass().x, 100, 1e-9);
+  EXPECT_NEAR(cells->centreOfMass().y, 100, 1e-9);
+  // Each cell turns about its own centre as well: the sum of the parts equals the whole.
+  EXPECT_NEAR(cells->moment() / whole->moment(), 1.0, 1e-9);
+  m->setDensity(1);
+  EXPECT_NEAR(cells->mass(), whole->mass() / 2, 1e-6);
+  cells->setMaterial(Material::create(0, 1, 1, 0));  // no density: weighed by area
+  EXPECT_NEAR(cells->mass(), 200 * 200, 1e-6);
+}
+
+TEST_F(Bodies, InteractionsCanBeWalkedInPlace) {
+  ground(kFloor);
+  BodyPtr a = ball({300, 471});
+  BodyPtr b = ball({356, 471});  // overlapping a a little
+  run(3);
+  std::vector<Interaction> copied = a->interactions();
+  ASSERT_EQ(copied.size(), 2u);
+  std::size_t seen = 0;
+  a->forEachInteraction([&](const InteractionView& v) {
+    ASSERT_LT(seen, copied.size());
+    const Interaction& c = copied[seen++];
+    EXPECT_EQ(v.other, c.other);
+    EXPECT_EQ(v.kind, c.kind);
+    ASSERT_EQ(v.contacts.size(), c.contacts.size());
+    std::size_t i = 0;
+    for (Contact contact : v.contacts) {
+      EXPECT_EQ(contact.normal, c.contacts[i].normal);
+      EXPECT_EQ(contact.point, c.contacts[i].point);
+      ++i;
+    }
+  });
+  EXPECT_EQ(seen, 2u);
+  // Seen from the other body, the normals turn round.
+  b->forEachInteraction([&](const InteractionView& v) {
+    if (v.other != a.get()) return;
+    ASSERT_FALSE(v.contacts.empty());
+    EXPECT_LT(v.contacts[0].normal.x, -0.9);
+  });
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "physics/Body.h"
@@ -14,6 +17,25 @@ namespace physics_test {
 using namespace physics;
 
 constexpr double kStep = 1.0 / 45;
+
+// Bit pattern of every body's state, folded into one number; bodies in the order of their user
+// data's `kind` (give every body its own).
+inline std::uint64_t stateHash(const Space& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  std::vector<const Body*> all;
+  for (auto& b : s.bodies()) all.push_back(b.get());
+  std::sort(all.begin(), all.end(), [](const Body* a, const Body* b) { return a->userData().kind < b->userData().kind; });
+  for (const Body* b : all) {
+    mix(b->position().x), mix(b->position().y), mix(b->rotation());
+    mix(b->velocity().x), mix(b->velocity().y), mix(b->angularVelocity());
+  }
+  return h;
+}
 
 // A space with the game's gravity and iteration counts.
 class PhysicsFixture : public ::testing::Test {

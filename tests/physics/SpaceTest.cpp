@@ -1,9 +1,11 @@
-#include <cstring>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "PhysicsFixture.h"
 #include "physics/PivotJoint.h"
+#include "runtime/Errors.h"
 
 namespace physics_test {
 namespace {
@@ -310,24 +312,6 @@ TEST_F(Listeners, ReportPenetrationAndTheSwappedFlag) {
   EXPECT_EQ(crate->position().y, 488);  // a driven body stays where it is put
 }
 
-// Bit pattern of every body's state, folded into one number.
-std::uint64_t stateHash(const Space& s) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&](double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    h = (h ^ bits) * 1099511628211ull;
-  };
-  std::vector<const Body*> all;
-  for (auto& b : s.bodies()) all.push_back(b.get());
-  std::sort(all.begin(), all.end(), [](const Body* a, const Body* b) { return a->userData().kind < b->userData().kind; });
-  for (const Body* b : all) {
-    mix(b->position().x), mix(b->position().y), mix(b->rotation());
-    mix(b->velocity().x), mix(b->velocity().y), mix(b->angularVelocity());
-  }
-  return h;
-}
-
 struct Bouncer {
   int hits = 0;
   void onBegin(const InteractionReport& r) {
@@ -390,6 +374,197 @@ TEST_F(PhysicsFixture, PivotJointHoldsWhileBothBodiesAreIn) {
   space.remove(pin);
   run(45);
   EXPECT_GT((bob->position() - Vec2{300, 300}).length(), 150);  // falls freely
+}
+
+
+// A begin listener takes a ball out and puts it back at its spawn point (ending all its contacts at
+// once); an end listener spins the other body by the order in which the ends arrive.
+struct Juggle {
+  Space* space;
+  int begins = 0;
+  int ends = 0;
+  void onBegin(const InteractionReport& r) {
+    if (++begins % 4) return;
+    BodyPtr ball = r.first.shared_from_this();
+    space->remove(ball);
+    ball->setPosition({200 + 23.0 * (begins % 25), 60});
+    space->add(ball);
+  }
+  void onEnd(const InteractionReport& r) {
+    ++ends;
+    if (r.second.isSimulated()) r.second.setAngularVelocity((ends % 7) - 3);
+  }
+};
+
+std::uint64_t mutatingScene(std::size_t junk) {
+  // Junk of varying sizes first, so that the space's memory lands elsewhere on every run.
+  std::vector<std::unique_ptr<char[]>> filler;
+  for (std::size_t i = 0; i < junk; ++i) filler.emplace_back(new char[16 + (i * 37) % 700]);
+  Space s;
+  s.setGravity({0, 980});
+  BodyPtr g = Body::create(BodyType::Static);
+  g->userData().kind = 1;
+  const std::vector<Vec2> valley = {{0, 200}, {70, 200}, {70, 600}, {500, 700}, {930, 600}, {930, 200}, {1000, 200}, {1000, 760}, {0, 760}};
+  for (auto& p : ConvexSplit::split(valley).pieces) g->addPolygon(p, Material::create(0.05, 1, 1, 2, 3));
+  g->addCallbackType(kGround);
+  s.add(g);
+  for (std::uint32_t i = 0; i < 40; ++i) {
+    BodyPtr b = Body::create();
+    b->userData().kind = 10 + i;
+    if (i % 2) {
+      b->addBox(34, 34, {}, Material::create(0, 0.4, 0.6, 1, 5));
+      b->addCallbackType(kPlatform);
+    } else {
+      b->addCircle(15, {}, Material::create(0.3, 1, 1, 1, 1));
+      b->addCallbackType(kHero);
+      b->setContinuousCollision(i % 4 == 0);
+    }
+    b->setPosition({120 + 19.0 * i, 120 - 40.0 * (i % 3)});
+    s.add(b);
+  }
+  Juggle j{&s};
+  s.addListener({InteractionEvent::Begin, InteractionKind::Collision, kHero, kPlatform, InteractionHandler::bind<&Juggle::onBegin>(&j)});
+  s.addListener({InteractionEvent::End, InteractionKind::Collision, kHero, CallbackType::any(), InteractionHandler::bind<&Juggle::onEnd>(&j)});
+  for (int i = 0; i < 900; ++i) s.step(kStep);
+  EXPECT_GT(j.begins, 40);
+  EXPECT_GT(j.ends, 100);
+  return stateHash(s);
+}
+
+TEST(Determinism, MutatingListenersGiveOneFinalStateWhateverTheHeapLayout) {
+  std::uint64_t first = mutatingScene(0);
+  for (std::size_t junk : {1u, 7u, 61u, 400u, 3000u}) EXPECT_EQ(mutatingScene(junk), first) << junk << " junk blocks first";
+}
+
+// Counts Begin and End per body pair and notes every End that has no open Begin.
+struct Pairing {
+  std::map<std::pair<const Body*, const Body*>, int> open;
+  int begins = 0;
+  int ends = 0;
+  int unmatched = 0;
+  static std::pair<const Body*, const Body*> key(const InteractionReport& r) {
+    return std::minmax<const Body*>(&r.first, &r.second);
+  }
+  void onBegin(const InteractionReport& r) {
+    ++begins;
+    if (++open[key(r)] > 1) ++unmatched;
+  }
+  void onEnd(const InteractionReport& r) {
+    ++ends;
+    if (--open[key(r)] < 0) ++unmatched;
+  }
+};
+
+struct Unreliable {
+  int calls = 0;
+  void onBegin(const InteractionReport&) {
+    if (++calls % 2) throw std::runtime_error("listener failed");
+  }
+  PreAnswer onPre(const PreReport&) {
+    if (++calls % 3 == 0) throw std::runtime_error("rule failed");
+    return PreAnswer::Accept;
+  }
+};
+
+TEST_F(Listeners, EveryBeginGetsItsEndAndEveryListenerRunsWhenHandlersThrow) {
+  ground({{0, 500}, {1000, 500}, {1000, 560}, {0, 560}})->addCallbackType(kGround);
+  std::vector<BodyPtr> balls;
+  for (int i = 0; i < 16; ++i) {
+    BodyPtr b = ball({60.0 + 55 * i, 300.0 - 35 * (i % 4)}, 20);
+    b->shapes()[0]->material()->setElasticity(0.9);
+    b->addCallbackType(kHero);
+    balls.push_back(b);
+  }
+  Unreliable pre, first;
+  Pairing pairing;
+  space.addPreListener({InteractionKind::Collision, kHero, CallbackType::any(), PreHandler::bind<&Unreliable::onPre>(&pre)});
+  // The throwing listener comes first: those after it still hear every event.
+  space.addListener({InteractionEvent::Begin, InteractionKind::Collision, kHero, CallbackType::any(),
+                     InteractionHandler::bind<&Unreliable::onBegin>(&first)});
+  space.addListener({InteractionEvent::Begin, InteractionKind::Collision, kHero, CallbackType::any(),
+                     InteractionHandler::bind<&Pairing::onBegin>(&pairing)});
+  space.addListener({InteractionEvent::End, InteractionKind::Collision, kHero, CallbackType::any(),
+                     InteractionHandler::bind<&Pairing::onEnd>(&pairing)});
+  int thrown = 0;
+  for (int i = 0; i < 300; ++i) {
+    try {
+      space.step(kStep);
+    } catch (const std::runtime_error&) {
+      ++thrown;
+    }
+    EXPECT_FALSE(space.locked());
+  }
+  EXPECT_GT(thrown, 10);
+  EXPECT_GT(pairing.begins, 30);
+  EXPECT_EQ(pairing.begins, first.calls);  // nobody missed an event that another threw on
+  for (auto& b : balls) space.remove(b);
+  try {
+    space.step(kStep);  // the ends of the removals
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(pairing.unmatched, 0);
+  EXPECT_EQ(pairing.begins, pairing.ends);
+  for (auto& [bodies, count] : pairing.open) EXPECT_EQ(count, 0);
+}
+
+struct Order {
+  std::vector<int> calls;
+  template <int N>
+  void on(const InteractionReport&) {
+    calls.push_back(N);
+  }
+};
+
+TEST_F(Listeners, RunInTheOrderTheyWereAddedWhateverTypesFindThem) {
+  BodyPtr zone = Body::create(BodyType::Static);
+  zone->addBox(200, 100).setSensor(true);
+  zone->setPosition({500, 500});
+  zone->addCallbackType(kSensor);
+  space.add(zone);
+  BodyPtr hero = ball({500, 380}, 20);
+  hero->addCallbackType(kHero);
+  hero->addCallbackType(kSwitch);
+  Order order;
+  const InteractionEvent begin = InteractionEvent::Begin;
+  const InteractionKind sensor = InteractionKind::Sensor;
+  space.addListener({begin, sensor, kSwitch, kSensor, InteractionHandler::bind<&Order::on<1>>(&order)});
+  space.addListener({begin, sensor, CallbackType::any(), CallbackType::any(), InteractionHandler::bind<&Order::on<2>>(&order)});
+  space.addListener({begin, sensor, kSensor, kHero, InteractionHandler::bind<&Order::on<3>>(&order)});
+  space.addListener({begin, sensor, CallbackType::any(), kSensor, InteractionHandler::bind<&Order::on<4>>(&order)});
+  space.addListener({begin, sensor, kHero, CallbackType::any(), InteractionHandler::bind<&Order::on<5>>(&order)});
+  space.addListener({begin, sensor, kGround, kSensor, InteractionHandler::bind<&Order::on<6>>(&order)});
+  space.removeListener({begin, sensor, kSensor, kHero, InteractionHandler::bind<&Order::on<3>>(&order)});
+  space.addListener({begin, sensor, kSensor, kHero, InteractionHandler::bind<&Order::on<3>>(&order)});
+  run(20);
+  EXPECT_EQ(order.calls, (std::vector<int>{1, 2, 4, 5, 3}));
+}
+
+TEST_F(PhysicsFixture, TheGroundBodyStaysInItsSpace) {
+  const BodyPtr& groundBody = space.groundBody();
+  EXPECT_THROW(space.remove(groundBody), runtime::ArgumentError);
+  Space other;
+  EXPECT_THROW(other.add(groundBody), runtime::ArgumentError);
+  EXPECT_THROW(space.add(other.groundBody()), runtime::ArgumentError);
+  other.remove(groundBody);  // not a member there: nothing to do
+  // From a pre-listener as well: the refusal comes out of the step.
+  BodyPtr b = ball({500, 472});
+  ground({{0, 500}, {1000, 500}, {1000, 560}, {0, 560}})->addCallbackType(kGround);
+  struct Evict {
+    Space* space;
+    PreAnswer onPre(const PreReport&) {
+      space->remove(space->groundBody());
+      return PreAnswer::Accept;
+    }
+  } evict{&space};
+  space.addPreListener({InteractionKind::Collision, CallbackType::any(), kGround, PreHandler::bind<&Evict::onPre>(&evict)});
+  EXPECT_THROW(run(3), runtime::ArgumentError);
+  EXPECT_TRUE(space.contains(*groundBody));
+  EXPECT_FALSE(other.contains(*groundBody));
+  EXPECT_TRUE(other.contains(*other.groundBody()));
+  auto pin = PivotJoint::create(groundBody, b, Vec2{500, 300});
+  space.add(pin);
+  run(3);  // still the world's anchor
+  EXPECT_TRUE(space.contains(*pin));
 }
 
 }  // namespace

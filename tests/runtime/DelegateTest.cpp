@@ -43,3 +43,38 @@ TEST(Delegate, CallsAndComparesByTarget) {
   EXPECT_NE(c1, c2);
   EXPECT_FALSE(runtime::Delegate<void(int)>());
 }
+
+namespace {
+// A recyclable object whose life the test ends by hand, as a free list would.
+struct Recycled : runtime::Recyclable {
+  int hits = 0;
+  void add(int n) { hits += n; }
+  int value() const { return 7; }
+  void endLife() {
+    fileInFreeList();
+    takeFromFreeList();
+  }
+};
+}  // namespace
+
+TEST(Delegate, BoundToARecycledObjectItExpiresWithTheLife) {
+  Recycled r;
+  auto old = runtime::delegate<&Recycled::add>(&r);
+  auto read = runtime::delegate<&Recycled::value>(&r);
+  old(1);
+  EXPECT_FALSE(old.expired());
+  r.endLife();  // the same object, handed out again
+  auto fresh = runtime::delegate<&Recycled::add>(&r);
+  EXPECT_TRUE(old.expired());
+  EXPECT_FALSE(fresh.expired());
+  old(5);        // dropped
+  EXPECT_EQ(read(), 0);  // a dropped call returns R()
+  fresh(2);
+  EXPECT_EQ(r.hits, 3);
+  EXPECT_NE(old, fresh);  // a registration of the old life does not stand for the new one
+  EXPECT_EQ(fresh, runtime::delegate<&Recycled::add>(&r));
+
+  Counter plain;  // not recyclable: never expires
+  auto d = runtime::delegate<&Counter::add>(&plain);
+  EXPECT_FALSE(d.expired());
+}

@@ -50,6 +50,10 @@ TEST(UrlEncoding, PercentAndFormTables) {
   EXPECT_EQ(UrlEncoding::formEncode({{"domain", "gorlin_5"}, {"data", "{\"a\":1}"}, {"e", ""}}),
             "domain=gorlin_5&data=%7B%22a%22%3A1%7D&e=");
   EXPECT_EQ(UrlEncoding::formEncode({}), "");
+  std::string pieces = "data=";
+  UrlEncoding::appendPercentEncoded(pieces, "{\"a\"");
+  UrlEncoding::appendPercentEncoded(pieces, ":1}");
+  EXPECT_EQ(pieces, "data=%7B%22a%22%3A1%7D");
 }
 
 TEST(Zlib, RoundTripsBothFormatsAndRejectsCorruptInput) {

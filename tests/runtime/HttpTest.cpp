@@ -219,6 +219,14 @@ TEST_F(HttpTest, FormPostSendsEncodedFields) {
   run(loader, rec, r);
   EXPECT_EQ(rec.milestones(), (Events{"open", "httpStatus", "complete"}));
   EXPECT_EQ(loader.data(), R"(application/x-www-form-urlencoded|gorlin_5|{"events":[{"event_type":"a b"}]}|)");
+
+  // A body encoded beforehand goes as it is, in place of the fields.
+  UrlLoader encoded;
+  Recorder rec2;
+  r.fields = {{"domain", "ignored"}};
+  r.body = "domain=pre&data=%7B%7D&empty=";
+  run(encoded, rec2, r);
+  EXPECT_EQ(encoded.data(), "application/x-www-form-urlencoded|pre|{}|");
 }
 
 TEST_F(HttpTest, FailuresEndInStatusThenError) {

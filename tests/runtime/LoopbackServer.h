@@ -14,6 +14,10 @@ class LoopbackServer {
   LoopbackServer() {
     server_.set_tcp_nodelay(true);
     server_.set_keep_alive_max_count(1);
+    server_.set_socket_options([this](socket_t sock) {
+      httplib::default_socket_options(sock);
+      socket_ = sock;
+    });
   }
   ~LoopbackServer() { stop(); }
   LoopbackServer(const LoopbackServer&) = delete;
@@ -23,6 +27,9 @@ class LoopbackServer {
 
   void start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
+    // The library listens with a backlog of 5: a burst of connections from one frame would
+    // have its surplus SYNs dropped and retried a second later, past the clients' time-outs.
+    if (socket_ != INVALID_SOCKET) ::listen(socket_, SOMAXCONN);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -52,6 +59,7 @@ class LoopbackServer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  socket_t socket_ = INVALID_SOCKET;
   std::mutex mutex_;
   std::condition_variable cv_;
   bool stopping_ = false;

@@ -187,6 +187,38 @@ TEST_F(SoundTest, StoppedChannelsReportNoCompletion) {
   EXPECT_FALSE(silent().playing(0));
 }
 
+TEST_F(SoundTest, StoppingALoopingEffectFadesItButFreesItsVoiceAtOnce) {
+  auto beep = Sound::byClass("Beep");
+  auto track = Sound::byClass("Track_1");
+  struct Case {
+    std::shared_ptr<Sound> sound;
+    int loops;
+    bool fades;
+  } cases[] = {
+      {beep, 99, true},    // a looping effect
+      {beep, 0, false},    // a one-shot stops at once
+      {track, 99, false},  // so does the music
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sound->className() + " x" + std::to_string(c.loops));
+    CompleteCounter counter;
+    auto ch = c.sound->play(0, c.loops);
+    ASSERT_TRUE(ch);
+    ch->addEventListener(Event::SOUND_COMPLETE, delegate<&CompleteCounter::onComplete>(&counter));
+    Clock::setVirtualMillis(Clock::millis() + 300);
+    ch->stop();
+    EXPECT_EQ(silent().fadedOut(0), c.fades);
+    EXPECT_FALSE(silent().playing(0));
+    EXPECT_DOUBLE_EQ(ch->position(), 300);
+    auto next = beep->play();  // the voice is free at once
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(silent().playing(0));
+    next->stop();
+    advanceTo(Clock::millis() + 200000);
+    EXPECT_EQ(counter.count, 0);
+  }
+}
+
 TEST_F(SoundTest, AllChannelsBusyGivesNoChannelUntilOneEnds) {
   auto beep = Sound::byClass("Beep");
   auto track = Sound::byClass("Track_1");

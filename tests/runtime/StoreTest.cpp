@@ -173,18 +173,55 @@ TEST_F(StoreTest, EveryValueKindAndAnObjectSurviveARestart) {
   EXPECT_TRUE(traces_.empty());
 }
 
-TEST_F(StoreTest, UnknownAliasReadsAsNullAndTheRestSurvives) {
+TEST_F(StoreTest, AnObjectOfAnUnknownClassIsKeptAsItsBytesAndWrittenBackUnchanged) {
   SharedObject* so = SharedObject::getLocal("aliases");
   so->data()["a"] = Value(std::static_pointer_cast<Externalizable>(std::make_shared<Unregistered>()));
   so->data()["b"] = "kept";
   ASSERT_EQ(so->flush(), SharedObject::FlushStatus::Flushed);
   SharedObject::closeAllForTests();
+  const auto file = SharedObject::fileOf("aliases");
+  const std::string stored = readFile(file);
 
   SharedObject* again = SharedObject::getLocal("aliases");
   ASSERT_NE(again->data().get("a"), nullptr);
-  EXPECT_TRUE(again->data().get("a")->isNull());
+  auto undecoded = std::dynamic_pointer_cast<UndecodedObject>(again->data().get("a")->object());
+  ASSERT_TRUE(undecoded);
+  EXPECT_EQ(undecoded->classAlias(), "test.NeverRegistered");
   EXPECT_EQ(again->data().get("b")->asString(), "kept");
   EXPECT_TRUE(traced("test.NeverRegistered"));
+  ASSERT_EQ(again->flush(), SharedObject::FlushStatus::Flushed);
+  EXPECT_EQ(readFile(file), stored);  // byte for byte
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".bad"));
+
+  // Data that drops the object keeps the file that holds it aside before writing.
+  again->data()["a"] = 1;
+  ASSERT_EQ(again->flush(), SharedObject::FlushStatus::Flushed);
+  EXPECT_EQ(readFile(file.string() + ".bad"), stored);
+  EXPECT_TRUE(traced("aliases.rqs.bad"));
+  traces_.clear();
+  again->data()["b"] = "changed";  // nothing undecoded is left to protect
+  ASSERT_EQ(again->flush(), SharedObject::FlushStatus::Flushed);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".bad.1"));
+
+  // So does clear().
+  SharedObject::closeAllForTests();
+  writeFile(file, stored);
+  SharedObject::getLocal("aliases")->clear();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(readFile(file.string() + ".bad.1"), stored);
+}
+
+TEST_F(StoreTest, ASecondUnreadableFileNeverReplacesTheFirstKeptAside) {
+  const auto file = SharedObject::fileOf("slot");
+  for (const char* bytes : {"first broken file", "second broken file", "third"}) {
+    writeFile(file, bytes);
+    SharedObject::getLocal("slot");
+    SharedObject::closeAllForTests();
+  }
+  EXPECT_EQ(readFile(file.string() + ".bad"), "first broken file");
+  EXPECT_EQ(readFile(file.string() + ".bad.1"), "second broken file");
+  EXPECT_EQ(readFile(file.string() + ".bad.2"), "third");
+  EXPECT_TRUE(traced("kept aside as slot.rqs.bad.2"));
 }
 
 TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
@@ -236,6 +273,19 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(readFile(bad), c.bytes);
     SharedObject::closeAllForTests();
   }
+
+  // A second unreadable file is kept beside the first, never over it.
+  auto file = SharedObject::fileOf("slot");
+  for (const char* kept : {".bad", ".bad.1", ".bad.2"}) std::filesystem::remove(file.string() + kept);
+  writeFile(file, "first broken");
+  SharedObject::getLocal("slot");
+  SharedObject::closeAllForTests();
+  writeFile(file, "second broken");
+  traces_.clear();
+  SharedObject::getLocal("slot");
+  EXPECT_EQ(readFile(file.string() + ".bad"), "first broken");
+  EXPECT_EQ(readFile(file.string() + ".bad.1"), "second broken");
+  EXPECT_TRUE(traced("slot.rqs.bad.1"));
 }
 
 TEST_F(StoreTest, DeeplyNestedStoredDataIsRefusedWithoutCrashing) {

@@ -141,14 +141,14 @@ TEST(PointerList, PointersStandForObjectsInManyLists) {
   EXPECT_EQ(inLayer->object, reinterpret_cast<TK_GameObject*>(&object));
   EXPECT_EQ(layer.firstItem, nullptr);
 
-  std::size_t pool = TK_ObjectPointer::poolSize();
+  std::size_t pool = TK_ObjectPointer::poolLength();
   cell.removeAll();  // pools every pointer
-  EXPECT_EQ(TK_ObjectPointer::poolSize(), pool + 1);
+  EXPECT_EQ(TK_ObjectPointer::poolLength(), pool + 1);
   EXPECT_EQ(inCell->object, nullptr);
   inCell->dispose();  // a stale holder's dispose does not pool it twice
-  EXPECT_EQ(TK_ObjectPointer::poolSize(), pool + 1);
+  EXPECT_EQ(TK_ObjectPointer::poolLength(), pool + 1);
   inLayer->dispose();
-  EXPECT_EQ(TK_ObjectPointer::poolSize(), pool + 2);
+  EXPECT_EQ(TK_ObjectPointer::poolLength(), pool + 2);
   EXPECT_EQ(inLayer->object, nullptr);
   EXPECT_EQ(TK_ObjectPointer::create(nullptr), inLayer);  // last disposed, first handed out
   inLayer->dispose();
@@ -216,10 +216,10 @@ TEST(JointsList, EmptyingDisposesJointsOnBothObjects) {
   EXPECT_EQ(j1.closed, 1);
   EXPECT_EQ(j2.closed, 1);
 
-  std::size_t pool = TK_JointsListOf<Axis>::poolSize();
+  std::size_t pool = TK_JointsListOf<Axis>::poolLength();
   mine->dispose();
   mine->dispose();
-  EXPECT_EQ(TK_JointsListOf<Axis>::poolSize(), pool + 1);
+  EXPECT_EQ(TK_JointsListOf<Axis>::poolLength(), pool + 1);
   EXPECT_EQ(TK_JointsListOf<Axis>::create(), mine);
   mine->dispose();
   theirs->dispose();

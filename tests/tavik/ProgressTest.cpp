@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Externalizable.h"
 #include "runtime/Log.h"
 #include "runtime/SharedObject.h"
 #include "runtime/TempDataDir.h"
@@ -173,4 +174,35 @@ TEST_F(ProgressTest, UnreadableSlotIsKeptAside) {
   EXPECT_TRUE(keptAside);
   progress.clearSlot("slot");
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(GameScoreAlias, IsRegisteredBeforeAnyStoreIsOpened) {
+  // No TK_GameProgress has been made in this test.
+  EXPECT_TRUE(std::dynamic_pointer_cast<TK_GameScore>(runtime::makeByAlias(TK_GameScore::ALIAS)));
+}
+
+namespace {
+// A record of a class this build does not know (a later version's, say).
+struct LaterRecord : runtime::Externalizable {
+  std::string classAlias() const override { return "tavik.platform.progress.TK_GameScoreV2"; }
+  void writeExternal(runtime::DataOutput& out) const override { out.writeUTF("progress of a later version"); }
+  void readExternal(runtime::DataInput&) override {}
+};
+}  // namespace
+
+TEST_F(ProgressTest, ASlotWhoseRecordCannotBeReadIsKeptAsideNotOverwritten) {
+  runtime::SharedObject* store = runtime::SharedObject::getLocal("slot");
+  store->data()[TK_GameProgress::SCORE] = runtime::Value(std::make_shared<LaterRecord>());
+  ASSERT_EQ(store->flush(), runtime::SharedObject::FlushStatus::Flushed);
+  runtime::SharedObject::closeAllForTests();
+  auto file = runtime::SharedObject::fileOf("slot");
+  std::ifstream in(file, std::ios::binary);
+  std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+  TK_GameProgress progress(30);
+  auto score = progress.loadGame("slot");
+  EXPECT_EQ(score->openedLevels(), 1);  // a fresh record to play on
+  std::ifstream kept(file.string() + ".bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), original);
+  EXPECT_TRUE(stored("slot"));  // and the slot now holds the fresh record
 }

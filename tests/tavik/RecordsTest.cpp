@@ -52,10 +52,10 @@ TEST(Bounds, SecondDisposePoolsOnce) {
   TK_Bounds* b = TK_Bounds::create();
   b->setValues(1, 2, 3, 4);
   b->centerX = 7;
-  std::size_t pool = TK_Bounds::poolSize();
+  std::size_t pool = TK_Bounds::poolLength();
   b->dispose();
   b->dispose();
-  EXPECT_EQ(TK_Bounds::poolSize(), pool + 1);
+  EXPECT_EQ(TK_Bounds::poolLength(), pool + 1);
   TK_Bounds* again = TK_Bounds::create();
   EXPECT_EQ(again, b);
   EXPECT_EQ(again->toString(), "TK_Bounds [left:0, right:0, top:0, bottom:0]");
@@ -119,13 +119,13 @@ TEST(Size, CloneAndText) {
 }
 
 TEST(PointPool, ZeroedOnDisposeAndReused) {
-  runtime::Point* p = TK_PointPool::create(3.7, -2.2);
+  tavik::PooledPoint* p = TK_PointPool::create(3.7, -2.2);
   EXPECT_EQ(p->x, 3);
   EXPECT_EQ(p->y, -2);
-  std::size_t pool = TK_PointPool::poolSize();
+  std::size_t pool = TK_PointPool::poolLength();
   TK_PointPool::dispose(p);
   TK_PointPool::dispose(p);
-  EXPECT_EQ(TK_PointPool::poolSize(), pool + 1);
+  EXPECT_EQ(TK_PointPool::poolLength(), pool + 1);
   EXPECT_EQ(p->x, 0);
   EXPECT_EQ(TK_PointPool::create(1, 1), p);
   TK_PointPool::dispose(p);

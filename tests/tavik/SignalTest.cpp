@@ -126,13 +126,13 @@ TEST_F(SignalTest, PoolsSignalsAndNodes) {
   Plain* s = Plain::create();
   s->add(cb(a));
   s->add(cb(b));
-  std::size_t nodes = tavik::TK_Listener<>::poolSize();
+  std::size_t nodes = tavik::TK_Listener<>::poolLength();
   s->dispose();
-  EXPECT_EQ(tavik::TK_Listener<>::poolSize(), nodes + 2);
+  EXPECT_EQ(tavik::TK_Listener<>::poolLength(), nodes + 2);
   Plain* t = Plain::create();
   EXPECT_EQ(t, s);
   signal->add(cb(c));  // any signal reuses the disposed nodes
-  EXPECT_EQ(tavik::TK_Listener<>::poolSize(), nodes + 1);
+  EXPECT_EQ(tavik::TK_Listener<>::poolLength(), nodes + 1);
   t->dispose();
 }
 

@@ -111,6 +111,48 @@ TEST(ArtLibrary, PreloadBarFillIsChildOneStartingAtTheOrigin) {
   EXPECT_GT(ink->w, 100);
 }
 
+TEST(ArtLibrary, DigitGlyphsLineUpFromTheirTopLeftCorner) {
+  // a bitmap text lays glyphs side by side at y 0 by their widths: every glyph's box starts at
+  // the origin and all glyphs of one style share their height
+  for (int style = 1; style <= 6; ++style) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    std::vector<std::string> glyphs;
+    for (int d = 0; d <= 9; ++d) glyphs.push_back("Digit_" + std::to_string(style) + "_" + std::to_string(d));
+    const bool punctuated = style >= 2 && style <= 4;
+    for (const char* p : {"Colon", "Slash"}) {
+      const std::string name = "Digit_" + std::to_string(style) + "_" + p;
+      EXPECT_EQ(fs::exists(kArt / (name + ".svg")), punctuated) << name;
+      if (punctuated) glyphs.push_back(name);
+    }
+    double height = -1;
+    for (const auto& name : glyphs) {
+      auto s = loadSymbol(name);
+      ASSERT_TRUE(s) << name;
+      EXPECT_EQ(s->viewBox().x, 0) << name;
+      EXPECT_EQ(s->viewBox().y, 0) << name;
+      if (height < 0) height = s->viewBox().h;
+      EXPECT_EQ(s->viewBox().h, height) << name;
+    }
+  }
+}
+
+TEST(ArtLibrary, BarFillsGrowFromTheirLeftEdge) {
+  // the HUD scales the fills in x from their origin; the stars bar's lock is placed in units of
+  // the 158 px fill
+  for (const auto& [name, width] : {std::pair<std::string, double>{"StarsBarMiddle", 158},
+                                    {"TimeBarMiddle", 120}}) {
+    SCOPED_TRACE(name);
+    auto s = loadSymbol(name);
+    ASSERT_TRUE(s);
+    const auto ink = s->ink();
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(ink->x, 0, 0.5);
+    EXPECT_NEAR(ink->w, width, 0.5);
+    EXPECT_LT(ink->y, 0);
+    EXPECT_GT(ink->y + ink->h, 0) << "the origin is on the bar's middle line";
+  }
+}
+
 // Unit polygons of the tile shapes, as the engine's shape table gives them.
 const std::map<std::string, std::vector<std::pair<double, double>>> kShapes = {
     {"RC1", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},       {"RV1", {{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}},

@@ -8,52 +8,13 @@ right of the left one). On the launch screen the title sits at (350, 240) and th
 layout keeps its left half for the hero and centres title and bar 150 px right of their origins."""
 import math
 
-from . import hero, scenery
+from . import font, hero, scenery
 from .palette import *  # noqa: F401,F403
 from .shapes import clip_rect, puff
 from .svg import Symbol, circle, ellipse, g, mix, num, path, poly, rect
 
-# skeletons in a box 56 high, top at y 0; (width, path)
-GLYPHS = {
-    "R": (26, "M0,56 L0,0 L13,0 C30,0 30,28 13,28 L0,28 M12,28 L26,56"),
-    "O": (30, "M15,0 C35,0 35,56 15,56 C-5,56 -5,0 15,0 Z"),
-    "L": (20, "M0,0 L0,56 L20,56"),
-    "Q": (32, "M15,0 C35,0 35,56 15,56 C-5,56 -5,0 15,0 Z M19,40 L32,58"),
-    "U": (28, "M0,0 L0,34 C0,62 28,62 28,34 L28,0"),
-    "E": (21, "M21,0 L0,0 L0,56 L21,56 M0,28 L17,28"),
-    "S": (26, "M25,9 C22,-2 2,-2 1,13 C0,27 26,26 26,41 C26,59 3,60 0,47"),
-    "T": (28, "M0,0 L28,0 M14,0 L14,56"),
-}
-
-
-def _scaled(d, k, dx, dy):
-    """Scales and moves the numbers of a skeleton path (absolute commands only)."""
-    out, num_buf, coords = [], "", []
-    tokens = []
-    i = 0
-    while i < len(d):
-        c = d[i]
-        if c.isalpha():
-            tokens.append(c)
-            i += 1
-        elif c in "-0123456789.":
-            j = i + 1
-            while j < len(d) and d[j] in "0123456789.":
-                j += 1
-            tokens.append(float(d[i:j]))
-            i = j
-        else:
-            i += 1
-    axis = 0
-    for t in tokens:
-        if isinstance(t, str):
-            out.append(t)
-            axis = 0
-        else:
-            v = t * k + (dx if axis == 0 else dy)
-            out.append(num(v) + ("," if axis == 0 else " "))
-            axis ^= 1
-    return "".join(out).replace(" Z", "Z").strip()
+GLYPHS = font.GLYPHS
+_scaled = font.scaled
 
 
 def word(s, text, height, stroke, ow, top_colour, bottom_colour, x0=0.0, yc=0.0, overlap=6.0, centre=False):

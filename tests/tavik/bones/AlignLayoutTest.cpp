@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/Stage.h"
+#include "tavik/OwnedViews.h"
 #include "tavik/platform/display/views/TK_AlignContainer.h"
 #include "tavik/platform/layouts/TK_ViewLayoutH.h"
 #include "tavik/platform/layouts/TK_ViewLayoutV.h"
@@ -33,8 +34,6 @@ class Box : public TK_ViewContainer {
   double x_, y_, w_, h_;
 };
 
-Box* box(double x, double y, double w, double h) { return TK_View::construct<Box>(x, y, w, h); }
-
 struct Pos {
   double x, y;
   bool operator==(const Pos&) const = default;
@@ -46,6 +45,7 @@ Pos inner(TK_AlignContainer* c) { return pos(c->getViewAt(0)->parent()); }
 }  // namespace
 
 TEST(AlignContainer, PutsTheContentsEdgeOrCentreOnItsOrigin) {
+  fixtures::OwnedViews views;
   struct Case {
     const char* h;
     const char* v;
@@ -57,14 +57,14 @@ TEST(AlignContainer, PutsTheContentsEdgeOrCentreOnItsOrigin) {
       {"none", "zero", {0, 0}},             {"zero", "none", {0, 0}},     {"middle", "Top", {0, 0}},
   };
   for (const Case& c : cases) {
-    TK_AlignContainer* a = TK_AlignContainer::create(c.h, c.v);
-    a->addView(box(10, 20, 55.5, 50));
+    TK_AlignContainer* a = views.keep(TK_AlignContainer::create(c.h, c.v));
+    a->addView(views.make<Box>(10, 20, 55.5, 50));
     EXPECT_EQ(inner(a), c.want) << c.h << "/" << c.v;
     a->dispose();
   }
 
-  TK_AlignContainer* a = TK_AlignContainer::create("center", "center");
-  a->addView(box(0, 0, 100, 50));
+  TK_AlignContainer* a = views.keep(TK_AlignContainer::create("center", "center"));
+  a->addView(views.make<Box>(0, 0, 100, 50));
   EXPECT_EQ(inner(a), (Pos{-50, -25}));
   a->setAlignH("left");
   EXPECT_EQ(inner(a), (Pos{0, -25}));
@@ -74,9 +74,10 @@ TEST(AlignContainer, PutsTheContentsEdgeOrCentreOnItsOrigin) {
 }
 
 TEST(AlignContainer, ForwardsChildOperationsToItsInnerContainerAndRealigns) {
-  TK_AlignContainer* a = TK_AlignContainer::create("left", "top");
-  Box* first = box(0, 0, 10, 10);
-  Box* second = box(0, 0, 10, 10);
+  fixtures::OwnedViews views;
+  TK_AlignContainer* a = views.keep(TK_AlignContainer::create("left", "top"));
+  Box* first = views.make<Box>(0, 0, 10, 10);
+  Box* second = views.make<Box>(0, 0, 10, 10);
   a->addView(first);
   a->addViewAt(second, 0);
   ASSERT_EQ(a->numChildren(), 2u);
@@ -121,9 +122,10 @@ TEST(AlignContainer, ForwardsChildOperationsToItsInnerContainerAndRealigns) {
 }
 
 TEST(ViewLayout, StacksItemsByTheirBoundsAndCentresThemAcrossTheRow) {
-  auto* row = TK_View::construct<TK_ViewLayoutH>(6, "center");
-  Box* icon = box(-20, -20, 40, 40);
-  Box* number = box(0, 0, 55.5, 30);
+  fixtures::OwnedViews views;
+  auto* row = views.make<TK_ViewLayoutH>(6, "center");
+  Box* icon = views.make<Box>(-20, -20, 40, 40);
+  Box* number = views.make<Box>(0, 0, 55.5, 30);
   row->addView(icon);
   row->addView(number);
   EXPECT_EQ(pos(icon), (Pos{20, 20}));
@@ -137,6 +139,7 @@ TEST(ViewLayout, StacksItemsByTheirBoundsAndCentresThemAcrossTheRow) {
 }
 
 TEST(ViewLayout, ItemAlignmentsAndSwitches) {
+  fixtures::OwnedViews views;
   struct Case {
     const char* align;
     std::vector<double> ys;  // across the row, for items 10 and 20 high with bounds from y -5
@@ -145,9 +148,9 @@ TEST(ViewLayout, ItemAlignmentsAndSwitches) {
       {"top", {5, 5}}, {"bottom", {15, 5}}, {"center", {10, 5}}, {"zero", {0, 0}}, {"none", {3, 3}}, {"odd", {5, 5}},
   };
   for (const Case& c : cases) {
-    auto* row = TK_View::construct<TK_ViewLayoutH>(0, c.align);
-    Box* a = box(0, -5, 10, 10);
-    Box* b = box(0, -5, 10, 20);
+    auto* row = views.make<TK_ViewLayoutH>(0, c.align);
+    Box* a = views.make<Box>(0, -5, 10, 10);
+    Box* b = views.make<Box>(0, -5, 10, 20);
     a->setY(3.7);
     b->setY(3.7);
     row->addView(a);
@@ -157,9 +160,9 @@ TEST(ViewLayout, ItemAlignmentsAndSwitches) {
   }
 
   // Fractional widths: the running position and the items' places are whole numbers.
-  auto* row = TK_View::construct<TK_ViewLayoutH>(2, "none");
-  Box* a = box(0.5, 0, 10.6, 10);
-  Box* b = box(0, 0, 10.6, 10);
+  auto* row = views.make<TK_ViewLayoutH>(2, "none");
+  Box* a = views.make<Box>(0.5, 0, 10.6, 10);
+  Box* b = views.make<Box>(0, 0, 10.6, 10);
   row->addView(a);
   row->addView(b);
   EXPECT_EQ(pos(a), (Pos{0, 0}));  // -0.5 cut towards zero
@@ -179,10 +182,11 @@ TEST(ViewLayout, ItemAlignmentsAndSwitches) {
 }
 
 TEST(ViewLayout, HiddenItemsReverseAndPaddings) {
-  auto* column = TK_View::construct<TK_ViewLayoutV>(5, "right");
-  Box* a = box(0, 0, 30, 10);
-  Box* hidden = box(0, 0, 50, 10);
-  Box* c = box(0, 0, 10, 10);
+  fixtures::OwnedViews views;
+  auto* column = views.make<TK_ViewLayoutV>(5, "right");
+  Box* a = views.make<Box>(0, 0, 30, 10);
+  Box* hidden = views.make<Box>(0, 0, 50, 10);
+  Box* c = views.make<Box>(0, 0, 10, 10);
   hidden->setVisible(false);
   hidden->setPosition(99, 99);
   column->addView(a);
@@ -210,9 +214,9 @@ TEST(ViewLayout, HiddenItemsReverseAndPaddings) {
   EXPECT_EQ(pos(c), (Pos{40, 30}));
   column->dispose();
 
-  auto* row = TK_View::construct<TK_ViewLayoutH>(4);
-  row->addView(box(0, 0, 10, 8));
-  row->addView(box(0, 0, 10, 12));
+  auto* row = views.make<TK_ViewLayoutH>(4);
+  row->addView(views.make<Box>(0, 0, 10, 8));
+  row->addView(views.make<Box>(0, 0, 10, 12));
   row->setPaddingH(3);
   row->setPaddingV(9);
   EXPECT_DOUBLE_EQ(row->width(), 27);
@@ -221,10 +225,11 @@ TEST(ViewLayout, HiddenItemsReverseAndPaddings) {
 }
 
 TEST(ViewLayout, LaysOutAgainWhenAddedToTheStageOnRequest) {
+  fixtures::OwnedViews views;
   auto stage = std::make_shared<runtime::Stage>();
-  auto* row = TK_View::construct<TK_ViewLayoutH>(0);
-  Box* a = box(0, 0, 10, 10);
-  Box* b = box(0, 0, 10, 10);
+  auto* row = views.make<TK_ViewLayoutH>(0);
+  Box* a = views.make<Box>(0, 0, 10, 10);
+  Box* b = views.make<Box>(0, 0, 10, 10);
   row->addView(a);
   row->addView(b);
   b->setX(50);

@@ -122,14 +122,14 @@ TEST_F(BoneViews, DisposedClipsAreReusedFromThePool) {
   TK_View* bone = clip->getViewAt(0);
   clip->changeStateTime = 12;
   clip->gotoAndStop(2);
-  std::size_t pooled = TK_TavikClip::poolSize();
+  std::size_t pooled = TK_TavikClip::poolLength();
   clip->dispose();
   EXPECT_TRUE(bone->disposed);
   EXPECT_EQ(clip->parent(), nullptr);
   EXPECT_FALSE(controller->hasClip(clip));
-  EXPECT_EQ(TK_TavikClip::poolSize(), pooled + 1);
+  EXPECT_EQ(TK_TavikClip::poolLength(), pooled + 1);
   clip->dispose();  // only the trace
-  EXPECT_EQ(TK_TavikClip::poolSize(), pooled + 1);
+  EXPECT_EQ(TK_TavikClip::poolLength(), pooled + 1);
   runtime::setTraceSink(old);
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_EQ(traces[0], "try to dispose disposed object: [object TK_TavikClip]");
@@ -146,14 +146,14 @@ TEST_F(BoneViews, DisposedClipsAreReusedFromThePool) {
   TK_TavikClip::enablePooling = false;
   again->dispose();
   TK_TavikClip::enablePooling = true;
-  EXPECT_EQ(TK_TavikClip::poolSize(), pooled);
+  EXPECT_EQ(TK_TavikClip::poolLength(), pooled);
 }
 
 TEST_F(BoneViews, AMissingBoneClassFailsInTheAssetStore) {
   TK_AnimationFactory::parseFromXML(
       "boneViewsMissing",
       std::string_view(R"(<animation><state name="s" l="1"><test.NotDrawn type="Sprite"><key/></test.NotDrawn></state></animation>)"));
-  std::size_t pooled = TK_TavikClip::poolSize();
+  std::size_t pooled = TK_TavikClip::poolLength();
   try {
     root->createTavikClip("boneViewsMissing");
     FAIL();
@@ -161,11 +161,12 @@ TEST_F(BoneViews, AMissingBoneClassFailsInTheAssetStore) {
     EXPECT_EQ(std::string(e.what()), "Невозможно найти класс с именем test.NotDrawn");
   }
   EXPECT_EQ(root->numChildren(), 0u);
-  EXPECT_EQ(TK_TavikClip::poolSize(), std::max<std::size_t>(pooled, 1));  // the half-built clip went back
+  EXPECT_EQ(TK_TavikClip::poolLength(), std::max<std::size_t>(pooled, 1));  // the half-built clip went back
 }
 
 TEST_F(BoneViews, AnAlignContainerRealignsAroundANewBoneClip) {
-  tavik::TK_AlignContainer* align = tavik::TK_AlignContainer::create("left", "top");
+  auto owner = tavik::TK_AlignContainer::create("left", "top");
+  tavik::TK_AlignContainer* align = owner.get();
   root->addView(align);
   TK_TavikClip* clip = align->createTavikClip("boneViews", true, 50, 60);
   EXPECT_TRUE(align->contains(clip));

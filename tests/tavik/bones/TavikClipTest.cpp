@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/Errors.h"
+#include "tavik/OwnedViews.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/display/views/TK_TavikClip.h"
 
@@ -50,7 +51,7 @@ class TavikClipTest : public ::testing::Test {
   void SetUp() override { TK_AnimationFactory::parseFromXML("clipTest", std::string_view(kDocument)); }
 
   PlainBones* make() {
-    auto* clip = TK_View::construct<PlainBones>();
+    auto* clip = views.make<PlainBones>();
     clip->build("clipTest");
     return clip;
   }
@@ -72,6 +73,7 @@ class TavikClipTest : public ::testing::Test {
     return TK_FrameAction::closure([fn] { (*fn)(); });
   }
   static inline std::vector<std::shared_ptr<std::function<void()>>> functions_;
+  fixtures::OwnedViews views;
 };
 
 }  // namespace
@@ -254,7 +256,7 @@ TEST_F(TavikClipTest, MisusesAreClearErrorsOrIgnored) {
   EXPECT_EQ(built->numChildren(), 2u);
   built->dispose();
 
-  auto* empty = TK_View::construct<TK_TavikClip>();
+  auto* empty = views.make<TK_TavikClip>();
   EXPECT_EQ(empty->currentState(), 0u);
   empty->onEnterFrame();
   empty->gotoAndPlay(3);

@@ -105,12 +105,12 @@ TEST(BmdShape, PoolHandsOutResetShapes) {
   shape->setX(7);
   shape->setScaleX(2);
   shape->setCustomShape({tavik::TK_Point::create(1, 1), tavik::TK_Point::create(2, 2)});
-  std::size_t points = tavik::TK_Point::poolSize();
+  std::size_t points = tavik::TK_Point::poolLength();
   std::size_t free = TK_BmdShape::poolLength();
 
   shape->dispose();
   EXPECT_EQ(TK_BmdShape::poolLength(), free + 1);
-  EXPECT_EQ(tavik::TK_Point::poolSize(), points + 2);
+  EXPECT_EQ(tavik::TK_Point::poolLength(), points + 2);
   EXPECT_EQ(shape->frame(), nullptr);
   shape->dispose();  // once per use
   EXPECT_EQ(TK_BmdShape::poolLength(), free + 1);

@@ -37,7 +37,7 @@ TEST(ClipController, NearestRegisteredContainerWins) {
   delete outerCtl;
   delete innerCtl;
   delete replacing;
-  outer->dispose();
+  for (auto* v : {leaf, inner, middle, outer}) v->dispose();
 }
 
 TEST(ClipController, EntryLastsNoLongerThanItsContainer) {

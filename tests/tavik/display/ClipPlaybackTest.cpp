@@ -234,10 +234,10 @@ TEST(ClipView, PoolReuseAndDisposeTwice) {
   TK_ClipView* clip = TK_ClipView::create(a);
   clip->addState(b);
   clip->setReverse(true);
-  std::size_t free = TK_ClipView::poolSize();
+  std::size_t free = TK_ClipView::poolLength();
   clip->dispose();
   clip->dispose();
-  EXPECT_EQ(TK_ClipView::poolSize(), free + 1);
+  EXPECT_EQ(TK_ClipView::poolLength(), free + 1);
   EXPECT_EQ(traces.size(), 1u);
   clip->gotoAndPlay(2);  // late calls on a disposed clip are ignored
   EXPECT_EQ(clip->currentFrame(), 0u);
@@ -252,11 +252,11 @@ TEST(ClipView, PoolReuseAndDisposeTwice) {
   EXPECT_EQ(again->fps(), 30);
 
   // An undefined name or a class without frames takes nothing from the pool for good.
-  free = TK_ClipView::poolSize();
+  free = TK_ClipView::poolLength();
   EXPECT_THROW(TK_ClipView::createByName("test.NoSuchClip"), runtime::Error);
   const auto& unrendered = runtime::ClassRegistry::instance().add({"test.Unrendered", "Unrendered", "", {}, true});
   EXPECT_THROW(TK_ClipView::create(unrendered), runtime::Error);
-  EXPECT_EQ(TK_ClipView::poolSize(), free);
+  EXPECT_EQ(TK_ClipView::poolLength(), free);
   again->dispose();
   runtime::setTraceSink(prev);
 }

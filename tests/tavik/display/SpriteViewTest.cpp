@@ -47,11 +47,11 @@ TEST(SpriteView, ReusedFromThePoolWithNothingOfItsFormerImage) {
   view->setCropBottom(3);
   EXPECT_EQ(view->cropLeft(), 10);
 
-  std::size_t free = TK_SpriteView::poolSize();
+  std::size_t free = TK_SpriteView::poolLength();
   view->dispose();
   EXPECT_EQ(holder->numChildren(), 0u);
   view->dispose();  // twice: the trace, and the view is pooled once
-  EXPECT_EQ(TK_SpriteView::poolSize(), free + 1);
+  EXPECT_EQ(TK_SpriteView::poolLength(), free + 1);
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_EQ(traces[0], "try to dispose disposed object: TK_SpriteView [Wide]");
 
@@ -66,14 +66,15 @@ TEST(SpriteView, ReusedFromThePoolWithNothingOfItsFormerImage) {
   EXPECT_EQ(again->width(), 10);
 
   // A derived view never comes out of the pool.
-  auto* glyph = new Glyph(wide);
+  tavik::ViewPtr<Glyph> owned(new Glyph(wide));
+  Glyph* glyph = owned.get();
   glyph->dispose();
   TK_SpriteView* next = TK_SpriteView::create(wide);
   EXPECT_NE(next, static_cast<TK_SpriteView*>(glyph));
 
   // Unknown names and unrendered classes: an error, and nothing is lost from the pool.
   again->dispose();
-  free = TK_SpriteView::poolSize();
+  free = TK_SpriteView::poolLength();
   try {
     TK_SpriteView::createByName("test.pictures.Missing");
     FAIL();
@@ -82,7 +83,7 @@ TEST(SpriteView, ReusedFromThePoolWithNothingOfItsFormerImage) {
   }
   const auto& unrendered = runtime::ClassRegistry::instance().add({"test.pictures.Unrendered", "Unrendered", "", {}, true});
   EXPECT_THROW(TK_SpriteView::create(unrendered), runtime::Error);
-  EXPECT_EQ(TK_SpriteView::poolSize(), free);
+  EXPECT_EQ(TK_SpriteView::poolLength(), free);
   EXPECT_EQ(TK_SpriteView::createByName("test.pictures.Tall"), again);
 
   for (auto* v : {static_cast<tavik::TK_View*>(again), static_cast<tavik::TK_View*>(next), static_cast<tavik::TK_View*>(holder)})

@@ -102,7 +102,8 @@ TEST(ViewContainer, DisposeAndPoolReuse) {
   EXPECT_TRUE(again->hasView());
 
   // A derived container never comes out of create().
-  auto* panel = TK_View::construct<Panel>();
+  auto owned = TK_View::construct<Panel>();
+  Panel* panel = owned.get();
   panel->dispose();
   TK_ViewContainer* next = TK_ViewContainer::create();
   EXPECT_NE(static_cast<TK_View*>(next), static_cast<TK_View*>(panel));

@@ -66,14 +66,14 @@ class GameFlowTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     sm = makeManager();
-    game = TK_View::construct<RecordingGame>();
+    game = views.make<RecordingGame>();
     game->calls = &calls;
     levels = screen<TestScreen>(sm, "Levels", 0, 3);
     screen<TestScreen>(sm, "Game");
     pause = screen<TestWindow>(sm, "gameMenu", 0, 3);
   }
   RecordingManager* makeGameManager(bool overrideAll = false) {
-    return TK_View::construct<RecordingManager>(sm, game, &calls, overrideAll);
+    return views.make<RecordingManager>(sm, game, &calls, overrideAll);
   }
   std::vector<std::string> takeCalls() {
     std::vector<std::string> out;
@@ -200,12 +200,13 @@ class RecordingController : public TK_GameController {
 };
 
 TEST_F(GameFlowTest, ControllerStartsOnceTheGameViewIsOnTheStage) {
-  auto* waiting = new RecordingController();
+  auto waiting = std::make_unique<RecordingController>();
   EXPECT_EQ(waiting->bmdStage(), stage.get());  // never started: the global stage
   EXPECT_EQ(waiting->getGameObject(), nullptr);
 
   tavik::TK_GlobalConstants::STAGE = nullptr;
-  auto* late = new RecordingController();
+  auto owned = std::make_unique<RecordingController>();
+  RecordingController* late = owned.get();
   tavik::TK_GlobalConstants::STAGE = stage.get();
   game->setController(late);
   EXPECT_EQ(game->controller(), late);
@@ -222,12 +223,11 @@ TEST_F(GameFlowTest, ControllerStartsOnceTheGameViewIsOnTheStage) {
   EXPECT_EQ(late->calls.size(), 2u);
 
   // Already on the stage: the listeners go in during setController itself.
-  auto* ready = new RecordingController();
-  auto* other = TK_View::construct<RecordingGame>();
+  auto ready = std::make_unique<RecordingController>();
+  auto* other = views.make<RecordingGame>();
   stage->addChild(other->bmdView);
-  other->setController(ready);
+  other->setController(ready.get());
   EXPECT_EQ(ready->calls, (Log{"onConnected:game", "addStandardEvents:stage"}));
-  delete waiting;
 }
 
 TEST(LevelSettings, KeepsAnyNamedValue) {

@@ -92,7 +92,7 @@ TEST_F(ScreenComponentTest, CloseDuringTheShowOnlyHides) {
 TEST_F(ScreenComponentTest, FaderNoticesSkipAMissingScreenAndPausesWithThePool) {
   auto* m = makeManager();
   auto* b = screen<TestScreen>(m, "B");
-  auto* fader = TK_View::construct<BlackFader>();
+  auto* fader = views.make<BlackFader>();
   fader->onStartFade().add(logger<TK_FaderRecord>("fader.start"));
   b->onStartFade().add(logger<TK_FaderRecord>("B.start"));
   const TK_FaderRecord* records[2] = {};
@@ -116,8 +116,9 @@ TEST_F(ScreenComponentTest, FaderNoticesSkipAMissingScreenAndPausesWithThePool) 
 }
 
 TEST(Window, LinksSetTheOtherSide) {
-  auto* a = TK_View::construct<TK_Window>();
-  auto* b = TK_View::construct<TK_Window>();
+  fixtures::OwnedViews views;
+  auto* a = views.make<TK_Window>();
+  auto* b = views.make<TK_Window>();
   a->setPrev(b);
   EXPECT_EQ(b->next(), a);
   b->setPrev(a);

@@ -8,6 +8,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "tavik/OwnedViews.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/screenManager/TK_ScreenManager.h"
 
@@ -86,11 +87,11 @@ class ScreensTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) runtime::EventDispatcher::broadcastEnterFrame();
   }
 
-  TK_ScreenManager* makeManager() { return TK_View::construct<TK_ScreenManager>(); }
+  TK_ScreenManager* makeManager() { return views.make<TK_ScreenManager>(); }
 
   template <class C>
   C* screen(TK_ScreenManager* m, const std::string& name, int showTime = 0, int hideTime = 0) {
-    auto* s = TK_View::construct<C>();
+    auto* s = views.make<C>();
     s->showTime = showTime;
     s->hideTime = hideTime;
     if constexpr (std::is_base_of_v<TK_Window, C>) {
@@ -139,6 +140,7 @@ class ScreensTest : public ::testing::Test {
 
   std::shared_ptr<runtime::Stage> stage;
   std::vector<std::string> log;
+  fixtures::OwnedViews views;  // freed before the stage
 };
 
 using Log = std::vector<std::string>;

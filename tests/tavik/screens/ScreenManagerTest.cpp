@@ -38,7 +38,7 @@ TEST_F(ScreenManagerTest, ChangeThroughFaderRunsEveryStepInOrder) {
   auto* m = makeManager();
   auto* a = screen<TestScreen>(m, "A");
   auto* b = screen<TestScreen>(m, "B");
-  auto* fader = TK_View::construct<BlackFader>();
+  auto* fader = views.make<BlackFader>();
   m->registerFade(fader, "A", "B");
   m->changeScreen("A");
   watch(m);
@@ -89,8 +89,8 @@ TEST_F(ScreenManagerTest, MiddleHandlersRunNewestFirstBeforeTheNewScreen) {
   auto* m = makeManager();
   screen<TestScreen>(m, "Levels");
   auto* game = screen<TestScreen>(m, "Game");
-  m->registerFade(TK_View::construct<BlackFader>(), "Levels", "Game");
-  m->registerFade(TK_View::construct<BlackFader>(), "Game", "Game");
+  m->registerFade(views.make<BlackFader>(), "Levels", "Game");
+  m->registerFade(views.make<BlackFader>(), "Game", "Game");
   auto middle = [&](const std::string& label) {
     return tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure([this, label](const TK_FaderRecord& r) {
       EXPECT_NE(r.fader, nullptr);
@@ -162,7 +162,7 @@ TEST_F(ScreenManagerTest, RequestDuringAFadeWaitsAndRunsNext) {
   screen<TestScreen>(m, "A");
   auto* b = screen<TestScreen>(m, "B", 4);
   screen<TestScreen>(m, "C");
-  m->registerFade(TK_View::construct<BlackFader>(), "A", "B");
+  m->registerFade(views.make<BlackFader>(), "A", "B");
   m->changeScreen("A");
   watch(m);
   m->changeScreen("B");
@@ -217,7 +217,7 @@ TEST_F(ScreenManagerTest, ForcedChangeEmptiesBothLayersWithoutNotices) {
 TEST_F(ScreenManagerTest, UnknownNamesAreMisuseErrorsAndChangeNothing) {
   auto* m = makeManager();
   screen<TestScreen>(m, "A");
-  m->registerFade(TK_View::construct<BlackFader>(), "A", "B");
+  m->registerFade(views.make<BlackFader>(), "A", "B");
   struct Case {
     std::function<void()> call;
     const char* message;

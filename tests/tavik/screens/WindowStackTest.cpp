@@ -105,7 +105,7 @@ TEST_F(WindowStackTest, ClearWindowsKeepsTheReturnStack) {
   screen<TestWindow>(m, "B", 15, 0);
   auto* c = screen<TestWindow>(m, "C");
   screen<TestScreen>(m, "Game");
-  m->registerFade(TK_View::construct<BlackFader>(), "Main", "Game");
+  m->registerFade(views.make<BlackFader>(), "Main", "Game");
   m->showWindowByName("A");
   m->showWindowByName("B");  // A hides at once and waits on the return stack
   m->changeScreen("Game");

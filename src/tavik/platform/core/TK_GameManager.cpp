@@ -34,7 +34,7 @@ TK_GameManager::TK_GameManager(TK_ScreenManager* screenManager, TK_Game* game)
   onGameEvent_->add(runtime::delegate<&TK_GameManager::gameEventCallback>(this));
 }
 
-TK_GameManager::~TK_GameManager() { onGameEvent_->dispose(); }
+TK_GameManager::~TK_GameManager() = default;
 
 void TK_GameManager::dispatchGameEvent(const std::string& type) {
   TK_GameFlowRecord record{type};

@@ -59,7 +59,7 @@ class TK_GameManager : public TK_ViewContainer {
 
   TK_ScreenManager* screenManager_;
   TK_Game* game_;
-  TK_Signal<TK_GameFlowRecord&>* onGameEvent_;
+  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
 };
 
 }  // namespace tavik

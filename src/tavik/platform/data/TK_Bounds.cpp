@@ -7,7 +7,7 @@ namespace tavik {
 
 using runtime::toInt32;
 
-TK_Bounds* TK_Bounds::create() { return takeFromPool(); }
+TK_Bounds* TK_Bounds::create() { return acquire(); }
 
 void TK_Bounds::setValues(double l, double r, double t, double b) {
   left = toInt32(l);
@@ -56,7 +56,7 @@ void TK_Bounds::clear() { left = right = top = bottom = 0; }
 void TK_Bounds::dispose() {
   if (isPooled()) return;
   clear();
-  returnToPool();
+  release();
 }
 
 std::string TK_Bounds::toString() const {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/Rectangle.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -11,7 +11,7 @@ class TK_Point;
 
 // An axis-aligned rectangle in whole pixels; `right` and `bottom` are the far edges. Integer
 // arguments take reals cut toward zero. Pooled: create() and dispose().
-class TK_Bounds : public TK_Pooled<TK_Bounds> {
+class TK_Bounds : public Pooled<TK_Bounds> {
  public:
   // A pooled record with the values it was disposed with (edges 0), or a new one.
   static TK_Bounds* create();
@@ -46,7 +46,7 @@ class TK_Bounds : public TK_Pooled<TK_Bounds> {
   std::int32_t centerY = 0;
 
  private:
-  friend class TK_Pooled<TK_Bounds>;
+  friend class Pooled<TK_Bounds>;
   TK_Bounds() = default;
 };
 

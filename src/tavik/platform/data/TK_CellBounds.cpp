@@ -10,9 +10,7 @@ namespace tavik {
 using runtime::toInt32;
 
 TK_CellBounds* TK_CellBounds::create() {
-  TK_CellBounds* b = takeFromPool();
-  b->reset();
-  return b;
+  return acquire([](TK_CellBounds& b) { b.reset(); });
 }
 
 void TK_CellBounds::reset() {

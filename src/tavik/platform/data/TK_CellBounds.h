@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
 // A range of grid cells, inclusive at both ends, with the limits that setColsRange() and
 // setRowsRange() apply. Pooled: create() hands out a reset record; dispose() returns it.
-class TK_CellBounds : public TK_Pooled<TK_CellBounds> {
+class TK_CellBounds : public Pooled<TK_CellBounds> {
  public:
   static TK_CellBounds* create();
 
@@ -23,14 +23,14 @@ class TK_CellBounds : public TK_Pooled<TK_CellBounds> {
   std::int32_t width() const { return lastCol - firstCol + 1; }
   std::int32_t height() const { return lastRow - firstRow + 1; }
   // Returns the record to the pool as it is; a second call does nothing.
-  void dispose() { returnToPool(); }
+  void dispose() { release(); }
   std::string toString() const;
 
   std::int32_t firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
   std::int32_t minCol = 0, minRow = 0, maxCol = 0, maxRow = 0;
 
  private:
-  friend class TK_Pooled<TK_CellBounds>;
+  friend class Pooled<TK_CellBounds>;
   TK_CellBounds() = default;
 };
 

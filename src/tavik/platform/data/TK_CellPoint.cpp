@@ -7,9 +7,7 @@
 namespace tavik {
 
 TK_CellPoint* TK_CellPoint::create(double col, double row) {
-  TK_CellPoint* c = takeFromPool();
-  c->setValues(col, row);
-  return c;
+  return acquire([&](TK_CellPoint& c) { c.setValues(col, row); });
 }
 
 void TK_CellPoint::setValues(double c, double r) {

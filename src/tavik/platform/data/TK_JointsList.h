@@ -3,7 +3,7 @@
 
 #include "tavik/platform/data/TK_IntrusiveList.h"
 #include "tavik/platform/data/TK_ListLinks.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -15,17 +15,17 @@ class TK_JointAxis;
 template <class JointAxis>
 class TK_JointsListOf final
     : public TK_IntrusiveList<TK_JointsListOf<JointAxis>, JointAxis, TK_BackRefLinks<TK_NoFlag, true>>,
-      public TK_Pooled<TK_JointsListOf<JointAxis>> {
+      public Pooled<TK_JointsListOf<JointAxis>> {
  public:
   static TK_JointsListOf* create() {
-    return TK_JointsListOf::takeFromPool();
+    return TK_JointsListOf::acquire();
   }
 
   // removeAll(), then back to the pool; a second dispose does nothing.
   void dispose() {
     if (this->isPooled()) return;
     removeAll();
-    this->returnToPool();
+    this->release();
   }
 
   void removeAll() {
@@ -39,7 +39,7 @@ class TK_JointsListOf final
   }
 
  private:
-  friend class TK_Pooled<TK_JointsListOf>;
+  friend class Pooled<TK_JointsListOf>;
   TK_JointsListOf() = default;
 };
 

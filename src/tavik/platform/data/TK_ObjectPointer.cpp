@@ -5,9 +5,7 @@
 namespace tavik {
 
 TK_ObjectPointer* TK_ObjectPointer::create(TK_GameObject* object) {
-  TK_ObjectPointer* p = takeFromPool();
-  p->object = object;
-  return p;
+  return acquire([&](TK_ObjectPointer& p) { p.object = object; });
 }
 
 void TK_ObjectPointer::removeFromList() {
@@ -21,7 +19,7 @@ void TK_ObjectPointer::dispose() {
   next = nullptr;
   prev = nullptr;
   list = nullptr;
-  returnToPool();
+  release();
 }
 
 }  // namespace tavik

@@ -1,5 +1,5 @@
 #pragma once
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -8,7 +8,7 @@ class TK_PointerList;
 
 // A pooled node that stands for one game object in a TK_PointerList, so that one object can be
 // in many pointer lists at once. Made only through create(); never freed.
-class TK_ObjectPointer : public TK_Pooled<TK_ObjectPointer> {
+class TK_ObjectPointer : public Pooled<TK_ObjectPointer> {
  public:
   static TK_ObjectPointer* create(TK_GameObject* object);
 
@@ -25,7 +25,7 @@ class TK_ObjectPointer : public TK_Pooled<TK_ObjectPointer> {
   TK_ObjectPointer* prev = nullptr;
 
  private:
-  friend class TK_Pooled<TK_ObjectPointer>;
+  friend class Pooled<TK_ObjectPointer>;
   TK_ObjectPointer() = default;
 };
 

@@ -5,10 +5,10 @@
 namespace tavik {
 
 TK_Point* TK_Point::create(double x, double y) {
-  TK_Point* p = takeFromPool();
-  p->x = runtime::toInt32(x);
-  p->y = runtime::toInt32(y);
-  return p;
+  return acquire([&](TK_Point& p) {
+    p.x = runtime::toInt32(x);
+    p.y = runtime::toInt32(y);
+  });
 }
 
 std::string TK_Point::toString() const {

@@ -7,6 +7,13 @@
 #include "runtime/Numbers.h"
 
 namespace tavik {
+namespace {
+// Known before main() runs, so that no store can be opened while the record's class is unknown.
+[[maybe_unused]] const bool aliasRegistered = [] {
+  runtime::registerClassAlias(TK_GameScore::ALIAS, [] { return std::make_shared<TK_GameScore>(); });
+  return true;
+}();
+}  // namespace
 
 bool TK_GameScore::init(std::uint32_t totalLevels, std::uint32_t minOpenedLevels, bool minimalIsBest) {
   totalLevels_ = totalLevels;

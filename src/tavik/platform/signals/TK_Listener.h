@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/Delegate.h"
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -19,15 +19,16 @@ struct TK_CallbackHash {
 // Nodes are pooled for all signals of one argument form; a free node has no callback, once false
 // and no links. Made only through create().
 template <class... A>
-class TK_Listener : public TK_Pooled<TK_Listener<A...>> {
+class TK_Listener : public Pooled<TK_Listener<A...>> {
  public:
   using Callback = runtime::Delegate<void(A...)>;
   using Index = std::unordered_map<Callback, TK_Listener*, TK_CallbackHash<Callback>>;
 
   static TK_Listener* create(const Callback& callback, bool once = false) {
-    TK_Listener* node = TK_Listener::takeFromPool();
-    node->constructor(callback, once);
-    return node;
+    return TK_Listener::acquire([&](TK_Listener& node) {
+      node.callback = callback;
+      node.once = once;
+    });
   }
 
   void dispose() {
@@ -37,7 +38,7 @@ class TK_Listener : public TK_Pooled<TK_Listener<A...>> {
     prev = nullptr;
     removed = false;
     if (!indexEntry.empty()) indexEntry.key() = Callback();
-    this->returnToPool();
+    this->release();
   }
 
   Callback callback;
@@ -50,12 +51,8 @@ class TK_Listener : public TK_Pooled<TK_Listener<A...>> {
   typename Index::node_type indexEntry;  // the signal's index entry, kept for reuse
 
  private:
-  friend class TK_Pooled<TK_Listener>;
+  friend class Pooled<TK_Listener>;
   TK_Listener() = default;
-  void constructor(const Callback& cb, bool isOnce) {
-    callback = cb;
-    once = isOnce;
-  }
 };
 
 }  // namespace tavik

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 #include "tavik/platform/signals/TK_ListenerList.h"
 
 namespace tavik {
@@ -11,23 +11,25 @@ namespace tavik {
 // (nothing, a record, a string, an object or a game object). A callback is registered at most
 // once; the newest runs first; once-callbacks are dropped after their call returns. Callbacks
 // may add, remove and dispose during a dispatch: nodes removed then are skipped and recycled
-// when the outermost dispatch ends. Pooled: create() and dispose(); the owner drops it after.
+// when the outermost dispatch ends. A callback bound to a pooled object whose life has ended
+// (runtime::Delegate::expired) is dropped, uncalled, at the next dispatch. Pooled: create() and
+// dispose(); the owner drops it after.
 template <class... A>
-class TK_Signal : public TK_Pooled<TK_Signal<A...>> {
+class TK_Signal : public Pooled<TK_Signal<A...>> {
  public:
   using Callback = runtime::Delegate<void(A...)>;
   using Node = TK_Listener<A...>;
 
   static TK_Signal* create() {
-    return TK_Signal::takeFromPool();
+    return TK_Signal::acquire();
   }
 
   // A second dispose does nothing.
   void dispose() {
     if (this->isPooled()) return;
-    listeners.drain([this](Node* node) { release(node); });
+    listeners.drain([this](Node* node) { recycle(node); });
     dictionary.clear();
-    this->returnToPool();
+    this->release();
   }
 
   bool has(const Callback& callback) const { return dictionary.find(callback) != dictionary.end(); }
@@ -53,14 +55,16 @@ class TK_Signal : public TK_Pooled<TK_Signal<A...>> {
     if (it == dictionary.end()) return;
     Node* node = it->second;
     listeners.unlinkKeepNext(node);
-    release(node);
+    recycle(node);
   }
 
   void dispatch(A... args) {
     DispatchScope scope;
     for (Node* node = listeners.firstItem; node;) {
       Node* next = node->next;
-      if (!node->removed) {
+      if (!node->removed && node->callback.expired()) {
+        remove(node->callback);  // bound to a life of its object that has ended
+      } else if (!node->removed) {
         node->callback(args...);
         if (node->once && !node->removed) remove(node->callback);
       }
@@ -79,12 +83,12 @@ class TK_Signal : public TK_Pooled<TK_Signal<A...>> {
   typename Node::Index dictionary;
 
  private:
-  friend class TK_Pooled<TK_Signal>;
+  friend class Pooled<TK_Signal>;
   TK_Signal() = default;
 
   // Takes the node's index entry out for reuse and recycles the node, or, while any dispatch of
   // this argument form runs, marks it removed and keeps its `next` for the walks that stand on it.
-  void release(Node* node) {
+  void recycle(Node* node) {
     node->indexEntry = dictionary.extract(node->callback);
     if (dispatchDepth() > 0) {
       node->removed = true;

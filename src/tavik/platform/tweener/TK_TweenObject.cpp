@@ -18,7 +18,7 @@ void TK_TweenObject::remove(TK_Tween* tween) {
   tweenList.unlinkKeepNext(tween);
   tween->linked = false;
   if (!tweenList.firstItem) removable = true;
-  TK_TweenerBase::release(std::move(tween->keepAlive));
+  TK_TweenerBase::retire(std::move(tween->keepAlive));
 }
 
 void TK_TweenObject::removeAll() {

@@ -5,11 +5,11 @@
 namespace tavik {
 
 TK_TweenPool* TK_TweenPool::create() {
-  TK_TweenPool* pool = takeFromPool();
-  pool->fromPool_ = true;
-  pool->paused = false;
-  pool->_fastMode = false;
-  return pool;
+  return acquire([](TK_TweenPool& pool) {
+    pool.fromPool_ = true;
+    pool.paused = false;
+    pool._fastMode = false;
+  });
 }
 
 void TK_TweenPool::afterUpdate() {
@@ -23,7 +23,7 @@ void TK_TweenPool::destroy() {
   paused = true;
   prev = nullptr;
   TK_TweenerBase::destroy();
-  if (fromPool_) returnToPool();
+  if (fromPool_) release();
 }
 
 }  // namespace tavik

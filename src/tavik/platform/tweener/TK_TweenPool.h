@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tavik/platform/pools/TK_Pooled.h"
+#include "tavik/platform/pools/Pooled.h"
 #include "tavik/platform/tweener/TK_TweenerBase.h"
 
 namespace tavik {
@@ -12,9 +12,10 @@ class TK_Tweener;
 // attached to (while it is not idle). At the end of each of its updates that finds no record it
 // calls its complete callback, raises "TE_allTweensFinished" and becomes idle; an addTween wakes
 // it. Pooled: create() and destroy(); a pool made with its constructor is its owner's to free.
-class TK_TweenPool : public TK_TweenerBase, public TK_Pooled<TK_TweenPool> {
+class TK_TweenPool : public TK_TweenerBase, public Pooled<TK_TweenPool> {
  public:
   static TK_TweenPool* create();
+  // A pool of its owner's, never filed in the free list.
   TK_TweenPool() = default;
 
   // Detaches the pool, drops its tweens and, for a pool from create(), returns it to the pool.

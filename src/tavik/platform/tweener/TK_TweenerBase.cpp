@@ -37,7 +37,7 @@ TK_TweenerBase::UpdateScope::~UpdateScope() {
   }
 }
 
-void TK_TweenerBase::release(std::shared_ptr<void> unlinked) {
+void TK_TweenerBase::retire(std::shared_ptr<void> unlinked) {
   if (unlinked && updateDepth() > 0) graveyard().push_back(std::move(unlinked));
 }
 
@@ -64,7 +64,7 @@ void TK_TweenerBase::removeRecord(TK_TweenObject* record, bool notify) {
   record->listed = false;
   record->destroy();
   auto node = dictonary.extract(record->key);
-  if (!node.empty()) release(std::move(node.mapped()));
+  if (!node.empty()) retire(std::move(node.mapped()));
   if (notify) onRecordRemoved();
 }
 

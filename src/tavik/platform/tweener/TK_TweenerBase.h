@@ -68,7 +68,7 @@ class TK_TweenerBase : public runtime::EventDispatcher {
   TK_LinkedChain<TK_TweenObject> objectList;
   // Drops an unlinked tween or record, or keeps it until the outermost update of any tweener
   // ends, so that walks standing on it stay valid.
-  static void release(std::shared_ptr<void> unlinked);
+  static void retire(std::shared_ptr<void> unlinked);
 
  protected:
   TK_TweenerBase() = default;

@@ -4,27 +4,13 @@
 #include "tavik/platform/data/TK_Point.h"
 
 namespace tavik {
-namespace {
-
-std::vector<std::shared_ptr<TK_BmdShape>>& pool() {
-  static auto* shapes = new std::vector<std::shared_ptr<TK_BmdShape>>();
-  return *shapes;
-}
-
-}  // namespace
 
 std::shared_ptr<TK_BmdShape> TK_BmdShape::create(std::shared_ptr<TK_BmdTexture> frame, bool smoothing) {
-  auto& free = pool();
-  if (free.empty()) return std::make_shared<TK_BmdShape>(std::move(frame), smoothing);
-  std::shared_ptr<TK_BmdShape> shape = std::move(free.back());
-  free.pop_back();
-  shape->pooled_ = false;
-  shape->setSmoothing(smoothing);
-  if (frame) shape->setFrame(std::move(frame));
-  return shape;
+  return acquire([&](TK_BmdShape& shape) {
+    shape.smoothing_ = smoothing;
+    if (frame) shape.setFrame(std::move(frame));
+  });
 }
-
-std::size_t TK_BmdShape::poolLength() { return pool().size(); }
 
 TK_BmdShape::TK_BmdShape(std::shared_ptr<TK_BmdTexture> frame, bool smoothing) : smoothing_(smoothing) {
   if (frame) setFrame(std::move(frame));
@@ -33,7 +19,7 @@ TK_BmdShape::TK_BmdShape(std::shared_ptr<TK_BmdTexture> frame, bool smoothing) :
 TK_BmdShape::~TK_BmdShape() { releaseCustomShape(); }
 
 void TK_BmdShape::dispose() {
-  if (pooled_) return;
+  if (isPooled()) return;
   graphics().clear();
   matrix_ = {};
   frame_.reset();
@@ -46,8 +32,7 @@ void TK_BmdShape::dispose() {
   setMatrix({});
   setAlpha(1);
   setVisible(true);
-  pooled_ = true;
-  pool().push_back(std::static_pointer_cast<TK_BmdShape>(shared_from_this()));
+  release();
 }
 
 void TK_BmdShape::releaseCustomShape() {

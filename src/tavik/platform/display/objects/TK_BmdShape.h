@@ -6,6 +6,7 @@
 
 #include "runtime/Matrix.h"
 #include "runtime/Shape.h"
+#include "tavik/platform/pools/Pooled.h"
 #include "tavik/platform/textures/TK_BmdTexture.h"
 
 namespace tavik {
@@ -17,13 +18,10 @@ class TK_Point;
 // cropped or resized, or over a polygon. Repainted only when a setting changes; a shape without
 // a frame keeps its settings and paints nothing. Always owned through std::shared_ptr: take it
 // with create() and give it back with dispose() once its user has removed it from its parent.
-class TK_BmdShape : public runtime::Shape {
+class TK_BmdShape : public runtime::Shape, public Pooled<TK_BmdShape, std::shared_ptr<TK_BmdShape>> {
  public:
   // A free shape (the one freed last) or a new one, painting the frame when one is given.
   static std::shared_ptr<TK_BmdShape> create(std::shared_ptr<TK_BmdTexture> frame = nullptr, bool smoothing = false);
-  // Free shapes in the pool.
-  static std::size_t poolLength();
-
   explicit TK_BmdShape(std::shared_ptr<TK_BmdTexture> frame = nullptr, bool smoothing = false);
   ~TK_BmdShape() override;
 
@@ -85,7 +83,6 @@ class TK_BmdShape : public runtime::Shape {
   runtime::Matrix matrix_;
   bool useCustomShape_ = false;
   std::vector<TK_Point*> customShape_;
-  bool pooled_ = false;
 };
 
 }  // namespace tavik

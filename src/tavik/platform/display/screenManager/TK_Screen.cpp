@@ -10,8 +10,6 @@ TK_Screen::TK_Screen()
       onStopFade_(TK_Signal<const TK_FaderRecord&>::create()) {}
 
 TK_Screen::~TK_Screen() {
-  for (auto* s : {onScreenShowed_, onScreenHidden_}) s->dispose();
-  for (auto* s : {onStartFade_, onMiddleFade_, onStopFade_}) s->dispose();
 }
 
 void TK_Screen::notifyShowed() { onScreenShowed_->dispatch(TK_ScreenRecord{this}); }

@@ -22,11 +22,11 @@ class TK_Screen : public TK_ScreenComponent {
   void notifyShowed() override;
   void notifyHidden() override;
 
-  TK_Signal<const TK_ScreenRecord&>* onScreenShowed_;
-  TK_Signal<const TK_ScreenRecord&>* onScreenHidden_;
-  TK_Signal<const TK_FaderRecord&>* onStartFade_;
-  TK_Signal<const TK_FaderRecord&>* onMiddleFade_;
-  TK_Signal<const TK_FaderRecord&>* onStopFade_;
+  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenShowed_;
+  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenHidden_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStartFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onMiddleFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStopFade_;
 };
 
 }  // namespace tavik

@@ -8,9 +8,6 @@ TK_ScreenComponent::TK_ScreenComponent()
       onOpenWidnow_(TK_Signal<const std::string&>::create()) {}
 
 TK_ScreenComponent::~TK_ScreenComponent() {
-  onGameEvent_->dispose();
-  onChangeScreen_->dispose();
-  onOpenWidnow_->dispose();
 }
 
 void TK_ScreenComponent::update() { tweener.update(); }

@@ -75,9 +75,9 @@ class TK_ScreenComponent : public TK_ViewContainer {
   std::string name_;
   bool isHidden_ = true;
   bool isShowed_ = false;
-  TK_Signal<TK_GameFlowRecord&>* onGameEvent_;
-  TK_Signal<const std::string&>* onChangeScreen_;
-  TK_Signal<const std::string&>* onOpenWidnow_;
+  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
+  PoolPtr<TK_Signal<const std::string&>> onChangeScreen_;
+  PoolPtr<TK_Signal<const std::string&>> onOpenWidnow_;
 };
 
 }  // namespace tavik

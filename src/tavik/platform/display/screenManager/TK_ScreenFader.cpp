@@ -14,7 +14,6 @@ TK_ScreenFader::TK_ScreenFader(bool useScreenAnimation)
 
 TK_ScreenFader::~TK_ScreenFader() {
   if (TK_Tweener* owner = tweenPool_.tweener()) owner->removePool(&tweenPool_);
-  for (auto* s : {onStartFade_, onMiddleFade_, onStopFade_}) s->dispose();
 }
 
 void TK_ScreenFader::startFade(TK_Screen* first, TK_Screen* second) {

@@ -49,9 +49,9 @@ class TK_ScreenFader : public TK_ViewContainer {
   TK_FaderRecord record_;
   TK_TweenPool tweenPool_;
   bool inProgress_ = false;
-  TK_Signal<const TK_FaderRecord&>* onStartFade_;
-  TK_Signal<const TK_FaderRecord&>* onMiddleFade_;
-  TK_Signal<const TK_FaderRecord&>* onStopFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStartFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onMiddleFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStopFade_;
 };
 
 }  // namespace tavik

@@ -58,9 +58,16 @@ TK_ScreenManager::TK_ScreenManager()
 TK_ScreenManager::~TK_ScreenManager() {
   if (*stageAlive_)
     stage_->removeEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&TK_ScreenManager::onEnterFrame>(this));
-  for (auto* s : {onShowScreen_, onHideScreen_, onScreenShowed_, onScreenHidden_}) s->dispose();
-  for (auto* s : {onShowWidnow_, onHideWidnow_, onWindowShowed_, onWindowHidden_}) s->dispose();
-  for (auto* s : {onStartFade_, onMiddleFade_, onStopFade_}) s->dispose();
+}
+
+void TK_ScreenManager::dispose() {
+  if (!disposed) {
+    for (TK_ViewContainer* layer : {screenContainer, windowContainer}) {
+      layer->removeAll();
+      layer->dispose();
+    }
+  }
+  TK_ViewContainer::dispose();
 }
 
 TK_Screen* TK_ScreenManager::registerScreen(const std::string& name, TK_Screen* screen) {

@@ -33,6 +33,8 @@ class TK_ScreenManager : public TK_ViewContainer {
  public:
   TK_ScreenManager();
   ~TK_ScreenManager() override;
+  // Gives its two layer containers back to their pool; screens, windows and faders are not its own.
+  void dispose() override;
 
   // Gives the component its name and files it under it (replacing an earlier entry); returns it
   // with its own type.
@@ -138,17 +140,17 @@ class TK_ScreenManager : public TK_ViewContainer {
   runtime::Stage* stage_;
   std::shared_ptr<const bool> stageAlive_;
 
-  TK_Signal<const TK_ScreenRecord&>* onShowScreen_;
-  TK_Signal<const TK_ScreenRecord&>* onHideScreen_;
-  TK_Signal<const TK_ScreenRecord&>* onScreenShowed_;
-  TK_Signal<const TK_ScreenRecord&>* onScreenHidden_;
-  TK_Signal<const TK_WindowRecord&>* onShowWidnow_;
-  TK_Signal<const TK_WindowRecord&>* onHideWidnow_;
-  TK_Signal<const TK_WindowRecord&>* onWindowShowed_;
-  TK_Signal<const TK_WindowRecord&>* onWindowHidden_;
-  TK_Signal<const TK_FaderRecord&>* onStartFade_;
-  TK_Signal<const TK_FaderRecord&>* onMiddleFade_;
-  TK_Signal<const TK_FaderRecord&>* onStopFade_;
+  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onShowScreen_;
+  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onHideScreen_;
+  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenShowed_;
+  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenHidden_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onShowWidnow_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onHideWidnow_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWindowShowed_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWindowHidden_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStartFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onMiddleFade_;
+  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStopFade_;
 };
 
 }  // namespace tavik

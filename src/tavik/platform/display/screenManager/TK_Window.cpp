@@ -8,7 +8,6 @@ TK_Window::TK_Window()
       onWindowHidden_(TK_Signal<const TK_WindowRecord&>::create()) {}
 
 TK_Window::~TK_Window() {
-  for (auto* s : {onHideWidnow_, onWidnowShowed_, onWindowHidden_}) s->dispose();
 }
 
 void TK_Window::closeWindow() {

@@ -34,9 +34,9 @@ class TK_Window : public TK_ScreenComponent {
 
   TK_Window* prev_ = nullptr;
   TK_Window* next_ = nullptr;
-  TK_Signal<const TK_WindowRecord&>* onHideWidnow_;
-  TK_Signal<const TK_WindowRecord&>* onWidnowShowed_;
-  TK_Signal<const TK_WindowRecord&>* onWindowHidden_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onHideWidnow_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWidnowShowed_;
+  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWindowHidden_;
 };
 
 }  // namespace tavik

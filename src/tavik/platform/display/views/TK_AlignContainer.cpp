@@ -7,8 +7,8 @@ namespace tavik {
 TK_AlignContainer::TK_AlignContainer(std::string alignH, std::string alignV)
     : alignH_(std::move(alignH)), alignV_(std::move(alignV)) {}
 
-TK_AlignContainer* TK_AlignContainer::create(const std::string& alignH, const std::string& alignV) {
-  auto* c = new TK_AlignContainer(alignH, alignV);
+ViewPtr<TK_AlignContainer> TK_AlignContainer::create(const std::string& alignH, const std::string& alignV) {
+  ViewPtr<TK_AlignContainer> c(new TK_AlignContainer(alignH, alignV));
   c->runConstructorHook();
   return c;
 }

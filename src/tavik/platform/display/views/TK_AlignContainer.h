@@ -12,10 +12,12 @@ namespace tavik {
 // left, right or centre (and top, bottom or centre) lies on the origin (TK_Align names; "none",
 // "zero" and unknown names keep the content's own coordinates). Child operations are forwarded
 // to the inner container; those that change the content re-align at once. Not pooled: plain
-// align containers come from create(), subclasses are made with TK_View::construct.
+// align containers come from create() and subclasses from TK_View::construct, both owned by the
+// caller's ViewPtr.
 class TK_AlignContainer : public TK_ViewContainer {
  public:
-  static TK_AlignContainer* create(const std::string& alignH = "none", const std::string& alignV = "none");
+  // A new align container, owned by the caller.
+  static ViewPtr<TK_AlignContainer> create(const std::string& alignH = "none", const std::string& alignV = "none");
 
   void dispose() override;
 

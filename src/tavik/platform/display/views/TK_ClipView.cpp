@@ -1,33 +1,23 @@
 #include "tavik/platform/display/views/TK_ClipView.h"
 
-#include <typeinfo>
-
 #include "tavik/platform/display/objects/TK_BmdMovieClip.h"
-#include "tavik/platform/pools/TK_FreeList.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace tavik {
-namespace {
-using Pool = TK_FreeList<TK_ClipView>;
-}
 
 TK_ClipView* TK_ClipView::create(const runtime::ClassInfo& clipClass, bool smoothing, double fps) {
   // Made first, so that the store's errors leave the pool as it was.
   auto clip = std::make_shared<TK_BmdMovieClip>(&clipClass, smoothing, fps);
-  TK_ClipView* view = Pool::take();
-  if (!view) view = new TK_ClipView();
-  view->constructor();
-  view->clipClass_ = &clipClass;
-  view->bmdClip = std::move(clip);
-  view->bmdView = view->bmdClip;
-  return view;
+  return acquire([&](TK_ClipView& view) {
+    view.clipClass_ = &clipClass;
+    view.bmdClip = std::move(clip);
+    view.bmdView = view.bmdClip;
+  });
 }
 
 TK_ClipView* TK_ClipView::createByName(std::string_view name, bool smoothing, double fps) {
   return create(TK_BmdAssets::getDefinition(name), smoothing, fps);
 }
-
-std::size_t TK_ClipView::poolSize() { return Pool::size(); }
 
 void TK_ClipView::dispose() {
   if (disposed) {
@@ -38,7 +28,7 @@ void TK_ClipView::dispose() {
   if (bmdClip) bmdClip->dispose();
   TK_View::dispose();
   bmdClip.reset();
-  if (typeid(*this) == typeid(TK_ClipView)) Pool::put(this);
+  release();
 }
 
 TK_ClipState* TK_ClipView::addState(const runtime::ClassInfo& stateClass, double fps) {

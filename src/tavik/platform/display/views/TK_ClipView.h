@@ -8,6 +8,7 @@
 #include "tavik/platform/display/interfaces/TK_IMovieClip.h"
 #include "tavik/platform/display/views/TK_MovieClipView.h"
 #include "tavik/platform/display/views/TK_View.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -19,14 +20,13 @@ class TK_ClipState;
 // the order added). It advances only when a clip controller above it is updated. Made by
 // create() and given back by dispose(); nothing of a former life survives a create(). Once
 // disposed, playback calls are ignored and reads give 0 or false.
-class TK_ClipView : public TK_MovieClipView<TK_View> {
+class TK_ClipView : public TK_MovieClipView<TK_View>, public Pooled<TK_ClipView> {
  public:
   // State 1 of the class at `fps` (not above 0: 1). The store's errors pass through before any
   // view is taken from the pool.
   static TK_ClipView* create(const runtime::ClassInfo& clipClass, bool smoothing = false, double fps = 60);
   // runtime::Error "Невозможно найти класс с именем " + name for an undefined name.
   static TK_ClipView* createByName(std::string_view name, bool smoothing = false, double fps = 60);
-  static std::size_t poolSize();
 
   void dispose() override;
   // Appends the class's frames as the next state; the current state does not change. Null
@@ -67,6 +67,7 @@ class TK_ClipView : public TK_MovieClipView<TK_View> {
   TK_ClipView() = default;
 
  private:
+  friend class Pooled<TK_ClipView>;
   const runtime::ClassInfo* clipClass_ = nullptr;
 };
 

@@ -1,30 +1,18 @@
 #include "tavik/platform/display/views/TK_SpriteView.h"
 
-#include <typeinfo>
-
 #include "tavik/platform/display/objects/TK_BmdSprite.h"
-#include "tavik/platform/pools/TK_FreeList.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace tavik {
-namespace {
-using Pool = TK_FreeList<TK_SpriteView>;
-}
 
 TK_SpriteView* TK_SpriteView::create(const runtime::ClassInfo& spriteClass, bool smoothing) {
   TK_BmdAssets::getTexturesByClass(spriteClass);  // the store's errors, before a view is taken
-  TK_SpriteView* view = Pool::take();
-  if (!view) view = new TK_SpriteView();
-  view->setSpriteClass(spriteClass, smoothing);
-  view->constructor();
-  return view;
+  return acquire([&](TK_SpriteView& view) { view.setSpriteClass(spriteClass, smoothing); });
 }
 
 TK_SpriteView* TK_SpriteView::createByName(std::string_view name, bool smoothing) {
   return create(TK_BmdAssets::getDefinition(name), smoothing);
 }
-
-std::size_t TK_SpriteView::poolSize() { return Pool::size(); }
 
 void TK_SpriteView::setSpriteClass(const runtime::ClassInfo& spriteClass, bool smoothing) {
   name_ = getClassName(spriteClass);
@@ -46,7 +34,7 @@ void TK_SpriteView::dispose() {
   TK_View::dispose();
   bmdSprite.reset();
   spriteClass_ = nullptr;
-  if (typeid(*this) == typeid(TK_SpriteView)) Pool::put(this);
+  release();
 }
 
 std::string TK_SpriteView::toString() const { return "TK_SpriteView [" + name_ + "]"; }

@@ -5,6 +5,7 @@
 
 #include "runtime/ClassRegistry.h"
 #include "tavik/platform/display/views/TK_View.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -15,7 +16,7 @@ class TK_BmdSprite;
 // a TK_BmdSprite (bitmap mode) on the class's first frame. Plain sprite views come from create()
 // and go back to their pool on dispose(); a derived view is constructed directly and then calls
 // setSpriteClass and the constructor() hook itself, in that order.
-class TK_SpriteView : public TK_View {
+class TK_SpriteView : public TK_View, public Pooled<TK_SpriteView> {
  public:
   // A pooled view showing the class. The store's errors pass through before any view is taken
   // from the pool.
@@ -23,9 +24,6 @@ class TK_SpriteView : public TK_View {
   // The class of that qualified name; runtime::Error "Невозможно найти класс с именем " + name
   // when there is none (no view is taken from the pool).
   static TK_SpriteView* createByName(std::string_view name, bool smoothing = false);
-  // Free plain sprite views.
-  static std::size_t poolSize();
-
   void dispose() override;
   // "TK_SpriteView [" name "]".
   std::string toString() const override;
@@ -56,6 +54,7 @@ class TK_SpriteView : public TK_View {
   void setSpriteClass(const runtime::ClassInfo& spriteClass, bool smoothing);
 
  private:
+  friend class Pooled<TK_SpriteView>;
   TK_BmdShape* canvas() const;
   std::string name_;
   const runtime::ClassInfo* spriteClass_ = nullptr;

@@ -1,18 +1,14 @@
 #include "tavik/platform/display/views/TK_TavikClip.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "runtime/Errors.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
-#include "tavik/platform/pools/TK_FreeList.h"
 
 namespace tavik {
 namespace {
-using Pool = TK_FreeList<TK_TavikClip>;
-
 void setPose(TK_View& view, const TK_BonePose& p) {
   view.setX(p.x);
   view.setY(p.y);
@@ -30,12 +26,14 @@ TK_TavikClip::TK_TavikClip() = default;
 TK_TavikClip::~TK_TavikClip() { controller_.unbind(this); }
 
 TK_TavikClip* TK_TavikClip::create(const std::string& name, bool smoothing) {
-  TK_TavikClip* clip = enablePooling ? Pool::take() : nullptr;
-  if (clip) {
-    clip->runConstructorHook();
+  TK_TavikClip* clip = nullptr;
+  if (enablePooling) {
+    clip = Pooled<TK_TavikClip>::acquire();
   } else {
-    clip = construct<TK_TavikClip>();
+    clip = new TK_TavikClip();
+    clip->runConstructorHook();
   }
+  clip->fromCreate_ = true;
   try {
     clip->build(name, smoothing);
   } catch (...) {
@@ -44,8 +42,6 @@ TK_TavikClip* TK_TavikClip::create(const std::string& name, bool smoothing) {
   }
   return clip;
 }
-
-std::size_t TK_TavikClip::poolSize() { return Pool::size(); }
 
 void TK_TavikClip::build(const std::string& animationName, bool smoothing) {
   if (animation_) throw runtime::Error("This bone clip is built already; dispose it and create another");
@@ -105,9 +101,11 @@ void TK_TavikClip::dispose() {
   startPoses_ = nullptr;
   state_ = nullptr;
   animation_.reset();
-  bool pool = enablePooling && typeid(*this) == typeid(TK_TavikClip);
+  bool free = fromCreate_;
+  fromCreate_ = false;
   TK_ViewContainer::dispose();
-  if (pool) Pool::put(this);
+  if (enablePooling && Pooled<TK_TavikClip>::release()) return;
+  if (free) delete this;  // the last step: nothing of the clip is touched after it
 }
 
 bool TK_TavikClip::showFrame() {
@@ -116,8 +114,9 @@ bool TK_TavikClip::showFrame() {
   if (slot) {
     TK_FrameAction action = slot;  // the action may replace its own slot
     std::uint64_t life = life_;
+    auto alive = lifeToken();  // the action may free a clip made while pooling was off
     action();
-    if (life != life_ || stopped) return false;
+    if (!*alive || life != life_ || stopped) return false;
   }
   applyPose(state_->frames[currentFrame_ - 1]);
   return true;
@@ -161,14 +160,16 @@ void TK_TavikClip::setCurrentFrame(std::uint32_t frame) {
 
 void TK_TavikClip::gotoAndStop(std::uint32_t frame) {
   std::uint64_t life = life_;
+  auto alive = lifeToken();
   setCurrentFrame(frame);
-  if (life == life_) stopped = true;
+  if (*alive && life == life_) stopped = true;
 }
 
 void TK_TavikClip::gotoAndPlay(std::uint32_t frame) {
   std::uint64_t life = life_;
+  auto alive = lifeToken();
   setCurrentFrame(frame);
-  if (life == life_) stopped = false;
+  if (*alive && life == life_) stopped = false;
 }
 
 void TK_TavikClip::nextFrame() {

@@ -19,12 +19,13 @@ namespace tavik {
 // tick from the shared poses by state and frame (both from 1). Adds per-clip frame actions and a
 // cross-fade of `changeStateTime` ticks between states. Advances only through onEnterFrame,
 // called by the nearest clip controller above it, which it joins while on the stage. Pooled:
-// made by create(), returned by dispose(); never deleted.
-class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer> {
+// made by create(), returned by dispose() (see enablePooling).
+class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer>, public Pooled<TK_TavikClip> {
  public:
   static constexpr const char* SPRITE = "Sprite";
   static constexpr const char* MOVIE_CLIP = "MovieClip";
-  // When on, disposed clips go to the pool and create() reuses them.
+  // When on, disposed clips go to the pool and create() reuses them; when off, a clip from
+  // create() is freed by its dispose().
   static bool enablePooling;
 
   // A clip of the animation registered under `name`. Raises runtime::Error for a name never read
@@ -32,7 +33,8 @@ class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer> {
   // disposed again).
   static TK_TavikClip* create(const std::string& name, bool smoothing = true);
   // Free clips in the pool.
-  static std::size_t poolSize();
+  using Pooled<TK_TavikClip>::poolLength;
+  using Pooled<TK_TavikClip>::isPooled;
 
   // An empty clip that shows nothing until build() (subclasses, or TK_View::construct).
   TK_TavikClip();
@@ -117,6 +119,7 @@ class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer> {
   TK_ClipController::Link controller_;
   // Counts disposals, so a step can tell that an action disposed (and maybe reused) the clip.
   std::uint64_t life_ = 0;
+  bool fromCreate_ = false;  // made by create(): freed when disposed while pooling is off
 };
 
 }  // namespace tavik

@@ -15,6 +15,13 @@ namespace tavik {
 
 bool TK_View::gpuMode = false;
 
+void ViewDisposer::operator()(TK_View* view) const {
+  if (!view) return;
+  if (!view->disposed) view->dispose();
+  if (auto* life = dynamic_cast<const runtime::Recyclable*>(view); life && life->inFreeList()) return;
+  delete view;
+}
+
 TK_View::TK_View() {
   if (gpuMode) throw runtime::Error("The GPU display layer is not available in this build: gpuMode must stay off.");
 }

@@ -14,15 +14,25 @@ class Stage;
 
 namespace tavik {
 
+class TK_View;
 class TK_ViewContainer;
 class TK_ViewColorMatrix;
+
+// The owner's end of a view made directly (not through a pool): disposes it when it is still
+// live and frees it, unless its dispose() filed it in a pool, which then keeps it.
+struct ViewDisposer {
+  void operator()(TK_View* view) const;
+};
+template <class T>
+using ViewPtr = std::unique_ptr<T, ViewDisposer>;
 
 // Every visible thing of the engine and the game. A view wraps exactly one back-end display
 // object (bitmap mode: an object of the runtime display list, `bmdView`), forwards its transform
 // and display properties to it, and follows the pooling protocol: pooled classes are made by a
 // static create(), re-initialised by the constructor() hook, and go back to their free list on
-// dispose(). Views are never deleted. Lengths in px, angles in degrees unless named radians.
-// Main thread only.
+// dispose(). Pooled views are never deleted; a view made directly belongs to the ViewPtr that
+// construct() returns, which disposes and frees it. Lengths in px, angles in degrees unless named
+// radians. Main thread only.
 class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
  public:
   static constexpr double RADIANS_TO_DEGREE_PI = 57.29577951308232;
@@ -120,10 +130,10 @@ class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
   // check at run time raise this.
   [[noreturn]] static void constructorError(std::string_view shortName);
   // Makes a view class that is constructed directly (not through a pool) and runs its
-  // constructor() hook once the whole object exists.
+  // constructor() hook once the whole object exists. The caller owns it.
   template <class T, class... Args>
-  static T* construct(Args&&... args) {
-    T* v = new T(std::forward<Args>(args)...);
+  static ViewPtr<T> construct(Args&&... args) {
+    ViewPtr<T> v(new T(std::forward<Args>(args)...));
     v->runConstructorHook();
     return v;
   }

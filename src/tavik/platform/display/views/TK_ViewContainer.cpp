@@ -1,18 +1,13 @@
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "runtime/Errors.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/display/views/TK_TavikClip.h"
-#include "tavik/platform/pools/TK_FreeList.h"
 
 namespace tavik {
-namespace {
-using Pool = TK_FreeList<TK_ViewContainer>;
-}
 
 // Protected: outside code cannot make a plain container except through create(). The back end
 // exists from here on, so derived constructors can already add child views; the constructor()
@@ -22,14 +17,7 @@ TK_ViewContainer::TK_ViewContainer() {
   bmdView = bmdContainer;
 }
 
-TK_ViewContainer* TK_ViewContainer::create() {
-  TK_ViewContainer* c = Pool::take();
-  if (!c) {
-    c = new TK_ViewContainer();
-  }
-  c->constructor();
-  return c;
-}
+TK_ViewContainer* TK_ViewContainer::create() { return acquire(); }
 
 // A container taken from the pool gets a new back end (dispose dropped the old one).
 void TK_ViewContainer::constructor() {
@@ -51,7 +39,7 @@ void TK_ViewContainer::dispose() {
   locked_ = false;
   bmdContainer.reset();  // TK_View::dispose still reaches it through bmdView
   TK_View::dispose();
-  if (typeid(*this) == typeid(TK_ViewContainer)) Pool::put(this);
+  Pooled<TK_ViewContainer>::release();
 }
 
 TK_ViewContainer* TK_ViewContainer::createViewContainer(int x, int y) {

@@ -7,6 +7,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Sprite.h"
 #include "tavik/platform/display/views/TK_View.h"
+#include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
 
@@ -20,7 +21,7 @@ class TK_TavikClip;
 // views (views are pooled, never freed): dispose() takes them out and leaves them alone.
 // Plain containers come from create(); derived containers are made directly (TK_View::construct).
 // The back end exists from the base construction on, so derived constructors may add child views.
-class TK_ViewContainer : public TK_View {
+class TK_ViewContainer : public TK_View, public Pooled<TK_ViewContainer> {
  public:
   static constexpr const char* INVALID_CHILD_INDEX = "Invalid child index";
 
@@ -67,6 +68,7 @@ class TK_ViewContainer : public TK_View {
   void constructor() override;
 
  private:
+  friend class Pooled<TK_ViewContainer>;
   bool locked_ = false;
 };
 

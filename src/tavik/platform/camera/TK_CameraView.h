@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tavik/platform/display/TK_DynamicBackground.h"
+#include "tavik/platform/display/views/TK_ViewContainer.h"
+
+namespace tavik {
+
+class TK_DynamicBackground;
+class TK_Layer;
+class TK_MapOptions;
+
+// The display container of the world: from the bottom up the level-wide background (named by
+// the level document) and the world layers in their order. Each tick the camera gives it its
+// position; it offsets the layers by minus that position. Made directly (TK_View::construct) by
+// the camera, which owns it; it owns its common background.
+// Stand-in until the camera view is built: layers are placed but not re-sorted.
+class TK_CameraView : public TK_ViewContainer {
+ public:
+  explicit TK_CameraView(const TK_MapOptions& mapOptions);
+  ~TK_CameraView() override;
+
+  // Camera position NaN, the common background dropped, every layer of the vector cleared.
+  void clear(const std::vector<TK_Layer*>& layers);
+  // Removes every child view (the layers are not disposed), makes the common background again
+  // and adds the layers in their order.
+  void updateLayersView(const std::vector<TK_Layer*>& layers);
+  // Places every layer at minus the camera position, static ones only with `redrawStatic`.
+  void redrawLayers(const std::vector<TK_Layer*>& layers, bool redrawStatic);
+
+  const std::string& commonBackgroundName() const { return _commonBackgroundName; }
+  // The empty name stores "None"; every write makes the common background again at once (the
+  // class registry's error passes through, the old background already dropped).
+  void setCommonBackgroundName(const std::string& name);
+  TK_View* commonBackground() const { return _commonBackground; }
+  double cameraX() const { return _cameraX; }
+  double cameraY() const { return _cameraY; }
+  void setCameraX(double v) { _cameraX = v; }
+  void setCameraY(double v) { _cameraY = v; }
+  // The pointer in world pixels.
+  double worldMouseX() const;
+  double worldMouseY() const;
+
+  // engine-internal
+  double _cameraX;
+  double _cameraY;
+  bool hasDynamicBackground = false;
+  ViewPtr<TK_DynamicBackground> dynamicBackground;
+
+ private:
+  void makeCommonBackground();
+  void dropCommonBackground();
+
+  std::string _commonBackgroundName = "None";
+  TK_View* _commonBackground = nullptr;
+};
+
+}  // namespace tavik

@@ -1,0 +1,27 @@
+#include "tavik/platform/map/TK_CompoundMaterial.h"
+
+#include "runtime/Errors.h"
+#include "tavik/platform/display/views/TK_View.h"
+#include "tavik/platform/map/TK_Tile.h"
+#include "tavik/platform/map/views/TK_BmdCompoundTileView.h"
+
+namespace tavik {
+
+void TK_CompoundMaterial::addTiles(std::uint32_t tileShapeType, const std::vector<TileVariantSpec>& tiles,
+                                   bool autoRandomize) {
+  declare(tileShapeType, tiles, autoRandomize, true);
+}
+
+void TK_CompoundMaterial::setTexture(const runtime::ClassInfo& textureClass) {
+  textureName = textureClass.qualifiedName;
+  hasTexture = true;
+}
+
+void TK_CompoundMaterial::createTileView(TK_Tile* tile) {
+  if (TK_View::gpuMode) throw runtime::Error("The GPU tile views are not available in this build.");
+  std::shared_ptr<TK_BmdCompoundTileView> view = TK_BmdCompoundTileView::create();
+  tile->view = view.get();
+  tile->bmdView = std::move(view);
+}
+
+}  // namespace tavik
