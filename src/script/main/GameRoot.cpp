@@ -27,10 +27,7 @@ GameRoot::~GameRoot() {
     listenToLoader(false);
     loader_->destroy();
   }
-  if (gameManager_) {
-    gameManager_->dispose();
-    delete gameManager_;
-  }
+  gameManager_.reset();
   if (stageGiven_ && tavik::TK_GlobalConstants::STAGE == stageGiven_) tavik::TK_GlobalConstants::STAGE = nullptr;
 }
 

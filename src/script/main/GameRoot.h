@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "runtime/Sprite.h"
+#include "script/gameplay/GameManager.h"
 
 namespace runtime {
 class Stage;
@@ -10,7 +11,6 @@ class Stage;
 namespace script {
 
 class BmdAssetLoader;
-class GameManager;
 class LaunchScreen;
 
 // The game movie's root. Once on the stage (the first time only) it gives the engine its stage,
@@ -27,7 +27,7 @@ class GameRoot : public runtime::Sprite {
 
   LaunchScreen* launchScreen() const { return launch_.get(); }
   BmdAssetLoader* assetLoader() const { return loader_.get(); }
-  GameManager* gameManager() const { return gameManager_; }
+  GameManager* gameManager() const { return gameManager_.get(); }
 
  private:
   void onAddedToStage(runtime::Event&);
@@ -37,7 +37,7 @@ class GameRoot : public runtime::Sprite {
 
   std::shared_ptr<LaunchScreen> launch_;
   std::unique_ptr<BmdAssetLoader> loader_;
-  GameManager* gameManager_ = nullptr;
+  tavik::ViewPtr<GameManager> gameManager_;
   runtime::Stage* stageGiven_ = nullptr;
   bool started_ = false;
 };
