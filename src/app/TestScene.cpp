@@ -9,14 +9,18 @@
 #include "runtime/Numbers.h"
 #include "runtime/Stage.h"
 #include "runtime/Xml.h"
+#include "runtime/gpu/GpuStage.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/TK_ClipController.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/display/views/TK_TavikClip.h"
 #include "tavik/platform/render/TK_AssetLoader.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_DynamicAtlas.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 
 namespace app {
 namespace {
@@ -116,14 +120,26 @@ TestScene::TestScene(runtime::Stage& stage, const std::filesystem::path& path) {
     }
     for (const tavik::TK_BoneData& bone : tavik::TK_AnimationFactory::getAnimation(item.name)->bones) need(bone.name);
   }
-  {
+  runtime::GpuStage* gpuStage = runtime::GpuStage::current();
+  if (tavik::TK_View::gpuMode) {
+    // The GPU back end takes its pictures from a runtime atlas uploaded to the texture tables.
+    if (!gpuStage) throw runtime::Error("the GPU display layer is not started");
+    tavik::TK_DynamicAtlas atlas("testScene", "hd");
+    for (const std::string& name : classes) atlas.loadFromClass(tavik::TK_BmdAssets::getDefinition(name));
+    atlas.startRendering(true);  // draws everything within the call
+    tavik::TK_GpuAssets::createDynamicAtlas(atlas);
+  } else {
     tavik::TK_AssetLoader loader;
     for (const std::string& name : classes) loader.renderFromClass(tavik::TK_BmdAssets::getDefinition(name), true);
     loader.load(false);  // draws everything within the call
   }
 
   root_ = tavik::TK_ViewContainer::create();
-  stage.addChild(root_->bmdContainer);
+  if (tavik::TK_View::gpuMode) {
+    gpuStage->addChild(root_->gpuContainer);
+  } else {
+    stage.addChild(root_->bmdContainer);
+  }
   controller_ = std::make_unique<tavik::TK_ClipController>(root_);
   for (const Item& item : doc.items) {
     tavik::TK_View* view = nullptr;

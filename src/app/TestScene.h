@@ -20,7 +20,9 @@ namespace app {
 
 // A development scene (--scene FILE) showing the engine's display path end to end: sprite views,
 // clip views and bone clips, rasterised through the asset loader from the art beside the scene
-// document and stepped by one clip controller each frame.
+// document and stepped by one clip controller each frame. With TK_View::gpuMode on (--gpu) the
+// art goes into a runtime texture atlas instead and the views are drawn by the GPU layer's stage,
+// which must have been started.
 //
 //   <scene>
 //     <animation name="figure" file="figure.xml"/>     animation documents, beside the scene

@@ -13,7 +13,9 @@
 #include "runtime/Stage.h"
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
+#include "runtime/gpu/GpuStage.h"
 #include "script/main/DovraPreloader.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -25,6 +27,12 @@ int main(int argc, char** argv) {
   runtime::VectorClip::installClassResolver();
   auto stage = std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
+  // The GPU display layer, when asked for, is chosen before the first view is made and drawn
+  // over the display list in the same window.
+  if (options->gpu) {
+    tavik::TK_View::gpuMode = true;
+    runtime::GpuStage::start(*stage);
+  }
   std::unique_ptr<app::TestScene> scene;
   try {
     if (!options->scene.empty()) {
@@ -52,6 +60,8 @@ int main(int argc, char** argv) {
     runtime::HeadlessHost headless(*stage);
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
+  scene.reset();
+  runtime::GpuStage::stop();
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;

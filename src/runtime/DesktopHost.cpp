@@ -14,6 +14,7 @@ namespace runtime {
 DesktopHost::DesktopHost(Stage& stage) : stage_(stage) {}
 
 DesktopHost::~DesktopHost() {
+  if (renderer_ && stage_.overlay()) stage_.overlay()->rendererClosing(renderer_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -139,6 +140,8 @@ void DesktopHost::present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  // The GPU layer draws through the window's renderer, over the display list's frame.
+  if (StageOverlay* overlay = stage_.overlay()) overlay->drawToRenderer(renderer_, {b.scale, 0, 0, b.scale, b.x, b.y});
   SDL_RenderPresent(renderer_);
 }
 

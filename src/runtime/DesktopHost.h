@@ -10,7 +10,8 @@ namespace runtime {
 class Stage;
 
 // The window host: an SDL window "Roll Quest" showing the stage letterboxed (resizable; F11 or
-// Alt+Enter toggles full screen), one streaming texture per frame, the real clock, pacing to the
+// Alt+Enter toggles full screen), one streaming texture per frame with the stage's overlay (the
+// GPU layer) drawn over it through the window's renderer, the real clock, pacing to the
 // stage frame rate. Focus loss or minimising deactivates the application, regaining activates
 // it; closing the window asks it to quit.
 class DesktopHost {

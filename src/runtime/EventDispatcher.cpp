@@ -82,6 +82,16 @@ void EventDispatcher::removeEventListener(const std::string& type, const EventLi
   if (list.empty()) listeners_.erase(it);
 }
 
+void EventDispatcher::removeEventListeners() {
+  for (auto& [type, list] : listeners_) {
+    for (auto& e : list) {
+      e->removed = true;
+      if (type == Event::ENTER_FRAME) dropFrameEntry(e.get());
+    }
+  }
+  listeners_.clear();
+}
+
 bool EventDispatcher::hasEventListener(const std::string& type) const {
   auto it = listeners_.find(type);
   return it != listeners_.end() && !it->second.empty();

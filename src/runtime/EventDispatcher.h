@@ -30,6 +30,8 @@ class EventDispatcher {
   virtual void addEventListener(const std::string& type, const EventListener& listener, int priority = 0);
   virtual void removeEventListener(const std::string& type, const EventListener& listener);
   virtual bool hasEventListener(const std::string& type) const;
+  // Removes every listener of every type (those of a running dispatch are skipped from then on).
+  void removeEventListeners();
   // Sets the event's target to this dispatcher and calls the listeners; returns true.
   virtual bool dispatchEvent(Event& event);
   bool dispatchEvent(Event&& event) { return dispatchEvent(event); }

@@ -21,13 +21,14 @@ bool parseCount(const char* text, int min, int max, int& out) {
 
 const char* HostOptions::usage() {
   return "usage: rollquest [--headless] [--frames N] [--screenshot PATH] [--level N] [--walkthrough FILE]\n"
-         "                 [--scene FILE]\n"
+         "                 [--scene FILE] [--gpu]\n"
          "  --headless         run without a window (1 frame unless --frames is given)\n"
          "  --frames N         stop after N frames (1..10000000)\n"
          "  --screenshot PATH  write the last frame as a PNG picture\n"
          "  --level N          open level N (1..30)\n"
          "  --walkthrough FILE play a recorded walkthrough\n"
-         "  --scene FILE       show a development test scene instead of the game\n";
+         "  --scene FILE       show a development test scene instead of the game\n"
+         "  --gpu              draw the views on the GPU display layer (development)\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -63,6 +64,8 @@ std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv,
     } else if (arg == "--walkthrough") {
       if (!value(v)) return std::nullopt;
       o.walkthrough = v;
+    } else if (arg == "--gpu") {
+      o.gpu = true;
     } else if (arg == "--scene") {
       if (!value(v)) return std::nullopt;
       o.scene = v;

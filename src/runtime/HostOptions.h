@@ -5,7 +5,7 @@
 namespace runtime {
 
 // The executable's command line: --headless, --frames N, --screenshot PATH, --level N,
-// --walkthrough FILE, --scene FILE (options for development and headless runs).
+// --walkthrough FILE, --scene FILE, --gpu (options for development and headless runs).
 struct HostOptions {
   bool headless = false;
   int frames = 0;          // 0: until the application quits (headless: 1)
@@ -13,6 +13,7 @@ struct HostOptions {
   int level = 0;           // 0: none asked for
   std::string walkthrough;
   std::string scene;  // a development test scene document, shown instead of the game
+  bool gpu = false;   // views drawn by the GPU display layer instead of the display list
 
   // The options, or nothing with `error` set for a bad command line.
   static std::optional<HostOptions> parse(int argc, const char* const* argv, std::string& error);

@@ -89,13 +89,19 @@ void Stage::setHover(DisplayObject* target) {
 void Stage::pointerMove(double x, double y) {
   pointer_ = lastPointer() = {x, y};
   pointerInside_ = true;
-  std::shared_ptr<DisplayObject> target = holdTarget(inputTargetAt(x, y));
-  if (!target) return;
-  setHover(target.get());
-  sendMouse(target.get(), MouseEvent::MOUSE_MOVE);
+  if (std::shared_ptr<DisplayObject> target = holdTarget(inputTargetAt(x, y))) {
+    setHover(target.get());
+    sendMouse(target.get(), MouseEvent::MOUSE_MOVE);
+  }
+  if (overlay_) overlay_->pointerMove(x, y);
 }
 
 void Stage::pointerButton(bool down, double x, double y) {
+  pointerButtonOnStage(down, x, y);
+  if (overlay_) overlay_->pointerButton(down, x, y);
+}
+
+void Stage::pointerButtonOnStage(bool down, double x, double y) {
   pointer_ = lastPointer() = {x, y};
   pointerInside_ = true;
   std::shared_ptr<DisplayObject> target = holdTarget(inputTargetAt(x, y));
@@ -146,9 +152,11 @@ void Stage::touchBegin(std::int64_t finger, double x, double y) {
   Touch t{finger, nextTouchId_++, touches_.empty(), target};
   touches_.push_back(t);
   if (target) sendTouch(target.get(), TouchEvent::TOUCH_BEGIN, t, x, y);
+  if (overlay_) overlay_->touchBegin(finger, x, y);
 }
 
 void Stage::touchMove(std::int64_t finger, double x, double y) {
+  if (overlay_) overlay_->touchMove(finger, x, y);
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == finger; });
   if (it == touches_.end()) return;
   Touch t = *it;
@@ -163,6 +171,7 @@ void Stage::touchMove(std::int64_t finger, double x, double y) {
 }
 
 void Stage::touchEnd(std::int64_t finger, double x, double y) {
+  if (overlay_) overlay_->touchEnd(finger, x, y);
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == finger; });
   if (it == touches_.end()) return;
   Touch t = *it;
@@ -204,7 +213,12 @@ cairo_surface_t* Stage::render() {
 }
 
 bool Stage::saveScreenshot(const std::string& path, std::string& error) {
-  cairo_status_t st = cairo_surface_write_to_png(render(), path.c_str());
+  cairo_surface_t* frame = render();
+  if (overlay_) {
+    overlay_->drawOverFrame(frame);
+    cairo_surface_mark_dirty(frame);
+  }
+  cairo_status_t st = cairo_surface_write_to_png(frame, path.c_str());
   if (st == CAIRO_STATUS_SUCCESS) return true;
   error = "cannot write the screenshot " + path + ": " + cairo_status_to_string(st);
   return false;

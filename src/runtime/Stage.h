@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/StageOverlay.h"
 
 namespace runtime {
 
@@ -59,8 +60,14 @@ class Stage : public DisplayObjectContainer {
   // Composites the display list into the stage frame: ARGB32, stageWidth x stageHeight,
   // owned by the stage and valid until the next render.
   cairo_surface_t* render();
-  // Renders and writes the frame as a PNG file; false with `error` set when it cannot be written.
+  // Renders the frame with the overlay (when there is one) drawn over it and writes it as a PNG
+  // file; false with `error` set when it cannot be written.
   bool saveScreenshot(const std::string& path, std::string& error);
+
+  // The layer drawn over this stage that also sees its pointer and touch input (not owned; the
+  // overlay clears it before it goes), or null.
+  StageOverlay* overlay() const { return overlay_; }
+  void setOverlay(StageOverlay* overlay) { overlay_ = overlay; }
 
  private:
   struct Touch {
@@ -69,6 +76,7 @@ class Stage : public DisplayObjectContainer {
     bool primary;
     std::weak_ptr<DisplayObject> over;
   };
+  void pointerButtonOnStage(bool down, double x, double y);
   void setHover(DisplayObject* target);
   std::shared_ptr<DisplayObject> holdTarget(DisplayObject* target);
   void sendMouse(DisplayObject* target, const char* type);
@@ -88,6 +96,7 @@ class Stage : public DisplayObjectContainer {
   int nextTouchId_ = 1;
   cairo_surface_t* frame_ = nullptr;
   cairo_t* frameCr_ = nullptr;
+  StageOverlay* overlay_ = nullptr;
 };
 
 }  // namespace runtime

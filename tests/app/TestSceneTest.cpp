@@ -66,6 +66,37 @@ TEST(TestScene, HeadlessRunShowsTheSpriteTheFrameClipAndTheBoneClip) {
   }
 }
 
+TEST(TestScene, TheGpuPathShowsTheSamePicture) {
+  for (int frames : {9, 10}) {
+    std::string bitmapPng = ::testing::TempDir() + "scene_bitmap.png", gpuPng = ::testing::TempDir() + "scene_gpu.png";
+    std::string common = "--headless --frames " + std::to_string(frames) + " --scene '" + kScene + "' --screenshot ";
+    ASSERT_EQ(fixtures::rollquest(common + "'" + bitmapPng + "'"), 0);
+    ASSERT_EQ(fixtures::rollquest(common + "'" + gpuPng + "' --gpu"), 0);
+    fixtures::Picture bitmap(bitmapPng), gpu(gpuPng);
+    ASSERT_TRUE(bitmap.ok() && gpu.ok());
+    ASSERT_EQ(gpu.width(), bitmap.width());
+    ASSERT_EQ(gpu.height(), bitmap.height());
+    int off = 0, drawn = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+      for (int x = 0; x < bitmap.width(); ++x) {
+        drawn += bitmap.rgb(x, y) != 0;
+        off += !near(gpu.rgb(x, y), bitmap.rgb(x, y));
+      }
+    }
+    EXPECT_GT(drawn, 8000) << "the scene draws its four pictures";
+    // Only the outline of the turned arm may differ (smoothed on the display list, sampled
+    // nearest by the software renderer): well under 0.1 % of the picture.
+    EXPECT_LT(off, bitmap.width() * bitmap.height() / 1000) << frames << " frames: " << off << " pixels differ";
+    double turn = (-60 + 4.5 * (frames - 1)) * M_PI / 180;
+    int armX = static_cast<int>(std::lround(570 + 25 * std::cos(turn)));
+    int armY = static_cast<int>(std::lround(250 + 25 * std::sin(turn)));
+    for (auto [x, y] : {std::pair{150, 260}, {350, 260}, {540, 280}, {550, 245}, {armX, armY}})
+      EXPECT_TRUE(near(gpu.rgb(x, y), bitmap.rgb(x, y))) << x << "," << y;
+    std::filesystem::remove(bitmapPng);
+    std::filesystem::remove(gpuPng);
+  }
+}
+
 TEST(TestScene, BrokenScenesGiveClearErrors) {
   struct Case {
     std::string body;

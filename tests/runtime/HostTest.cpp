@@ -190,6 +190,7 @@ TEST(HostOptions, CommandLines) {
     std::string screenshot;
     int level;
     std::string scene = {};
+    bool gpu = false;
   };
   const Case cases[] = {
       {{}, true, false, 0, "", 0},
@@ -205,6 +206,7 @@ TEST(HostOptions, CommandLines) {
       {{"--fullscreen"}, false, false, 0, "", 0},
       {{"--headless", "--scene", "tests/scene.xml"}, true, true, 1, "", 0, "tests/scene.xml"},
       {{"--scene"}, false, false, 0, "", 0},
+      {{"--gpu", "--headless", "--scene", "s.xml"}, true, true, 1, "", 0, "s.xml", true},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"rollquest"};
@@ -223,5 +225,6 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->screenshot, c.screenshot) << line;
     EXPECT_EQ(o->level, c.level) << line;
     EXPECT_EQ(o->scene, c.scene) << line;
+    EXPECT_EQ(o->gpu, c.gpu) << line;
   }
 }

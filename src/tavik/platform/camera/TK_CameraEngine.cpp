@@ -4,6 +4,7 @@
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/core/TK_Game.h"
 #include "tavik/platform/display/TK_Layer.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 
 namespace tavik {
 
@@ -25,15 +26,18 @@ void TK_CameraEngine::eraseLayers() {
 }
 
 void TK_CameraEngine::addChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
-                               TK_GpuContainer*) {
+                               const std::shared_ptr<TK_GpuContainer>& gpuView) {
   layer->resort = true;
   if (bmdView && layer->bmdContainer) layer->bmdContainer->addChild(bmdView);
+  if (gpuView && layer->gpuContainer) layer->gpuContainer->addChild(gpuView);
 }
 
 void TK_CameraEngine::removeChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
-                                  TK_GpuContainer*) {
+                                  const std::shared_ptr<TK_GpuContainer>& gpuView) {
   if (bmdView && layer->bmdContainer && bmdView->parent() == layer->bmdContainer.get())
     layer->bmdContainer->removeChild(bmdView.get());
+  if (gpuView && layer->gpuContainer && gpuView->parent() == layer->gpuContainer.get())
+    layer->gpuContainer->removeChild(gpuView.get());
 }
 
 }  // namespace tavik

@@ -41,9 +41,11 @@ class TK_CameraEngine {
  protected:
   // Sets the layer's `resort` and adds the view of the render mode in use on top of the layer's
   // back-end container.
-  void addChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView, TK_GpuContainer* gpuView);
+  void addChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
+                const std::shared_ptr<TK_GpuContainer>& gpuView);
   // Takes that view out of the container; `resort` is not changed.
-  void removeChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView, TK_GpuContainer* gpuView);
+  void removeChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
+                   const std::shared_ptr<TK_GpuContainer>& gpuView);
 
   std::vector<TK_Layer*> layers;
   TK_Camera* camera;

@@ -47,7 +47,11 @@ void TK_Game::setController(TK_GameController* controller) {
   controller_ = controller;
   controller->setGameObject(this);
   controller->onConnected();
-  controller->startStandardController();
+  if (gpuMode) {
+    controller->startMobileController();
+  } else {
+    controller->startStandardController();
+  }
 }
 
 void TK_Game::openDocument(std::string_view document, std::string_view documentName) {

@@ -47,7 +47,8 @@ class TK_Game : public TK_ViewContainer {
   void create(std::unique_ptr<TK_Core> core, std::unique_ptr<TK_MapOptions> mapOptions,
               std::unique_ptr<TK_PhysicOptions> physicOptions);
   // Keeps the controller (not owned; it lives as long as the game) and calls on it, in this
-  // order, setGameObject(this), onConnected() and startStandardController().
+  // order, setGameObject(this), onConnected() and startStandardController() (in GPU mode
+  // startMobileController()).
   void setController(TK_GameController* controller);
   TK_GameController* controller() const { return controller_; }
 

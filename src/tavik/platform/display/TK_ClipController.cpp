@@ -1,21 +1,36 @@
 #include "tavik/platform/display/TK_ClipController.h"
 
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/gpu/GpuDisplayObjectContainer.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 #include "tavik/platform/display/interfaces/TK_IMovieClip.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 
 namespace tavik {
 namespace {
 
-// Keyed by address; the weak pointer tells a live container from a later one at the same address.
+// Keyed by the back-end container's address (display list or GPU layer); the weak pointer tells
+// a live container from a later one at the same address.
 struct Registration {
-  std::weak_ptr<const runtime::DisplayObject> container;
+  std::weak_ptr<const void> container;
   TK_ClipController* controller;
 };
 
-std::unordered_map<const runtime::DisplayObject*, Registration>& registry() {
-  static auto* table = new std::unordered_map<const runtime::DisplayObject*, Registration>();
+std::unordered_map<const void*, Registration>& registry() {
+  static auto* table = new std::unordered_map<const void*, Registration>();
   return *table;
+}
+
+// The controller filed under `at`, or null; drops an entry whose container is gone.
+TK_ClipController* lookup(const void* at) {
+  auto& table = registry();
+  auto it = table.find(at);
+  if (it == table.end()) return nullptr;
+  if (it->second.container.expired()) {
+    table.erase(it);  // its container is gone; this is a newer object at the same address
+    return nullptr;
+  }
+  return it->second.controller;
 }
 
 }  // namespace
@@ -28,26 +43,33 @@ TK_ClipController::~TK_ClipController() {
 }
 
 void TK_ClipController::registerController(TK_ClipController* controller, const TK_ViewContainer* container) {
-  if (!controller || !container || !container->bmdContainer) return;
-  const runtime::DisplayObject* key = container->bmdContainer.get();
-  registry()[key] = Registration{container->bmdContainer, controller};
+  if (!controller || !container) return;
+  if (TK_View::gpuMode) {
+    if (!container->gpuContainer) return;
+    const runtime::GpuDisplayObject* key = container->gpuContainer.get();
+    registry()[key] = Registration{container->gpuContainer, controller};
+  } else {
+    if (!container->bmdContainer) return;
+    const runtime::DisplayObject* key = container->bmdContainer.get();
+    registry()[key] = Registration{container->bmdContainer, controller};
+  }
 }
 
 TK_ClipController* TK_ClipController::getController(const TK_ViewContainer* container) {
-  return container ? getBmdController(container->bmdContainer.get()) : nullptr;
+  if (!container) return nullptr;
+  return TK_View::gpuMode ? getGpuController(container->gpuContainer.get())
+                          : getBmdController(container->bmdContainer.get());
 }
 
 TK_ClipController* TK_ClipController::getBmdController(const runtime::DisplayObjectContainer* container) {
-  auto& table = registry();
-  for (const runtime::DisplayObject* at = container; at; at = at->parent()) {
-    auto it = table.find(at);
-    if (it == table.end()) continue;
-    if (it->second.container.expired()) {
-      table.erase(it);  // its container is gone; this is a newer object at the same address
-      continue;
-    }
-    return it->second.controller;
-  }
+  for (const runtime::DisplayObject* at = container; at; at = at->parent())
+    if (TK_ClipController* c = lookup(at)) return c;
+  return nullptr;
+}
+
+TK_ClipController* TK_ClipController::getGpuController(const runtime::GpuDisplayObjectContainer* container) {
+  for (const runtime::GpuDisplayObject* at = container; at; at = at->parent())
+    if (TK_ClipController* c = lookup(at)) return c;
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 namespace runtime {
 class DisplayObjectContainer;
+class GpuDisplayObjectContainer;
 }
 
 namespace tavik {
@@ -27,12 +28,15 @@ class TK_ClipController : public TK_View {
   explicit TK_ClipController(TK_ViewContainer* container);
   ~TK_ClipController() override;
 
-  // engine-internal: files the controller under the container's back-end display container.
+  // engine-internal: files the controller under the container's back-end container (the GPU
+  // container when TK_View::gpuMode is on, else the display container).
   static void registerController(TK_ClipController* controller, const TK_ViewContainer* container);
   // The controller of the container or of the nearest registered container above it, or null.
   static TK_ClipController* getController(const TK_ViewContainer* container);
   // The same walk from a back-end display container up through its display parents.
   static TK_ClipController* getBmdController(const runtime::DisplayObjectContainer* container);
+  // The same walk from a GPU-layer container up through its GPU-layer parents.
+  static TK_ClipController* getGpuController(const runtime::GpuDisplayObjectContainer* container);
 
   // A null clip, or one already here, is ignored.
   void addClip(TK_IMovieClip* clip);

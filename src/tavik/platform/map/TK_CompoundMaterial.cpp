@@ -4,6 +4,7 @@
 #include "tavik/platform/display/views/TK_View.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/map/views/TK_BmdCompoundTileView.h"
+#include "tavik/platform/map/views/TK_GpuCompoundTileView.h"
 
 namespace tavik {
 
@@ -18,7 +19,12 @@ void TK_CompoundMaterial::setTexture(const runtime::ClassInfo& textureClass) {
 }
 
 void TK_CompoundMaterial::createTileView(TK_Tile* tile) {
-  if (TK_View::gpuMode) throw runtime::Error("The GPU tile views are not available in this build.");
+  if (TK_View::gpuMode) {
+    std::shared_ptr<TK_GpuCompoundTileView> view = TK_GpuCompoundTileView::create();
+    tile->view = view.get();
+    tile->gpuView = std::move(view);
+    return;
+  }
   std::shared_ptr<TK_BmdCompoundTileView> view = TK_BmdCompoundTileView::create();
   tile->view = view.get();
   tile->bmdView = std::move(view);

@@ -21,7 +21,7 @@ class TK_CompoundMaterial : public TK_Material {
   bool hasTexture = false;
 
  protected:
-  // Bitmap mode: a TK_BmdCompoundTileView.
+  // A TK_BmdCompoundTileView (bitmap mode) or a TK_GpuCompoundTileView (GPU mode).
   void createTileView(TK_Tile* tile) override;
 };
 

@@ -8,6 +8,7 @@
 #include "tavik/platform/map/TK_Room.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/map/views/TK_BmdTileView.h"
+#include "tavik/platform/map/views/TK_GpuTileView.h"
 
 namespace tavik {
 
@@ -33,7 +34,12 @@ TK_Tile* TK_Material::createTile(TK_Room* room, std::uint32_t col, std::uint32_t
 }
 
 void TK_Material::createTileView(TK_Tile* tile) {
-  if (TK_View::gpuMode) throw runtime::Error("The GPU tile views are not available in this build.");
+  if (TK_View::gpuMode) {
+    std::shared_ptr<TK_GpuTileView> view = TK_GpuTileView::create();
+    tile->view = view.get();
+    tile->gpuView = std::move(view);
+    return;
+  }
   std::shared_ptr<TK_BmdTileView> view = TK_BmdTileView::create();
   tile->view = view.get();
   tile->bmdView = std::move(view);

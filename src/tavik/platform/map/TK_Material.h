@@ -100,7 +100,8 @@ class TK_Material {
   bool editorMode = false;
 
  protected:
-  // Makes the tile's view for the render mode in use (bitmap: a TK_BmdTileView in `bmdView`).
+  // Makes the tile's view for the render mode in use (bitmap: a TK_BmdTileView in `bmdView`;
+  // GPU: a TK_GpuTileView in `gpuView`).
   virtual void createTileView(TK_Tile* tile);
   void declare(std::uint32_t tileShapeType, const std::vector<TileVariantSpec>& tiles, bool autoRandomize,
                bool allowLists);

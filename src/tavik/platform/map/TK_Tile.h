@@ -55,7 +55,7 @@ class TK_Tile : public Pooled<TK_Tile> {
   // The view of the render mode in use: `bmdView` (bitmap) or `gpuView`; the other stays null.
   TK_ITileView* view = nullptr;
   std::shared_ptr<runtime::DisplayObject> bmdView;
-  TK_GpuContainer* gpuView = nullptr;
+  std::shared_ptr<TK_GpuContainer> gpuView;
   TK_Tile* next = nullptr;
   TK_Tile* prev = nullptr;
   TK_TileList* list = nullptr;

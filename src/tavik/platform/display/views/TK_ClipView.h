@@ -13,17 +13,20 @@
 namespace tavik {
 
 class TK_BmdMovieClip;
+class TK_GpuMovieClip;
 class TK_ClipState;
 
 // The pooled view of a frame animation: a library class whose frames the rasteriser has drawn,
-// played by a TK_BmdMovieClip (bitmap mode). Further classes become further states (from 1, in
-// the order added). It advances only when a clip controller above it is updated. Made by
-// create() and given back by dispose(); nothing of a former life survives a create(). Once
-// disposed, playback calls are ignored and reads give 0 or false.
+// played by a TK_BmdMovieClip (bitmap mode) or by an untouchable TK_GpuMovieClip over the
+// textures whose names begin with the class's short name (GPU mode; smoothing has no effect
+// there). Further classes become further states (from 1, in the order added). It advances only
+// when a clip controller above it is updated. Made by create() and given back by dispose();
+// nothing of a former life survives a create(). Once disposed, playback calls are ignored and
+// reads give 0 or false.
 class TK_ClipView : public TK_MovieClipView<TK_View>, public Pooled<TK_ClipView> {
  public:
-  // State 1 of the class at `fps` (not above 0: 1). The store's errors pass through before any
-  // view is taken from the pool.
+  // State 1 of the class at `fps` (not above 0: 1). The bitmap store's errors, or in GPU mode
+  // runtime::ArgumentError "Empty texture array", pass through before any view is taken.
   static TK_ClipView* create(const runtime::ClassInfo& clipClass, bool smoothing = false, double fps = 60);
   // runtime::Error "Невозможно найти класс с именем " + name for an undefined name.
   static TK_ClipView* createByName(std::string_view name, bool smoothing = false, double fps = 60);
@@ -60,14 +63,17 @@ class TK_ClipView : public TK_MovieClipView<TK_View>, public Pooled<TK_ClipView>
   void setFps(double v) override;
   const runtime::ClassInfo* clipClass() const { return clipClass_; }
 
-  // engine-internal: the back end (also bmdView).
+  // engine-internal: the back end (also bmdView or gpuView).
   std::shared_ptr<TK_BmdMovieClip> bmdClip;
+  std::shared_ptr<TK_GpuMovieClip> gpuClip;
 
  protected:
   TK_ClipView() = default;
 
  private:
   friend class Pooled<TK_ClipView>;
+  // The back-end clip of either mode, or null once disposed.
+  TK_IMovieClip* clip() const;
   const runtime::ClassInfo* clipClass_ = nullptr;
 };
 

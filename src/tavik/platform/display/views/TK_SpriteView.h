@@ -11,15 +11,18 @@ namespace tavik {
 
 class TK_BmdShape;
 class TK_BmdSprite;
+class TK_GpuSprite;
 
 // The pooled view of one still picture: a library class that the rasteriser has drawn, shown by
-// a TK_BmdSprite (bitmap mode) on the class's first frame. Plain sprite views come from create()
-// and go back to their pool on dispose(); a derived view is constructed directly and then calls
-// setSpriteClass and the constructor() hook itself, in that order.
+// a TK_BmdSprite on the class's first frame (bitmap mode) or by an untouchable TK_GpuSprite on
+// the texture filed under the class's short name (GPU mode; none: it shows nothing). Plain
+// sprite views come from create() and go back to their pool on dispose(); a derived view is
+// constructed directly and then calls setSpriteClass and the constructor() hook itself, in
+// that order.
 class TK_SpriteView : public TK_View, public Pooled<TK_SpriteView> {
  public:
-  // A pooled view showing the class. The store's errors pass through before any view is taken
-  // from the pool.
+  // A pooled view showing the class. Bitmap mode: the store's errors pass through before any
+  // view is taken from the pool.
   static TK_SpriteView* create(const runtime::ClassInfo& spriteClass, bool smoothing = false);
   // The class of that qualified name; runtime::Error "Невозможно найти класс с именем " + name
   // when there is none (no view is taken from the pool).
@@ -28,7 +31,7 @@ class TK_SpriteView : public TK_View, public Pooled<TK_SpriteView> {
   // "TK_SpriteView [" name "]".
   std::string toString() const override;
 
-  // Redraws the current frame.
+  // Redraws the current frame. GPU mode: writes are ignored and reads give false.
   bool smoothing() const;
   void setSmoothing(bool v);
   // The image class's short name.
@@ -45,8 +48,9 @@ class TK_SpriteView : public TK_View, public Pooled<TK_SpriteView> {
   int cropRight() const;
   void setCropRight(int v);
 
-  // engine-internal: the back end (also bmdView).
+  // engine-internal: the back end (also bmdView or gpuView).
   std::shared_ptr<TK_BmdSprite> bmdSprite;
+  std::shared_ptr<TK_GpuSprite> gpuSprite;
 
  protected:
   TK_SpriteView() = default;

@@ -6,6 +6,9 @@
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
+#include "runtime/gpu/GpuColorMatrixFilter.h"
+#include "runtime/gpu/GpuDisplayObjectContainer.h"
+#include "runtime/gpu/GpuStage.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/views/TK_ViewColorMatrix.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
@@ -22,9 +25,7 @@ void ViewDisposer::operator()(TK_View* view) const {
   delete view;
 }
 
-TK_View::TK_View() {
-  if (gpuMode) throw runtime::Error("The GPU display layer is not available in this build: gpuMode must stay off.");
-}
+TK_View::TK_View() = default;
 
 TK_View::~TK_View() = default;
 
@@ -42,7 +43,13 @@ void TK_View::dispose() {
     return;
   }
   if (parent_ && !parent_->disposed) parent_->removeView(this);
-  if (bmdView) {
+  if (gpuMode) {
+    if (gpuView) {
+      gpuView->setFilter(nullptr);
+      if (auto* p = gpuView->parent()) p->removeChild(gpuView.get(), true);
+      gpuView.reset();
+    }
+  } else if (bmdView) {
     bmdView->setFilters({});
     if (auto* p = bmdView->parent()) p->removeChild(bmdView.get());
     bmdView.reset();
@@ -53,16 +60,27 @@ void TK_View::dispose() {
 }
 
 void TK_View::setScale(double sx, double sy) {
+  if (gpuMode) {
+    gpuView->setScaleX(sx);
+    gpuView->setScaleY(sy);
+    return;
+  }
   bmdView->setScaleX(sx);
   bmdView->setScaleY(sy);
 }
 
 runtime::Rectangle TK_View::getBounds(const TK_View* target) const {
+  if (gpuMode) return gpuView->getBounds(target ? target->gpuView.get() : gpuView.get());
   return bmdView->getBounds(target ? target->bmdView.get() : nullptr);
 }
 
-runtime::Point TK_View::globalToLocal(runtime::Point p) const { return bmdView->globalToLocal(p); }
-runtime::Point TK_View::localToGlobal(runtime::Point p) const { return bmdView->localToGlobal(p); }
+runtime::Point TK_View::globalToLocal(runtime::Point p) const {
+  return gpuMode ? gpuView->globalToLocal(p) : bmdView->globalToLocal(p);
+}
+
+runtime::Point TK_View::localToGlobal(runtime::Point p) const {
+  return gpuMode ? gpuView->localToGlobal(p) : bmdView->localToGlobal(p);
+}
 
 void TK_View::addEnterFrame(const runtime::EventListener& callback) {
   if (auto* stage = TK_GlobalConstants::STAGE) stage->addEventListener(runtime::Event::ENTER_FRAME, callback);
@@ -73,16 +91,24 @@ void TK_View::removeEnterFrame(const runtime::EventListener& callback) {
 }
 
 void TK_View::addEventCallback(const std::string& type, const runtime::EventListener& callback) {
-  if (bmdView) bmdView->addEventListener(type, callback);
+  if (gpuMode) {
+    if (gpuView) gpuView->addEventListener(type, callback);
+  } else if (bmdView) {
+    bmdView->addEventListener(type, callback);
+  }
 }
 
 void TK_View::removeEventCallback(const std::string& type, const runtime::EventListener& callback) {
-  if (bmdView) bmdView->removeEventListener(type, callback);
+  if (gpuMode) {
+    if (gpuView) gpuView->removeEventListener(type, callback);
+  } else if (bmdView) {
+    bmdView->removeEventListener(type, callback);
+  }
 }
 
 bool TK_View::setPosition(double x, double y) {
-  bmdView->setX(x);
-  bmdView->setY(y);
+  setX(x);
+  setY(y);
   return true;
 }
 
@@ -92,6 +118,10 @@ void TK_View::setColorMatrixFilter(int brightness, int contrast, int saturation,
 
 void TK_View::setColorMatrixFilter(const std::shared_ptr<TK_ViewColorMatrix>& filter) {
   colorFilter_ = filter;
+  if (gpuMode) {
+    if (gpuView) gpuView->setFilter(filter ? filter->gpuColorMatrix : nullptr);
+    return;
+  }
   if (!bmdView) return;
   if (filter) {
     bmdView->setFilters({filter->bmdColorMatrix});
@@ -108,44 +138,139 @@ void TK_View::removeFromParent(bool dispose) {
   if (dispose) this->dispose();
 }
 
-runtime::Point TK_View::globalPosition() const { return bmdView->localToGlobal({0, 0}); }
+runtime::Point TK_View::globalPosition() const { return localToGlobal({0, 0}); }
 
-double TK_View::scale() const { return bmdView->scaleX(); }
+double TK_View::scale() const { return scaleX(); }
 void TK_View::setScale(double v) { setScale(v, v); }
-bool TK_View::visible() const { return bmdView->visible(); }
-void TK_View::setVisible(bool v) { bmdView->setVisible(v); }
-double TK_View::width() const { return bmdView->width(); }
-void TK_View::setWidth(double v) { bmdView->setWidth(v); }
-double TK_View::height() const { return bmdView->height(); }
-void TK_View::setHeight(double v) { bmdView->setHeight(v); }
-double TK_View::x() const { return bmdView->x(); }
-void TK_View::setX(double v) { bmdView->setX(v); }
-double TK_View::y() const { return bmdView->y(); }
-void TK_View::setY(double v) { bmdView->setY(v); }
-double TK_View::scaleX() const { return bmdView->scaleX(); }
-void TK_View::setScaleX(double v) { bmdView->setScaleX(v); }
-double TK_View::scaleY() const { return bmdView->scaleY(); }
-void TK_View::setScaleY(double v) { bmdView->setScaleY(v); }
-double TK_View::alpha() const { return bmdView->alpha(); }
-void TK_View::setAlpha(double v) { bmdView->setAlpha(v); }
+bool TK_View::visible() const { return gpuMode ? gpuView->visible() : bmdView->visible(); }
 
-double TK_View::skewX() const { return bmdView->matrix().c * 180 / M_PI; }
-double TK_View::skewY() const { return bmdView->matrix().b * 180 / M_PI; }
+void TK_View::setVisible(bool v) {
+  if (gpuMode) {
+    gpuView->setVisible(v);
+  } else {
+    bmdView->setVisible(v);
+  }
+}
+
+double TK_View::width() const { return gpuMode ? gpuView->width() : bmdView->width(); }
+
+void TK_View::setWidth(double v) {
+  if (gpuMode) {
+    gpuView->setWidth(v);
+  } else {
+    bmdView->setWidth(v);
+  }
+}
+
+double TK_View::height() const { return gpuMode ? gpuView->height() : bmdView->height(); }
+
+void TK_View::setHeight(double v) {
+  if (gpuMode) {
+    gpuView->setHeight(v);
+  } else {
+    bmdView->setHeight(v);
+  }
+}
+
+double TK_View::x() const { return gpuMode ? gpuView->x() : bmdView->x(); }
+
+void TK_View::setX(double v) {
+  if (gpuMode) {
+    gpuView->setX(v);
+  } else {
+    bmdView->setX(v);
+  }
+}
+
+double TK_View::y() const { return gpuMode ? gpuView->y() : bmdView->y(); }
+
+void TK_View::setY(double v) {
+  if (gpuMode) {
+    gpuView->setY(v);
+  } else {
+    bmdView->setY(v);
+  }
+}
+
+double TK_View::scaleX() const { return gpuMode ? gpuView->scaleX() : bmdView->scaleX(); }
+
+void TK_View::setScaleX(double v) {
+  if (gpuMode) {
+    gpuView->setScaleX(v);
+  } else {
+    bmdView->setScaleX(v);
+  }
+}
+
+double TK_View::scaleY() const { return gpuMode ? gpuView->scaleY() : bmdView->scaleY(); }
+
+void TK_View::setScaleY(double v) {
+  if (gpuMode) {
+    gpuView->setScaleY(v);
+  } else {
+    bmdView->setScaleY(v);
+  }
+}
+
+double TK_View::alpha() const { return gpuMode ? gpuView->alpha() : bmdView->alpha(); }
+
+void TK_View::setAlpha(double v) {
+  if (gpuMode) {
+    gpuView->setAlpha(v);
+  } else {
+    bmdView->setAlpha(v);
+  }
+}
+
+double TK_View::skewX() const {
+  return gpuMode ? gpuView->skewX() * RADIANS_TO_DEGREE_PI : bmdView->matrix().c * 180 / M_PI;
+}
+
+double TK_View::skewY() const {
+  return gpuMode ? gpuView->skewY() * RADIANS_TO_DEGREE_PI : bmdView->matrix().b * 180 / M_PI;
+}
 
 void TK_View::setSkewX(double degrees) {
+  if (gpuMode) {
+    gpuView->setSkewX(degrees * DEGREE_TO_RADIANS_PI);
+    return;
+  }
   runtime::Matrix shear{1, 0, degrees * M_PI / 180, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
 void TK_View::setSkewY(double degrees) {
+  if (gpuMode) {
+    gpuView->setSkewY(degrees * DEGREE_TO_RADIANS_PI);
+    return;
+  }
   runtime::Matrix shear{1, degrees * M_PI / 180, 0, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
-double TK_View::rotationInRadians() const { return bmdView->rotation() * DEGREE_TO_RADIANS_PI; }
-void TK_View::setRotationInRadians(double v) { bmdView->setRotation(v * RADIANS_TO_DEGREE_PI); }
-double TK_View::rotation() const { return bmdView->rotation(); }
-void TK_View::setRotation(double degrees) { bmdView->setRotation(degrees); }
+double TK_View::rotationInRadians() const {
+  return gpuMode ? gpuView->rotation() : bmdView->rotation() * DEGREE_TO_RADIANS_PI;
+}
+
+void TK_View::setRotationInRadians(double v) {
+  if (gpuMode) {
+    gpuView->setRotation(v);
+  } else {
+    bmdView->setRotation(v * RADIANS_TO_DEGREE_PI);
+  }
+}
+
+double TK_View::rotation() const {
+  return gpuMode ? gpuView->rotation() * RADIANS_TO_DEGREE_PI : bmdView->rotation();
+}
+
+void TK_View::setRotation(double degrees) {
+  if (gpuMode) {
+    gpuView->setRotation(degrees * DEGREE_TO_RADIANS_PI);
+  } else {
+    bmdView->setRotation(degrees);
+  }
+}
 
 std::uint32_t TK_View::childIndex() const {
   return parent_ ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
@@ -156,6 +281,8 @@ void TK_View::setChildIndex(std::uint32_t index) {
 }
 
 runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : nullptr; }
+
+runtime::GpuStage* TK_View::gpuStage() const { return gpuView ? gpuView->stage() : nullptr; }
 
 namespace {
 const TK_TweenProperties<TK_View>& viewProperties() {
@@ -194,13 +321,14 @@ bool TK_View::isBooleanTweenProperty(std::string_view name) const {
   return p && p->boolean;
 }
 
+// The GPU layer has no colour transform: colour tweens are for the display list only.
 std::optional<runtime::ColorTransform> TK_View::tweenColorTransform() const {
-  if (!bmdView) return std::nullopt;
+  if (gpuMode || !bmdView) return std::nullopt;
   return bmdView->colorTransform();
 }
 
 void TK_View::setTweenColorTransform(const runtime::ColorTransform& ct) {
-  if (bmdView) bmdView->setColorTransform(ct);
+  if (!gpuMode && bmdView) bmdView->setColorTransform(ct);
 }
 
 }  // namespace tavik

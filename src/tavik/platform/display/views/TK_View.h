@@ -9,8 +9,10 @@
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace runtime {
+class GpuDisplayObject;
+class GpuStage;
 class Stage;
-}
+}  // namespace runtime
 
 namespace tavik {
 
@@ -27,19 +29,19 @@ template <class T>
 using ViewPtr = std::unique_ptr<T, ViewDisposer>;
 
 // Every visible thing of the engine and the game. A view wraps exactly one back-end display
-// object (bitmap mode: an object of the runtime display list, `bmdView`), forwards its transform
-// and display properties to it, and follows the pooling protocol: pooled classes are made by a
-// static create(), re-initialised by the constructor() hook, and go back to their free list on
-// dispose(). Pooled views are never deleted; a view made directly belongs to the ViewPtr that
-// construct() returns, which disposes and frees it. Lengths in px, angles in degrees unless named
-// radians. Main thread only.
+// object (bitmap mode: an object of the runtime display list, `bmdView`; GPU mode: an object of
+// the GPU display layer, `gpuView`), forwards its transform and display properties to it, and
+// follows the pooling protocol: pooled classes are made by a static create(), re-initialised by
+// the constructor() hook, and go back to their free list on dispose(). Pooled views are never
+// deleted; a view made directly belongs to the ViewPtr that construct() returns, which disposes
+// and frees it. Lengths in px, angles in degrees unless named radians. Main thread only.
 class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
  public:
   static constexpr double RADIANS_TO_DEGREE_PI = 57.29577951308232;
   static constexpr double DEGREE_TO_RADIANS_PI = 0.017453292519943295;
 
-  // Chooses the back end for the whole run; set before the first view is made. Only the bitmap
-  // back end exists in this build: making a view with it set fails with a clear error.
+  // Chooses the back end for the whole run (false: the display list, true: the GPU layer); set
+  // once, before the first view is made. Every operation reads it when it runs.
   static bool gpuMode;
 
   ~TK_View() override;
@@ -49,7 +51,7 @@ class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
 
   virtual void updatePivotPoint() {}
   virtual void setScale(double sx, double sy);
-  // The back-end object's bounds in `target`'s space (null: its own space).
+  // The back-end object's bounds in `target`'s back end's space (null: its own space).
   runtime::Rectangle getBounds(const TK_View* target) const;
   runtime::Point globalToLocal(runtime::Point p) const;
   runtime::Point globalToLocalXY(double x, double y) const { return globalToLocal({x, y}); }
@@ -89,7 +91,8 @@ class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
   void setScaleY(double v);
   double alpha() const;
   void setAlpha(double v);
-  // Shears put in front of the current transform, so writes add up.
+  // Bitmap mode: shears put in front of the current transform, so writes add up. GPU mode: the
+  // object's skew, in degrees here and radians there.
   double skewX() const;
   void setSkewX(double degrees);
   double skewY() const;
@@ -100,8 +103,11 @@ class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
   void setRotation(double degrees);
   std::uint32_t childIndex() const;
   void setChildIndex(std::uint32_t index);
-  bool hasView() const { return bmdView != nullptr; }
+  // The active mode's back-end object exists.
+  bool hasView() const { return gpuMode ? gpuView != nullptr : bmdView != nullptr; }
   virtual runtime::Stage* bmdStage() const;
+  // The GPU layer's stage when it is the root of the back end's tree, else null.
+  virtual runtime::GpuStage* gpuStage() const;
 
   TK_ViewContainer* parent() const { return parent_; }
 
@@ -118,6 +124,7 @@ class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
 
   // engine-internal
   std::shared_ptr<runtime::DisplayObject> bmdView;
+  std::shared_ptr<runtime::GpuDisplayObject> gpuView;
   TK_ViewContainer* parent_ = nullptr;
   bool disposed = false;
   // True when the view is exactly class T (not a subclass).

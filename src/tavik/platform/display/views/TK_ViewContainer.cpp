@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/Errors.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/display/views/TK_TavikClip.h"
@@ -12,9 +13,16 @@ namespace tavik {
 // Protected: outside code cannot make a plain container except through create(). The back end
 // exists from here on, so derived constructors can already add child views; the constructor()
 // hook that follows keeps it.
-TK_ViewContainer::TK_ViewContainer() {
-  bmdContainer = std::make_shared<runtime::Sprite>();
-  bmdView = bmdContainer;
+TK_ViewContainer::TK_ViewContainer() { makeBackEnd(); }
+
+void TK_ViewContainer::makeBackEnd() {
+  if (gpuMode) {
+    gpuContainer = std::make_shared<TK_GpuContainer>();
+    gpuView = gpuContainer;
+  } else {
+    bmdContainer = std::make_shared<runtime::Sprite>();
+    bmdView = bmdContainer;
+  }
 }
 
 TK_ViewContainer* TK_ViewContainer::create() { return acquire(); }
@@ -22,9 +30,7 @@ TK_ViewContainer* TK_ViewContainer::create() { return acquire(); }
 // A container taken from the pool gets a new back end (dispose dropped the old one).
 void TK_ViewContainer::constructor() {
   TK_View::constructor();
-  if (bmdContainer) return;
-  bmdContainer = std::make_shared<runtime::Sprite>();
-  bmdView = bmdContainer;
+  if (!bmdContainer && !gpuContainer) makeBackEnd();
 }
 
 void TK_ViewContainer::dispose() {
@@ -32,12 +38,14 @@ void TK_ViewContainer::dispose() {
     TK_View::dispose();  // the trace
     return;
   }
+  if (gpuContainer) gpuContainer->removeChildren(0, -1, true);
   if (bmdContainer) bmdContainer->removeChildren();
   // The child views are not disposed; they no longer name this container as their parent.
   for (TK_View* child : _children) child->parent_ = nullptr;
   _children.clear();
   locked_ = false;
-  bmdContainer.reset();  // TK_View::dispose still reaches it through bmdView
+  bmdContainer.reset();  // TK_View::dispose still reaches it through bmdView or gpuView
+  gpuContainer.reset();
   TK_View::dispose();
   Pooled<TK_ViewContainer>::release();
 }
@@ -72,22 +80,31 @@ TK_TavikClip* TK_ViewContainer::createTavikClip(const std::string& name, bool sm
 }
 
 TK_View* TK_ViewContainer::addView(TK_View* view) {
-  if (!view || !view->bmdView) throw runtime::ArgumentError("Parameter view must be non-null.");
+  if (!view || !view->hasView()) throw runtime::ArgumentError("Parameter view must be non-null.");
   if (view->parent()) view->removeFromParent();
-  bmdContainer->addChild(view->bmdView);
+  if (gpuMode) {
+    gpuContainer->addChild(view->gpuView);
+  } else {
+    bmdContainer->addChild(view->bmdView);
+  }
   view->parent_ = this;
   _children.push_back(view);
   return view;
 }
 
 TK_View* TK_ViewContainer::addViewAt(TK_View* view, std::uint32_t index) {
-  if (!view || !view->bmdView) throw runtime::ArgumentError("Parameter view must be non-null.");
+  if (!view || !view->hasView()) throw runtime::ArgumentError("Parameter view must be non-null.");
   // Validated before the view leaves its former parent.
-  std::uint32_t backEndCount = static_cast<std::uint32_t>(bmdContainer->numChildren());
+  std::uint32_t backEndCount =
+      static_cast<std::uint32_t>(gpuMode ? gpuContainer->numChildren() : bmdContainer->numChildren());
   if (view->parent() == this) --backEndCount;
   if (index > backEndCount) throw runtime::RangeError(INVALID_CHILD_INDEX);
   if (view->parent()) view->removeFromParent();
-  bmdContainer->addChildAt(view->bmdView, static_cast<int>(index));
+  if (gpuMode) {
+    gpuContainer->addChildAt(view->gpuView, static_cast<int>(index));
+  } else {
+    bmdContainer->addChildAt(view->bmdView, static_cast<int>(index));
+  }
   view->parent_ = this;
   if (index >= _children.size()) {
     _children.push_back(view);
@@ -100,7 +117,11 @@ TK_View* TK_ViewContainer::addViewAt(TK_View* view, std::uint32_t index) {
 void TK_ViewContainer::removeView(TK_View* view, bool dispose) {
   auto it = std::find(_children.begin(), _children.end(), view);
   if (!view || it == _children.end()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
-  if (view->bmdView && view->bmdView->parent() == bmdContainer.get()) bmdContainer->removeChild(view->bmdView.get());
+  if (gpuMode) {
+    if (view->gpuView && view->gpuView->parent() == gpuContainer.get()) gpuContainer->removeChild(view->gpuView.get());
+  } else if (view->bmdView && view->bmdView->parent() == bmdContainer.get()) {
+    bmdContainer->removeChild(view->bmdView.get());
+  }
   view->parent_ = nullptr;
   _children.erase(it);
   if (dispose) view->dispose();
@@ -124,13 +145,17 @@ TK_View* TK_ViewContainer::getViewAt(std::uint32_t index) const {
 }
 
 int TK_ViewContainer::getChildIndex(TK_View* view) const {
-  if (!view || !view->bmdView) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
-  return bmdContainer->getChildIndex(view->bmdView.get());
+  if (!view || !view->hasView()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  return gpuMode ? gpuContainer->getChildIndex(view->gpuView.get()) : bmdContainer->getChildIndex(view->bmdView.get());
 }
 
 void TK_ViewContainer::setChildIndex(TK_View* view, std::uint32_t index) {
-  if (!view || !view->bmdView) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
-  bmdContainer->setChildIndex(view->bmdView.get(), static_cast<int>(index));
+  if (!view || !view->hasView()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  if (gpuMode) {
+    gpuContainer->setChildIndex(view->gpuView.get(), static_cast<int>(index));
+  } else {
+    bmdContainer->setChildIndex(view->bmdView.get(), static_cast<int>(index));
+  }
   auto it = std::find(_children.begin(), _children.end(), view);
   if (it == _children.end()) return;
   std::size_t at = static_cast<std::size_t>(it - _children.begin());
@@ -142,6 +167,7 @@ void TK_ViewContainer::setChildIndex(TK_View* view, std::uint32_t index) {
 
 void TK_ViewContainer::setLocked(bool v) {
   locked_ = v;
+  if (gpuContainer) gpuContainer->setTouchable(!v);
   if (bmdContainer) {
     bmdContainer->setMouseEnabled(!v);
     bmdContainer->setMouseChildren(!v);

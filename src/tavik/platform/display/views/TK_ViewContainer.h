@@ -12,13 +12,16 @@
 namespace tavik {
 
 class TK_ClipView;
+class TK_GpuContainer;
 class TK_SpriteView;
 class TK_TavikClip;
 
 // A view that holds other views, in step with its back-end container (bitmap mode: a runtime
-// Sprite, `bmdContainer`). `_children` lists the child views, the first at the bottom; the back
-// end may hold further display objects that are not views. The container does not own its child
-// views (views are pooled, never freed): dispose() takes them out and leaves them alone.
+// Sprite, `bmdContainer`; GPU mode: a TK_GpuContainer, `gpuContainer`). `_children` lists the
+// child views, the first at the bottom; the back end may hold further display objects that are
+// not views. The container does not own its child views (views are pooled, never freed):
+// dispose() takes them out and leaves them alone (in GPU mode their back-end objects are
+// disposed as they are taken out).
 // Plain containers come from create(); derived containers are made directly (TK_View::construct).
 // The back end exists from the base construction on, so derived constructors may add child views.
 class TK_ViewContainer : public TK_View, public Pooled<TK_ViewContainer> {
@@ -59,8 +62,9 @@ class TK_ViewContainer : public TK_View, public Pooled<TK_ViewContainer> {
   virtual std::uint32_t numChildren() const { return static_cast<std::uint32_t>(_children.size()); }
   std::vector<TK_View*>& children() { return _children; }
 
-  // engine-internal
+  // engine-internal: the back end (also bmdView or gpuView).
   std::shared_ptr<runtime::Sprite> bmdContainer;
+  std::shared_ptr<TK_GpuContainer> gpuContainer;
   std::vector<TK_View*> _children;
 
  protected:
@@ -69,6 +73,7 @@ class TK_ViewContainer : public TK_View, public Pooled<TK_ViewContainer> {
 
  private:
   friend class Pooled<TK_ViewContainer>;
+  void makeBackEnd();
   bool locked_ = false;
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "runtime/Matrix.h"
+
+struct SDL_Renderer;
+
+namespace runtime {
+
+// A display layer drawn over the stage's composited frame (the GPU display layer): into the
+// frame's pixels for screenshots and headless runs, or through the window's renderer. It sees
+// the stage's pointer and touch input (in stage px) after the stage has handled it.
+class StageOverlay {
+ public:
+  virtual ~StageOverlay() = default;
+
+  // Draws over the opaque ARGB32 frame, in place.
+  virtual void drawOverFrame(cairo_surface_t* frame) = 0;
+  // Draws through `renderer`, stage px mapped to its output by `stageToDevice`.
+  virtual void drawToRenderer(SDL_Renderer* renderer, const Matrix& stageToDevice) = 0;
+  // The renderer given to drawToRenderer is about to be destroyed.
+  virtual void rendererClosing(SDL_Renderer* renderer) = 0;
+
+  virtual void pointerMove(double x, double y) = 0;
+  virtual void pointerButton(bool down, double x, double y) = 0;
+  virtual void touchBegin(std::int64_t finger, double x, double y) = 0;
+  virtual void touchMove(std::int64_t finger, double x, double y) = 0;
+  virtual void touchEnd(std::int64_t finger, double x, double y) = 0;
+};
+
+}  // namespace runtime

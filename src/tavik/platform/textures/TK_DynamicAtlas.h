@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/DisplayObject.h"
+#include "runtime/EventDispatcher.h"
+#include "tavik/platform/textures/TK_DynamicAtlasChild.h"
+#include "tavik/platform/textures/TK_DynamicAtlasData.h"
+#include "tavik/platform/tweener/TK_TweenTarget.h"
+
+namespace tavik {
+
+// A texture atlas made at run time from vector clips: every frame of every loaded clip is
+// measured, packed (short-side fit, no turning) into square power-of-two pages, drawn into its
+// page and listed in the page's description as a SubTexture with its pivot (the clip's origin).
+// A run draws one frame per step and, unless in fast mode, waits for the next display frame
+// once its drawing has taken more than MAX_FRAME_TIME ms since the last pause. It dispatches
+// "spriteRendered" after each clip and "renderComplete" once at the end (TK_RenderEvent, value
+// 0). Load every clip before the first run; nothing may touch the loaded clips during a run. A
+// frame larger than the largest page raises runtime::Error when packing. Main thread only.
+class TK_DynamicAtlas : public runtime::EventDispatcher, public TK_TweenTarget {
+ public:
+  static constexpr int MAX_FRAME_TIME = 17;
+
+  struct ClipRecord {
+    std::shared_ptr<runtime::DisplayObject> clip;
+    std::string name;
+  };
+
+  TK_DynamicAtlas(std::string name, std::string textureType, double scaleFactor = 1, std::uint32_t spacing = 1,
+                  std::uint32_t padding = 1);
+  ~TK_DynamicAtlas() override;
+
+  void loadFromArray(const std::vector<const runtime::ClassInfo*>& assets, bool enablePadding = true);
+  void loadFromClipsArray(const std::vector<ClipRecord>& assets, bool enablePadding = true);
+  // An instance of the class, under the class's short name; runtime::Error for a class that
+  // makes no display object.
+  void loadFromClass(const runtime::ClassInfo& clipClass, bool enablePadding = true);
+  // The clip under `name`, with the atlas's padding (none when enablePadding is false).
+  void loadFromClip(std::shared_ptr<runtime::DisplayObject> clip, const std::string& name, bool enablePadding = true);
+  // Packs on the first run, then draws every frame into fresh page bitmaps.
+  void startRendering(bool fastMode = false);
+  // The colour adjustment applied in place to every page bitmap.
+  void setColorFilter(int brightness = 0, int contrast = 0, int saturation = 0, int hue = 0);
+  const std::string& name() const { return name_; }
+  std::size_t length() const { return childs.size(); }
+
+  // The pages, in the order made.
+  std::vector<std::unique_ptr<TK_DynamicAtlasData>> data;
+
+  // engine-internal
+  int frameTime = 0;
+  int spacing = 1;
+  int padding = 1;
+  bool fastMode = false;
+  bool isLoaded = false;
+  std::string textureType;
+  double scaleFactor = 1;
+  std::vector<std::shared_ptr<TK_DynamicAtlasChild>> childs;
+  std::vector<std::shared_ptr<TK_DynamicAtlasChild>> childsForRender;
+  std::shared_ptr<TK_DynamicAtlasChild> currentChild;
+
+  // TK_TweenTarget: a source of timeouts only.
+  bool hasTweenProperty(std::string_view) const override { return false; }
+  double getTweenProperty(std::string_view) const override { return 0; }
+  void setTweenProperty(std::string_view, double) override {}
+
+ private:
+  void calculateAtlasSize();
+  TK_DynamicAtlasData* createAtlasData();
+  void prepareChildsArray();
+  void renderNextFrame();
+  void stopRendering();
+
+  std::string name_;
+  std::size_t nextChild_ = 0;  // the next clip of childsForRender
+};
+
+}  // namespace tavik
