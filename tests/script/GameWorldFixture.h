@@ -28,23 +28,50 @@
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 // The game's world without its art: the game's core, map and physics options on a game base,
-// with every picture of the rendered lists filed as a plain 70 x 70 frame (unless a real one is
-// there already), over the game's assets folder (art symbols and sounds are found there).
+// with every picture of the rendered lists that the store lacks filed as a plain 70 x 70 frame
+// for the test, over the game's assets folder (art symbols and sounds are found there).
 namespace world_test {
 
-// Every picture of the rendered lists, as the rasteriser would leave a 70 x 70 square.
-inline void addPlainPictures() {
-  auto add = [](std::string_view name) {
-    if (tavik::TK_BmdAssets::content().count(std::string(name))) return;
+// Plain pictures filed in the asset store for one test; the store is put back as it was when
+// the set goes (the class registry is never touched: it keeps the art symbols of those names).
+class PlainPictures {
+ public:
+  PlainPictures() = default;
+  PlainPictures(const PlainPictures&) = delete;
+  PlainPictures& operator=(const PlainPictures&) = delete;
+  ~PlainPictures() {
+    auto& store = tavik::TK_BmdAssets::content();
+    for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) {
+      if (it->second) {
+        store[it->first] = it->second;
+      } else {
+        store.erase(it->first);
+      }
+    }
+  }
+  // A plain w x h picture under the name, replacing one there.
+  void file(std::string_view name, double w = 70, double h = 70) {
+    auto& store = tavik::TK_BmdAssets::content();
+    auto it = store.find(std::string(name));
+    previous_.emplace_back(std::string(name), it == store.end() ? nullptr : it->second);
     auto asset = std::make_shared<tavik::TK_Asset>(std::string(name), tavik::TK_SpriteType::BITMAP_SPRITE);
-    asset->frames->push_back(fixtures::solidFrame(0xFF8A6A3Au, {0, 0, 70, 70}));
+    asset->frames->push_back(fixtures::solidFrame(0xFF8A6A3Au, {0, 0, w, h}));
     tavik::TK_BmdAssets::addAsset(asset);
-  };
-  for (auto name : script::Assets::BMD_ASSETS) add(name);
-  for (auto name : script::Assets::GAME_ASSETS) add(name);
-  for (auto name : script::Assets::BACKGROUNDS) add(name);
-  for (auto name : script::Assets::NO_BORDER_ASSETS) add(name);
-}
+  }
+  // Every picture of the rendered lists that the store lacks, as a 70 x 70 square.
+  void fileMissing() {
+    auto add = [&](std::string_view name) {
+      if (!tavik::TK_BmdAssets::content().count(std::string(name))) file(name);
+    };
+    for (auto name : script::Assets::BMD_ASSETS) add(name);
+    for (auto name : script::Assets::GAME_ASSETS) add(name);
+    for (auto name : script::Assets::BACKGROUNDS) add(name);
+    for (auto name : script::Assets::NO_BORDER_ASSETS) add(name);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::shared_ptr<tavik::TK_Asset>>> previous_;
+};
 
 // One tile to make: material code letter, shape, cell, and the room (column, row) of the map.
 struct Place {
@@ -62,7 +89,8 @@ class GameWorld : public ::testing::Test {
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
     stage = std::make_shared<runtime::Stage>();
     tavik::TK_GlobalConstants::STAGE = stage.get();
-    addPlainPictures();
+    pictures = std::make_unique<PlainPictures>();
+    pictures->fileMissing();
     previousSink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     gameOwner = tavik::TK_View::construct<tavik::TK_Game>();
     game = gameOwner.get();
@@ -79,6 +107,7 @@ class GameWorld : public ::testing::Test {
     runtime::setTraceSink(previousSink);
     tavik::TK_GlobalConstants::STAGE = nullptr;
     runtime::AssetPaths::setRootForTests({});
+    pictures.reset();
   }
 
   // A new map of cols x rows room slots with rooms in the listed slots.
@@ -105,6 +134,7 @@ class GameWorld : public ::testing::Test {
     return grass->getTileAt(room(rc, rr), col, row);
   }
 
+  std::unique_ptr<PlainPictures> pictures;
   std::shared_ptr<runtime::Stage> stage;
   tavik::ViewPtr<tavik::TK_Game> gameOwner;
   tavik::TK_Game* game = nullptr;

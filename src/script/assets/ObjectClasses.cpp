@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "script/assets/Assets.h"
+#include "script/gameplay/GameBackground.h"
+#include "script/gameplay/GameBackground_2.h"
+#include "tavik/platform/display/TK_DynamicBackground.h"
 
 namespace script {
 namespace {
@@ -16,6 +19,11 @@ std::optional<runtime::ClassInfo> picture() {
   return std::nullopt;
 }
 
+template <class T>
+std::optional<runtime::ClassInfo> background() {
+  return tavik::TK_DynamicBackground::classInfo<T>(T::CLASS_NAME);
+}
+
 constexpr char BACKGROUND_1[] = "Background_1";
 constexpr char BACKGROUND_2[] = "Background_2";
 
@@ -23,6 +31,8 @@ constexpr char BACKGROUND_2[] = "Background_2";
 const std::pair<std::string_view, Make> TABLE[] = {
     {"Background_1", &picture<BACKGROUND_1>},
     {"Background_2", &picture<BACKGROUND_2>},
+    {"GameBackground", &background<GameBackground>},
+    {"GameBackground_2", &background<GameBackground_2>},
 };
 
 }  // namespace
