@@ -10,7 +10,7 @@
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using script::GameBackground;
@@ -148,4 +148,4 @@ TEST_F(Backgrounds, AreRegisteredAsDynamicBackgroundsAndGiveEveryViewBackOnDispo
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

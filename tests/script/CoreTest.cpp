@@ -12,7 +12,7 @@
 #include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using CoreSetUp = GameWorld;
@@ -156,4 +156,4 @@ TEST_F(CoreSetUp, LoadsATerrainRoomOntoTheMaterialsLayersWithTheirBodies) {
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

@@ -5,10 +5,13 @@
 #include "script/GameWorldFixture.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/Friction.h"
+#include "runtime/BitmapData.h"
 #include "script/materials/view/BmdGroundView.h"
+#include "script/materials/view/GpuGroundView.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 #include "tavik/platform/constatns/TK_TileShape.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using S = tavik::TK_TileShape;
@@ -261,5 +264,37 @@ TEST_F(GroundMaterialTest, GroundBodiesCarryTheGroundMaterialAndCallbackType) {
   EXPECT_TRUE(grass->hidden);
 }
 
+TEST_F(GroundMaterialTest, OnTheGpuPathGroundTilesGetGpuGroundViewsThatHoldTheirGrass) {
+  // The GPU back end and its textures for this test only.
+  struct GpuPath {
+    GpuPath() {
+      for (const char* name : NAMES)
+        tavik::TK_GpuAssets::createTexture(name, std::make_shared<runtime::BitmapData>(70, 70, true, 0xFF336633u));
+      tavik::TK_View::gpuMode = true;
+    }
+    ~GpuPath() {
+      tavik::TK_View::gpuMode = false;
+      for (const char* name : NAMES) tavik::TK_GpuAssets::textures().erase(name);
+    }
+    const char* NAMES[8] = {"Ground_RC1_1", "Ground_RC1_2", "Ground_RC1_3", "Grass_RC1_3",
+                            "Grass_RC1_4",  "Grass_RC1_5",  "Grass_RC1_1",  "Grass_RC1_2"};
+  };
+  makeMap(1, 1, {{0, 0}});
+  GpuPath gpu;
+  make({'C', S::RC1, 2, 3});
+  make({'C', S::RC1, 3, 3});
+  tavik::TK_Tile* left = groundAt(2, 3);
+  auto* view = dynamic_cast<script::GpuGroundView*>(left->view);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(left->gpuView.get(), view);
+  EXPECT_EQ(left->bmdView, nullptr);
+  EXPECT_EQ(view->grassTile, grassAt(2, 3));
+  EXPECT_EQ(grassAt(2, 3)->tileIndex, 0u);
+  const std::size_t pooled = script::GpuGroundView::poolLength();
+  core->map->clear();
+  EXPECT_EQ(script::GpuGroundView::poolLength(), pooled + 2);
+  EXPECT_EQ(view->grassTile, nullptr);
+}
+
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

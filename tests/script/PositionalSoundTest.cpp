@@ -13,7 +13,7 @@
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/media/TK_SoundPlayer.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using script::Hero;
@@ -192,4 +192,4 @@ TEST_F(PositionalSound, EffectsArePannedAndFadedByTheirOffsetFromTheHero) {
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

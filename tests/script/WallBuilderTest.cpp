@@ -10,7 +10,7 @@
 #include "tavik/platform/map/TK_RoomSettings.h"
 #include "tavik/platform/map/TK_TileBody.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using S = tavik::TK_TileShape;
@@ -141,4 +141,4 @@ TEST_F(WallBuilderTest, BuildsWallPhysicsEvenWhenTheRoomWasBuiltBefore) {
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world
