@@ -32,13 +32,16 @@ void openStorePage() {
 
 }  // namespace
 
-void Dovra::init() { Sendra::init(GAME_ID, GAME_VERSION, {}, {}, &Dovra::onInitialized); }
+void Dovra::init() {
+  Sendra::init(GAME_ID, GAME_VERSION, runtime::Value(runtime::Record{}), runtime::Value(runtime::Record{}),
+               &Dovra::onInitialized);
+}
 
 void Dovra::startLevel(std::int32_t levelNumber) { Sendra::levelStarted(levelNumber); }
 
 void Dovra::stopLevel(std::int32_t levelNumber, bool complete, std::int32_t stars) {
   if (stars >= 0) {
-    Sendra::levelEnded(levelNumber, complete, runtime::Record{{"stars", stars}});
+    Sendra::levelEnded(levelNumber, complete, runtime::Value(runtime::Record{{"stars", stars}}));
   } else {
     Sendra::levelEnded(levelNumber, complete);
   }

@@ -9,26 +9,22 @@ std::vector<Sendra::Call>& recorded() {
   return calls;
 }
 
-runtime::Value extra(const std::optional<runtime::Record>& params) {
-  return params ? runtime::Value(*params) : runtime::Value();
-}
-
 }  // namespace
 
-void Sendra::init(const std::string& pDomain, const std::string& pGameVersion, const runtime::Record& pDefaultConfig,
-                  const runtime::Record& pGameState, Callback) {
-  recorded().push_back({"init", {pDomain, pGameVersion, pDefaultConfig, pGameState}});
+void Sendra::init(const std::string& pDomain, const std::string& pGameVersion, const runtime::Value& pDefaultConfig,
+                  runtime::Value pGameState, InitCallback) {
+  recorded().push_back({"init", {pDomain, pGameVersion, pDefaultConfig, std::move(pGameState)}});
 }
 
-void Sendra::levelStarted(std::int32_t levelNumber, const std::optional<runtime::Record>& extraParams) {
-  recorded().push_back({"levelStarted", {levelNumber, extra(extraParams)}});
+void Sendra::levelStarted(int levelNumber, const runtime::Value& extraParams) {
+  recorded().push_back({"levelStarted", {levelNumber, extraParams}});
 }
 
-void Sendra::levelEnded(std::int32_t levelNumber, bool won, const std::optional<runtime::Record>& extraParams) {
-  recorded().push_back({"levelEnded", {levelNumber, won, extra(extraParams)}});
+void Sendra::levelEnded(int levelNumber, bool won, const runtime::Value& extraParams) {
+  recorded().push_back({"levelEnded", {levelNumber, won, extraParams}});
 }
 
-void Sendra::setLastLevelNumber(std::int32_t pLastLevelNumber) {
+void Sendra::setLastLevelNumber(int pLastLevelNumber) {
   recorded().push_back({"setLastLevelNumber", {pLastLevelNumber}});
 }
 

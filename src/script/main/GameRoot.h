@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "runtime/Sprite.h"
-#include "script/gameplay/GameManager.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 namespace runtime {
 class Stage;
@@ -11,6 +11,7 @@ class Stage;
 namespace script {
 
 class BmdAssetLoader;
+class GameManager;
 class LaunchScreen;
 
 // The game movie's root. Once on the stage (the first time only) it gives the engine its stage,

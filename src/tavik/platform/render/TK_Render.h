@@ -34,8 +34,8 @@ namespace tavik {
 // the workers (runtime::VectorRaster: the same pixels): a clip only the rasteriser holds as soon
 // as it is queued, any other at the start of the run. The run files the frames in queue order,
 // one report per query, in slices of MAX_FRAME_TIME ms between frames (on the virtual clock a
-// slice waits for the workers, so runs repeat). A query the workers cannot take (other display
-// objects, a failed drawing) is drawn whole on the main thread in its turn.
+// slice waits for the workers and lends a hand, so runs repeat). A query the workers cannot take
+// (other display objects, text, a failed drawing) is drawn whole on the main thread in its turn.
 class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
@@ -58,11 +58,12 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   // Worker threads for the queries and runs from now on; 0 (the default) draws on the main thread.
   void setWorkers(unsigned count);
   unsigned workers() const { return workers_; }
-  // With workers, starts reading and parsing the named art symbols on them (the largest files
-  // first); without, does nothing. awaitSymbol() hands one to runtime::ArtSymbol::load.
+  // With workers, starts reading and parsing the named art symbols on them (the few large files
+  // first, the rest in the order given); without, does nothing. Symbols with text are left to
+  // the main thread. awaitSymbol() hands one to runtime::ArtSymbol::load.
   void preloadSymbols(const std::vector<std::string>& names);
-  // Waits for the symbol's preload, if one runs, and lets ArtSymbol::load have it; a failed
-  // preload is left for load() to report.
+  // Waits for the symbol's preload, if one runs (running queued work meanwhile), and lets
+  // ArtSymbol::load have it; a failed preload is left for load() to report.
   void awaitSymbol(const std::string& name);
   // Starts a run; an empty queue reports 100 (ending the run) inside the call.
   void renderAll(bool usePreloader = true);
