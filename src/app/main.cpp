@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/LevelFile.h"
 #include "app/TestScene.h"
+#include "app/WalkthroughFile.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
@@ -22,6 +24,22 @@ int main(int argc, char** argv) {
   auto options = runtime::HostOptions::parse(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
+    return 2;
+  }
+  // Documents named on the command line are checked before anything starts: a refusal is status 2.
+  try {
+    if (!options->walkthrough.empty()) app::WalkthroughFile::check(options->walkthrough);
+    if (!options->scene.empty()) app::TestScene::read(options->scene);
+  } catch (const runtime::Error& e) {
+    std::fprintf(stderr, "rollquest: %s\n", e.what());
+    return 2;
+  }
+  // A level document for authoring is checked before anything starts; the level flow plays
+  // levelFile.text in place of slot levelFile.slot.
+  app::LevelFile levelFile;
+  if (!options->levelFile.empty() &&
+      !app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
+    std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 2;
   }
   runtime::VectorClip::installClassResolver();

@@ -80,7 +80,7 @@ TEST_F(CoreSetUp, RegistersTheBackgroundPicturesByShortName) {
 }
 
 // One room of every terrain material; a hidden grass code, a layer the core does not have and
-// an object class the game has no class for are left out by the loader.
+// an object of an unknown class are left out by the loader.
 constexpr const char* TERRAIN_ROOM = R"(<?xml version="1.0" encoding="utf-8"?>
 <map cols="1" rows="1" commonBackground="None">
   <settings levelTime="30"/>
@@ -101,7 +101,7 @@ constexpr const char* TERRAIN_ROOM = R"(<?xml version="1.0" encoding="utf-8"?>
         </object>
       </layer>
       <layer name="Dynamic_Front" type="objects">
-        <object name="hero" id="2" className="Hero" type="physic_object">
+        <object name="ghost" id="2" className="Ghost" type="physic_object">
           <position x="140" y="300" rotation="0"/>
         </object>
       </layer>
@@ -149,7 +149,7 @@ TEST_F(CoreSetUp, LoadsATerrainRoomOntoTheMaterialsLayersWithTheirBodies) {
   int skippedLayer = 0, skippedObject = 0;
   for (const std::string& line : traces) {
     if (line.find("Static_Front") != std::string::npos) ++skippedLayer;
-    if (line.find("\"Hero\"") != std::string::npos) ++skippedObject;
+    if (line.find("\"Ghost\"") != std::string::npos) ++skippedObject;
   }
   EXPECT_EQ(skippedLayer, 1);
   EXPECT_EQ(skippedObject, 1);

@@ -15,7 +15,7 @@
 #include "tavik/platform/render/TK_RenderQuery.h"
 #include "tavik/platform/render/TK_Sprite.h"
 #include "tavik/platform/textures/TK_Asset.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace runtime {
 class WorkerPool;
@@ -36,7 +36,7 @@ namespace tavik {
 // one report per query, in slices of MAX_FRAME_TIME ms between frames (on the virtual clock a
 // slice waits for the workers and lends a hand, so runs repeat). A query the workers cannot take
 // (other display objects, text, a failed drawing) is drawn whole on the main thread in its turn.
-class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
+class TK_Render : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
 
@@ -98,7 +98,7 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   struct Batch;
   struct Preload;
 
-  // TK_TweenTarget: a source of timeouts only.
+  // TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
   double getTweenProperty(std::string_view) const override { return 0; }
   void setTweenProperty(std::string_view, double) override {}
