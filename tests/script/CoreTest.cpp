@@ -44,10 +44,13 @@ TEST_F(CoreSetUp, RegistersTheSevenMaterialsInTheirOrderOnTheirLayers) {
     const char* name;
     const char* layer;
     bool physics, hidden, sensor;
-  } expected[] = {{"C", "TavikGround", "Ground_Front", true, false, false}, {"B", "Grass", "Grass", false, true, false},
-                  {"E", "Spikes", "Grass", true, false, false},          {"D", "GroundBack", "Ground_Back", false, false, false},
+  } expected[] = {{"C", "TavikGround", "Ground_Front", true, false, false},
+                  {"B", "Grass", "Grass", false, true, false},
+                  {"E", "Spikes", "Grass", true, false, false},
+                  {"D", "GroundBack", "Ground_Back", false, false, false},
                   {"F", "GroundTexture", "Ground_Back", false, false, false},
-                  {"G", "Secret", "Ground_Front", true, false, true},    {"A", "Ground", "Ground_Front", true, false, false}};
+                  {"G", "Secret", "Ground_Front", true, false, true},
+                  {"A", "Ground", "Ground_Front", true, false, false}};
   ASSERT_EQ(core->materials.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const tavik::TK_Material* m = core->getMaterial(static_cast<std::uint32_t>(i));
@@ -67,7 +70,8 @@ TEST_F(CoreSetUp, RegistersEverySoundOfTheListWithTheSoundPlayer) {
   ASSERT_EQ(script::Sounds::ARRAY.size(), 40u);
   EXPECT_EQ(script::Sounds::ARRAY[33], "SndSawSoft");
   EXPECT_EQ(script::Sounds::ARRAY[30], script::Sounds::PlatfromOpen);
-  for (const std::string& sound : script::Sounds::ARRAY) EXPECT_NE(tavik::TK_SoundPlayer::getSound(sound), nullptr) << sound;
+  for (const std::string& sound : script::Sounds::ARRAY)
+    EXPECT_NE(tavik::TK_SoundPlayer::getSound(sound), nullptr) << sound;
 }
 
 TEST_F(CoreSetUp, RegistersTheBackgroundPicturesByShortName) {
