@@ -9,6 +9,7 @@
 #include "script/GameWorldFixture.h"
 #include "script/assets/BmdAssetLoader.h"
 #include "script/gameplay/GameBackground.h"
+#include "script/gameplay/GameBackground_2.h"
 #include "script/gameplay/WallBuilder.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/camera/TK_CameraView.h"
@@ -39,19 +40,34 @@ class FixtureRoomPicture : public GameWorld {
     const int stride = cairo_image_surface_get_stride(frame);
     return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFFu;
   }
+  // Renders the game's art, opens the fixture room over the named background and shows it.
+  void openFixtureRoom(const std::string& background) {
+    runtime::Clock::useVirtualTime();
+    {
+      script::BmdAssetLoader loader(4);
+      for (int i = 0; i < 1000 && !loader.complete(); ++i) frames(1);
+      ASSERT_TRUE(loader.complete());
+    }
+    std::string text = readFixtureText("grass_room.xml");
+    const std::string named = "commonBackground=\"GameBackground\"";
+    text.replace(text.find(named), named.size(), "commonBackground=\"" + background + "\"");
+    game->openDocument(text, "grass_room");
+    stage->addChild(game->bmdView);
+    game->tick();
+  }
+  std::string screenshot(const std::string& file) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / file).string();
+    std::string error;
+    EXPECT_TRUE(stage->saveScreenshot(path, error)) << error;
+    std::printf("fixture room picture: %s\n", path.c_str());
+    return path;
+  }
   int frame_ = 0;
 };
 
 TEST_F(FixtureRoomPicture, ShowsGroundWithGrassSpikesAndTheParallaxBackground) {
-  runtime::Clock::useVirtualTime();
-  {
-    script::BmdAssetLoader loader(4);
-    for (int i = 0; i < 1000 && !loader.complete(); ++i) frames(1);
-    ASSERT_TRUE(loader.complete());
-  }
-  game->openDocument(readFixtureText("grass_room.xml"), "grass_room");
-  stage->addChild(game->bmdView);
-  game->tick();
+  openFixtureRoom("GameBackground");
+  if (HasFatalFailure()) return;
   // The walls closed the three empty slots around the level room.
   EXPECT_NE(room(0, 0), nullptr);
   EXPECT_NE(room(2, 0), nullptr);
@@ -59,10 +75,7 @@ TEST_F(FixtureRoomPicture, ShowsGroundWithGrassSpikesAndTheParallaxBackground) {
   EXPECT_EQ(room(0, 1), nullptr);
   ASSERT_NE(dynamic_cast<script::GameBackground*>(core->camera->view->dynamicBackground.get()), nullptr);
 
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "grass_room.png").string();
-  std::string error;
-  ASSERT_TRUE(stage->saveScreenshot(path, error)) << error;
-  std::printf("fixture room picture: %s\n", path.c_str());
+  screenshot("grass_room.png");
 
   // Probes of the frame just written: cells are 70 px, the room's top-left at the stage's origin.
   cairo_surface_t* frame = stage->render();
@@ -92,6 +105,22 @@ TEST_F(FixtureRoomPicture, ShowsGroundWithGrassSpikesAndTheParallaxBackground) {
   EXPECT_GT(sky & 0xFF, ((sky >> 16) & 0xFF) + 40);
   // The front trees of the background fill the middle of the pit above the ground.
   EXPECT_TRUE(green(pixel(frame, 350, 330))) << std::hex << pixel(frame, 350, 330);
+}
+
+TEST_F(FixtureRoomPicture, TheSecondBackgroundShowsItsOwnSkyBehindTheSameRoom) {
+  openFixtureRoom("GameBackground_2");
+  if (HasFatalFailure()) return;
+  ASSERT_NE(dynamic_cast<script::GameBackground_2*>(core->camera->view->dynamicBackground.get()), nullptr);
+  screenshot("grass_room_2.png");
+  // The palms of its front row stand at y 120, where the first background shows sky.
+  cairo_surface_t* frame = stage->render();
+  bool leaves = false;
+  for (int y = 150; y <= 200 && !leaves; ++y) {
+    const std::uint32_t c = pixel(frame, 75, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    leaves = g > r + 40 && g > b + 10;
+  }
+  EXPECT_TRUE(leaves);
 }
 
 }  // namespace
