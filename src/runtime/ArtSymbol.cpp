@@ -191,11 +191,6 @@ bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
   return text;
 }
 
-std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
-  static auto* c = new std::map<std::string, std::shared_ptr<const ArtSymbol>>();
-  return *c;
-}
-
 // The file's text; false when it cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -206,9 +201,10 @@ bool readFile(const std::filesystem::path& path, std::string& out) {
   return true;
 }
 
-SvgHandle newHandle(const std::string& document, std::string& error) {
+RsvgHandle* newHandle(const std::string& document, std::string& error) {
   GError* err = nullptr;
-  SvgHandle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &err));
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &err);
   if (!handle) {
     error = err ? err->message : "unknown error";
     if (err) g_error_free(err);
@@ -216,18 +212,9 @@ SvgHandle newHandle(const std::string& document, std::string& error) {
   return handle;
 }
 
-bool renderLayer(RsvgHandle* handle, cairo_t* cr, const std::string& ref, const double viewport[4],
-                 std::string& error) {
-  if (!handle) {
-    error = "no document";
-    return false;
-  }
-  RsvgRectangle vp{viewport[0], viewport[1], viewport[2], viewport[3]};
-  GError* err = nullptr;
-  if (rsvg_handle_render_layer(handle, cr, ref.c_str(), &vp, &err)) return true;
-  error = err ? err->message : "unknown error";
-  if (err) g_error_free(err);
-  return false;
+std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
+  static auto* c = new std::map<std::string, std::shared_ptr<const ArtSymbol>>();
+  return *c;
 }
 
 // One transparent pixel to probe the coverage of a part.
@@ -390,12 +377,16 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
     s->frames_.push_back(b.frame(root, Matrix{}));
   }
 
-  auto addDocument = [&](std::string text) {
-    std::string msg;
-    SvgHandle handle = newHandle(text, msg);
-    if (!handle) b.fail("librsvg cannot read it (" + msg + ")");
+  auto addDocument = [&](const std::string& text) {
+    GError* err = nullptr;
+    SvgHandle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
+    if (!handle) {
+      std::string msg = err ? err->message : "unknown error";
+      if (err) g_error_free(err);
+      b.fail("librsvg cannot read it (" + msg + ")");
+    }
     s->documents_.push_back(std::move(handle));
-    s->texts_.push_back(std::move(text));
+    s->texts_.push_back(text);
   };
   if (frameGroups.size() > 1 && !framesReferToEachOther(root, frameGroups)) {
     // One document per frame: the root's own attributes and the shared top-level elements
@@ -427,6 +418,9 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
     doc.save(out, "", pugi::format_raw);
     addDocument(out.str());
   }
+  s->claimed_.assign(s->documents_.size(), 0);
+  s->lent_.assign(s->documents_.size(), 0);
+  s->spares_.resize(s->documents_.size());
   RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
   GError* err = nullptr;
   for (auto& f : s->frames_) {
@@ -456,66 +450,71 @@ Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
 }
 
 RsvgHandle* ArtSymbol::mainHandle(std::size_t document) const {
-  if (document >= documents_.size()) return nullptr;
-  if (claimed_) return documents_[document].get();
-  std::lock_guard<std::mutex> lock(handleMutex_);
-  if (!lent_) {
-    claimed_ = true;
+  if (claimed_[document]) return documents_[document].get();
+  std::lock_guard<std::mutex> lock(lendMutex_);
+  if (!lent_[document]) {
+    claimed_[document] = 1;
     return documents_[document].get();
   }
-  // A worker has the symbol's handles for a moment: draw with the main thread's own.
-  if (spares_.size() != documents_.size()) spares_.resize(documents_.size());
+  // A worker has the document's handle for a moment: draw with one of the main thread's own.
   if (!spares_[document]) {
     std::string error;
-    spares_[document] = newHandle(texts_[document], error);
+    spares_[document].reset(newHandle(texts_[document], error));
   }
   return spares_[document] ? spares_[document].get() : documents_[document].get();
 }
 
 void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
-  std::string error;
-  if (!renderLayer(mainHandle(part.document), cr, part.ref, viewport_, error) && !renderErrorReported_) {
-    renderErrorReported_ = true;
-    trace("art symbol " + name_ + ": cannot draw " + part.ref + ": " + error);
+  RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
+  GError* err = nullptr;
+  if (!rsvg_handle_render_layer(mainHandle(part.document), cr, part.ref.c_str(), &vp, &err)) {
+    if (!renderErrorReported_) {
+      renderErrorReported_ = true;
+      trace("art symbol " + name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : ""));
+    }
+    if (err) g_error_free(err);
   }
 }
 
-ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::move(symbol)) {
-  // Reading the documents again costs more than drawing them: borrow the symbol's own handles
-  // while the main thread has never used them and no other painter holds them.
-  std::lock_guard<std::mutex> lock(symbol_->handleMutex_);
-  if (!symbol_->claimed_ && !symbol_->lent_) {
-    symbol_->lent_ = true;
-    borrowed_ = true;
-  } else {
-    own_.resize(symbol_->documents_.size());
-  }
-}
+ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol)
+    : symbol_(std::move(symbol)),
+      handles_(symbol_->documents_.size(), nullptr),
+      own_(symbol_->documents_.size()),
+      borrowed_(symbol_->documents_.size(), false) {}
 
 ArtSymbol::Painter::~Painter() {
-  if (!borrowed_) return;
-  std::lock_guard<std::mutex> lock(symbol_->handleMutex_);
-  symbol_->lent_ = false;
+  std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
+  for (std::size_t d = 0; d < borrowed_.size(); ++d)
+    if (borrowed_[d]) symbol_->lent_[d] = 0;
 }
 
-bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) const {
-  RsvgHandle* handle = nullptr;
-  if (part.document < symbol_->documents_.size()) {
-    if (borrowed_) {
-      handle = symbol_->documents_[part.document].get();
-    } else {
-      if (!own_[part.document]) {
-        own_[part.document] = newHandle(symbol_->texts_[part.document], error);
-        if (!own_[part.document]) {
-          error = "art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")";
-          return false;
-        }
+bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) {
+  std::size_t d = part.document;
+  if (!handles_[d]) {
+    {
+      // Reading a document again costs more than drawing it: borrow the document's own handle
+      // while the main thread has never drawn with it and no other painter holds it.
+      std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
+      if (!symbol_->claimed_[d] && !symbol_->lent_[d]) {
+        symbol_->lent_[d] = 1;
+        borrowed_[d] = true;
+        handles_[d] = symbol_->documents_[d].get();
       }
-      handle = own_[part.document].get();
+    }
+    if (!handles_[d]) {
+      own_[d].reset(newHandle(symbol_->texts_[d], error));
+      if (!own_[d]) {
+        error = "art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")";
+        return false;
+      }
+      handles_[d] = own_[d].get();
     }
   }
-  if (renderLayer(handle, cr, part.ref, symbol_->viewport_, error)) return true;
-  error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + ": " + error;
+  RsvgRectangle vp{symbol_->viewport_[0], symbol_->viewport_[1], symbol_->viewport_[2], symbol_->viewport_[3]};
+  GError* err = nullptr;
+  if (rsvg_handle_render_layer(handles_[d], cr, part.ref.c_str(), &vp, &err)) return true;
+  error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : "");
+  if (err) g_error_free(err);
   return false;
 }
 

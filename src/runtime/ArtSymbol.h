@@ -56,11 +56,10 @@ class ArtSymbol {
   // benchmarks and tests of start-up.
   static void clearCache();
 
-  // librsvg handles of its own over a symbol's documents, for drawing its parts on another
-  // thread than the main one: the symbol's own handles while the main thread has not drawn with
-  // them (lent for the painter's life; the main thread draws with spare ones meanwhile), else
-  // new ones read from the documents as parts need them. Used by one thread at a time; keeps
-  // the symbol alive.
+  // librsvg handles of its own over a symbol's documents, for drawing its parts on another thread
+  // than the main one: a document's own handle while the main thread has not drawn with it (lent
+  // for the painter's life; the main thread draws with a spare one meanwhile), else a new one read
+  // from the document's text. Used by one thread at a time; keeps the symbol alive.
   class Painter {
    public:
     explicit Painter(std::shared_ptr<const ArtSymbol> symbol);
@@ -68,14 +67,14 @@ class ArtSymbol {
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     const ArtSymbol& symbol() const { return *symbol_; }
-    // Draws one part of the symbol as drawPart() does; false (with `error` set, naming the
-    // symbol) when librsvg fails or cannot read the part's document again.
-    bool draw(cairo_t* cr, const Part& part, std::string& error) const;
+    // Draws one part of the symbol as drawPart() does; false (with `error` set) when librsvg fails.
+    bool draw(cairo_t* cr, const Part& part, std::string& error);
 
    private:
     std::shared_ptr<const ArtSymbol> symbol_;
-    bool borrowed_ = false;
-    mutable std::vector<SvgHandle> own_;  // by document, made on first use
+    std::vector<RsvgHandle*> handles_;  // by document, made on first use
+    std::vector<SvgHandle> own_;        // the ones read again
+    std::vector<bool> borrowed_;
   };
 
   ArtSymbol(const ArtSymbol&) = delete;
@@ -97,21 +96,21 @@ class ArtSymbol {
   ArtSymbol() = default;
   static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
                                                 const std::string& label, bool withText);
-  // The handle the main thread draws a document with (claiming the symbol's own unless they
-  // are lent to a painter); null for a document the symbol does not have.
+  // The handle the main thread draws a document with (claiming the document's own unless lent).
   RsvgHandle* mainHandle(std::size_t document) const;
 
   std::string name_;
   std::string label_;
   std::vector<SvgHandle> documents_;
-  std::vector<std::string> texts_;  // the SVG text each document was made from
-  mutable std::mutex handleMutex_;   // guards claimed_ and lent_ against painters
-  mutable bool claimed_ = false;     // the main thread draws with documents_: they are never lent
-  mutable bool lent_ = false;        // a painter holds documents_
-  mutable std::vector<SvgHandle> spares_;  // the main thread's while documents_ were lent
+  std::vector<std::string> texts_;  // each document's SVG text, to read it again
+  // Lending of the documents' handles to painters, by document; guarded by lendMutex_.
+  mutable std::mutex lendMutex_;
+  mutable std::vector<char> claimed_;      // the main thread draws with the document's handle
+  mutable std::vector<char> lent_;         // a painter holds it
+  mutable std::vector<SvgHandle> spares_;  // the main thread's while it was lent
+  bool hasText_ = false;
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
-  bool hasText_ = false;
   mutable bool renderErrorReported_ = false;
 };
 
