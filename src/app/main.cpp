@@ -8,7 +8,6 @@
 #include "Harlo/SimulatedAds.h"
 #include "Harlo/os.h"
 #include "MainBuild.h"
-#include "app/LaunchPreview.h"
 #include "app/LevelFile.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
@@ -22,18 +21,18 @@
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
 #include "runtime/gpu/GpuStage.h"
+#include "script/main/DovraPreloader.h"
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace {
 
-// The game movie's main class, under the name the shell loads it by.
+// The game movie's main class (the game's preloader), under the name the shell loads it by.
 void registerGameMovie(const std::string& name) {
   runtime::ClassInfo info;
   info.qualifiedName = name;
   info.shortName = name;
-  info.factory = runtime::DisplayObjectFactory([]() -> std::shared_ptr<runtime::DisplayObject> {
-    return std::make_shared<app::LaunchPreview>(runtime::Stage::kWidth, runtime::Stage::kHeight);
-  });
+  info.factory = runtime::DisplayObjectFactory(
+      []() -> std::shared_ptr<runtime::DisplayObject> { return std::make_shared<script::DovraPreloader>(); });
   runtime::ClassRegistry::instance().add(std::move(info));
 }
 
