@@ -216,7 +216,7 @@ class WorldTest : public ::testing::Test {
     game = gameOwner.get();
     auto c = std::make_unique<TestCore>();
     core = c.get();
-    game->create(std::move(c), gameMapOptions(),
+    game->create(std::move(c), mapOptions(),
                  std::make_unique<TK_PhysicOptions>(0, 980, 10, 10, 1.0 / 45));
   }
   void TearDown() override {
@@ -225,6 +225,8 @@ class WorldTest : public ::testing::Test {
     runtime::setTraceSink(previousSink);
     TK_GlobalConstants::STAGE = nullptr;
   }
+  // The options the game is made with; the game's own by default.
+  virtual std::unique_ptr<TK_MapOptions> mapOptions() { return gameMapOptions(); }
   std::vector<std::string> takeTraces() {
     std::vector<std::string> out;
     out.swap(traces);

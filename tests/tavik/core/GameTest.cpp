@@ -105,10 +105,12 @@ TEST_F(GameTest, OpeningALevelLoadsBuildsPhysicsWallsLayersAndPlacesTheCamera) {
   EXPECT_EQ(camera.bounds->right, 1400);
   EXPECT_TRUE(camera.view->hasDynamicBackground);
   EXPECT_EQ(camera.view->getViewAt(0), camera.view->commonBackground());
-  // The first forced pass put every tile body into the one physics space.
+  // The first forced pass put the tile bodies of the rooms around the view into the one physics
+  // space, and showed the tiles of the cells in and around the view.
   EXPECT_EQ(game->physicSpace().bodies().size(), 4u);
   EXPECT_TRUE(core->map->getRoom(0, 0)->stack(1, 0)->front()->body->isAdded);
-  EXPECT_TRUE(core->map->getRoom(0, 0)->stack(1, 0)->front()->isAdded);
+  EXPECT_FALSE(core->map->getRoom(0, 0)->stack(1, 0)->front()->isAdded);
+  EXPECT_TRUE(core->map->getRoom(1, 0)->stack(0, 0)->front()->isAdded);
   EXPECT_EQ(core->findLayer("Ground")->x(), -700);
 }
 

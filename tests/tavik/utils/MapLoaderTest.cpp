@@ -3,7 +3,9 @@
 #include "tavik/platform/camera/TK_CameraView.h"
 #include "tavik/platform/data/TK_Bounds.h"
 #include "tavik/platform/data/TK_CellPoint.h"
+#include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/data/TK_ObjectsGrid.h"
+#include "tavik/platform/display/TK_Layer.h"
 #include "tavik/platform/map/TK_Map.h"
 #include "tavik/platform/map/TK_Room.h"
 #include "tavik/platform/map/TK_Tile.h"
@@ -52,9 +54,17 @@ class MapLoaderTest : public WorldTest {
     }
     return "";
   }
-  // Filed objects by name (the registry holds only the last of equal ids).
+  // The level's objects: those filed in the grid and those the camera shows in the view.
+  std::vector<TK_GameObject*> levelObjects() {
+    std::vector<TK_GameObject*> all = core->objectsGrid->getAllObjects();
+    for (TK_Layer* layer : core->layerList)
+      if (layer->objectList)
+        for (TK_ObjectPointer* p = layer->objectList->firstItem; p; p = p->next) all.push_back(p->object);
+    return all;
+  }
+  // Objects by name (the registry holds only the last of equal ids).
   TK_GameObject* objectNamed(const std::string& name) {
-    for (TK_GameObject* o : core->objectsGrid->getAllObjects())
+    for (TK_GameObject* o : levelObjects())
       if (o->name() == name) return o;
     ADD_FAILURE() << "no object " << name;
     return nullptr;
@@ -145,11 +155,12 @@ TEST_F(MapLoaderTest, AFixtureLevelLoadsRoomsTilesObjectsJointsAndTheCurrentRoom
   EXPECT_FALSE(second->settings->hidden);
   EXPECT_DOUBLE_EQ(second->settings->focusMode, 2);
 
-  // Grid cells (one per room): every object is filed by its bounds.
+  // Grid cells (one per room): every object outside the view is filed by its bounds; the first
+  // camera pass showed the others.
   TK_ObjectsGrid& grid = *core->objectsGrid;
   EXPECT_EQ(grid.cols, 2u);
   EXPECT_EQ(grid.rows, 1u);
-  EXPECT_EQ(grid.getAllObjects().size(), 4u);
+  EXPECT_EQ(levelObjects().size(), 4u);
   EXPECT_EQ(grid.getObjectsFromRoom(second)->size(), 1u);
   EXPECT_EQ(grid.cell(1, 0)->length(), 1u);
 

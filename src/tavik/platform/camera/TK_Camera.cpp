@@ -10,6 +10,7 @@
 #include "tavik/platform/constatns/TK_LayerType.h"
 #include "tavik/platform/core/TK_Core.h"
 #include "tavik/platform/data/TK_Bounds.h"
+#include "tavik/platform/data/TK_CellBounds.h"
 #include "tavik/platform/data/TK_CellPoint.h"
 #include "tavik/platform/data/TK_MapOptions.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
@@ -96,7 +97,9 @@ void TK_Camera::follow() {
 void TK_Camera::update(bool forced) {
   follow();
   placeRectangles();
-  bool passRan = tilesCamera->update(forced);
+  bool passRan = tilesCamera->update(forced || firstPassPending_);
+  firstPassPending_ = false;
+  keepPhysicsOnLoadedRooms();
   bool redrawStatic = passRan || moved_;
   objectsCamera->update(redrawStatic);
   view->setCameraX(x_);
@@ -107,6 +110,28 @@ void TK_Camera::update(bool forced) {
   moved_ = false;
 }
 
+// Objects are simulated only above ground that is in the space: the tile bodies stream by whole
+// rooms, those of the tiles camera's room range.
+void TK_Camera::keepPhysicsOnLoadedRooms() {
+  const TK_CellBounds& loaded = tilesCamera->roomRange();
+  const std::int64_t w = mapOptions->roomWidth, h = mapOptions->roomHeight;
+  auto clamp = [](std::int64_t v, std::int64_t lo, std::int64_t hi) {
+    return static_cast<std::int32_t>(std::clamp(v, lo, std::max(lo, hi)));
+  };
+  const std::int64_t left = loaded.firstCol * w, right = (loaded.lastCol + std::int64_t{1}) * w - 1;
+  const std::int64_t top = loaded.firstRow * h, bottom = (loaded.lastRow + std::int64_t{1}) * h - 1;
+  if (loaded.firstCol > loaded.lastCol || loaded.firstRow > loaded.lastRow || right < left || bottom < top) {
+    // No room is loaded: nothing keeps physics but the hot objects.
+    physicBounds->left = physicBounds->top = 0;
+    physicBounds->right = physicBounds->bottom = -1;
+    return;
+  }
+  physicBounds->left = clamp(physicBounds->left, left, right);
+  physicBounds->right = clamp(physicBounds->right, left, right);
+  physicBounds->top = clamp(physicBounds->top, top, bottom);
+  physicBounds->bottom = clamp(physicBounds->bottom, top, bottom);
+}
+
 void TK_Camera::clear() {
   objectsCamera->clear();
   objectsCamera->eraseLayers();
@@ -115,6 +140,7 @@ void TK_Camera::clear() {
   view->clear(layers_);
   target_ = nullptr;
   moved_ = true;
+  firstPassPending_ = true;
 }
 
 }  // namespace tavik

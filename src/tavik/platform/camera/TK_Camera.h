@@ -24,9 +24,11 @@ class TK_TilesCamera;
 // camera, the tiles camera and the camera view, which only the camera drives. Made by the core
 // once, before the first level; owns its engines, its view and its background layer.
 //   update(): (1) the position follows the target, if any, (2) `bounds` and `physicBounds` move,
-//   (3) the tiles camera's pass, (4) the objects camera's pass, (5) the view's redraw of the
-//   layers (static layers when the tiles pass ran or the camera moved) and the dynamic
-//   background's scroll.
+//   (3) the tiles camera's pass (forced on the first update after clear(): the first pass of each
+//   level), (4) `physicBounds` is cut to the rooms whose tile bodies are in the space, so that no
+//   object is simulated over unloaded ground, (5) the objects camera's pass, (6) the view's
+//   redraw of the layers (static layers when the tiles pass ran or the camera moved) and the
+//   dynamic background's scroll.
 // ROOM_BY_ROOM shows the room that holds the target's position; FREE_SCROLL centres the view on
 // the target within the map. Either way the core's current room is the room under the target.
 class TK_Camera {
@@ -79,12 +81,14 @@ class TK_Camera {
  private:
   void follow();
   void placeRectangles();
+  void keepPhysicsOnLoadedRooms();
 
   TK_Core* core_;
   std::vector<TK_Layer*> layers_;
   TK_GameObject* target_ = nullptr;
   double x_ = 0, y_ = 0;
   bool moved_ = true;
+  bool firstPassPending_ = true;
 };
 
 }  // namespace tavik

@@ -18,8 +18,8 @@ class TK_Layer;
 
 // The base of the camera's two streaming engines: the camera's view and physics rectangles (the
 // camera's own records, which it moves in place), the layers it streams, the game and its
-// physics space, and putting a back-end view into a layer's container or taking it out. Owned
-// and driven by the camera; the layers are the core's.
+// physics space, and putting a back-end view into a layer's container or taking it out for the
+// render mode in use. Owned and driven by the camera; the layers are the core's.
 class TK_CameraEngine {
  public:
   // Keeps the camera and takes its `bounds` and `physicBounds` records themselves.
@@ -32,8 +32,10 @@ class TK_CameraEngine {
   virtual void clear() {}
   // Keeps the game and its physics space; before the first update.
   virtual void initGame(TK_Game& game);
+  // Appends the layer (the objects camera walks the `objectList` of "sprites" and "objects" layers).
   void addLayer(TK_Layer* layer);
-  // Unlinks every pointer of every layer's objectList and returns it to the pointer pool.
+  // Unlinks every pointer of every layer's objectList and returns it to the pointer pool; after
+  // the level's objects were destroyed.
   void eraseLayers();
   // Forgets all layers.
   void clearLayers() { layers.clear(); }

@@ -1,11 +1,16 @@
 #include "tavik/platform/camera/TK_CameraView.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "runtime/DisplayObjectContainer.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
+#include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/display/TK_Layer.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/map/TK_Tile.h"
+#include "tavik/platform/objects/TK_GameObject.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
 namespace tavik {
@@ -58,14 +63,56 @@ void TK_CameraView::updateLayersView(const std::vector<TK_Layer*>& layers) {
   for (TK_Layer* layer : layers) addView(layer);
 }
 
+// Until the camera writes its position after a clear there is nowhere to put the layers.
 void TK_CameraView::redrawLayers(const std::vector<TK_Layer*>& layers, bool redrawStatic) {
+  if (std::isnan(_cameraX) || std::isnan(_cameraY)) return;
   for (TK_Layer* layer : layers) {
     if (layer->isStatic && !redrawStatic) continue;
     layer->setPosition(-_cameraX, -_cameraY);
+    if (!layer->useSorting || !layer->resort) continue;
+    if (layer->isMaterial) {
+      sortTiles(*layer);
+    } else if (layer->objectList) {
+      sortObjects(*layer);
+    }
   }
 }
 
-double TK_CameraView::worldMouseX() const { return bmdView ? bmdView->mouseX() + _cameraX : NAN; }
-double TK_CameraView::worldMouseY() const { return bmdView ? bmdView->mouseY() + _cameraY : NAN; }
+// A tile released since the tiles camera's pass (its view gone, or the pooled tile already made
+// again for another cell) is no longer in this container and stays out of the sort.
+void TK_CameraView::sortTiles(TK_Layer& layer) {
+  runtime::DisplayObjectContainer* container = layer.bmdContainer.get();
+  if (!container || !layer.tiles) return;
+  const std::uint32_t n = static_cast<std::uint32_t>(container->numChildren());
+  for (TK_Tile* tile : *layer.tiles) {
+    if (tile->z >= n || !tile->isAdded || !tile->bmdView || tile->bmdView->parent() != container) continue;
+    const std::uint32_t index = layer.invertSorting ? n - tile->z - 1 : tile->z;
+    container->setChildIndex(tile->bmdView.get(), static_cast<int>(index));
+  }
+}
+
+void TK_CameraView::sortObjects(TK_Layer& layer) {
+  runtime::DisplayObjectContainer* container = layer.bmdContainer.get();
+  if (!container) return;
+  sortingArray.clear();
+  for (TK_ObjectPointer* p = layer.objectList->firstItem; p; p = p->next)
+    if (p->object) sortingArray.push_back(p->object);
+  std::stable_sort(sortingArray.begin(), sortingArray.end(), [](const TK_GameObject* a, const TK_GameObject* b) {
+    return a->sortingPriority < b->sortingPriority;
+  });
+  const std::size_t n = static_cast<std::size_t>(container->numChildren());
+  std::size_t index = 0;
+  for (TK_GameObject* object : sortingArray) {
+    if (index >= n) break;
+    // A view that is not in this container (not shown yet) takes no place.
+    if (!object->bmdView || object->bmdView->parent() != container) continue;
+    container->setChildIndex(object->bmdView.get(), static_cast<int>(index++));
+  }
+  sortingArray.clear();
+  layer.resort = false;
+}
+
+double TK_CameraView::mouseX() const { return bmdView ? bmdView->mouseX() + _cameraX : NAN; }
+double TK_CameraView::mouseY() const { return bmdView ? bmdView->mouseY() + _cameraY : NAN; }
 
 }  // namespace tavik

@@ -4,21 +4,22 @@
 
 namespace tavik {
 
+class TK_Bounds;
 class TK_CellBounds;
 class TK_GameObject;
 class TK_ObjectsGrid;
 class TK_PhysicObject;
 class TK_Tweener;
 
-// Streams the level objects: shows their views while their bounds touch the view rectangle,
-// gives them physics while their centre lies in the physics rectangle, files hidden objects in
-// the objects grid and sorts the shown ones into the game's four object lists. Owned and driven
-// by the camera, once per tick after the rectangles moved; updateObject follows an object's
-// hot-update flag (connected to its onUpdate by the core). Every walk takes the next element
-// before acting, so the current object may leave its list or be destroyed.
-// Stand-in until the streaming is built: only hot objects are handled (shown at once with
-// active physics on the hot list, and given back to the grid when the flag is cleared);
-// update() and forcedRedraw() stream nothing yet.
+// Streams the level objects: shows an object's view while its bounds touch the view rectangle,
+// gives it its bodies while the centre of its bounds lies in the physics rectangle, files hidden
+// objects in the objects grid and sorts shown ones into the game's four object lists (hot
+// objects are always shown with physics, never streamed). Rectangles are integer px with
+// inclusive edges. Owned and driven by the camera, once per tick after the rectangles moved;
+// updateObject follows an object's hot-update flag (the core connects it to onUpdate). Every walk
+// takes the next element before acting, so the current object may leave its list or be
+// destroyed by a hook (onViewRemoved may destroy its own object). A pass allocates nothing.
+// In editor mode the four lists, tween pools and the physics rectangle are left alone.
 class TK_ObjectsCamera : public TK_CameraEngine {
  public:
   TK_ObjectsCamera(TK_Camera& camera, TK_ObjectsGrid& objectsGrid);
@@ -26,22 +27,37 @@ class TK_ObjectsCamera : public TK_CameraEngine {
 
   // The base's, then the game's tweener and its four lists.
   void initGame(TK_Game& game) override;
-  // Does nothing.
+  // Does nothing: the grid and the lists belong to the core and the game.
   void clear() override {}
-  // One streaming pass; `redrawStatic` lets objects of static layers take part.
+  // One streaming pass: hiding, entering, watching. `redrawStatic` lets the objects of static
+  // layers be hidden and shown by the first two phases.
   void update(bool redrawStatic);
-  // After the object's hot-update flag was written.
+  // After the object's hot-update flag was written: on shows it at once with physics on the hot
+  // list; off gives it back to the lists or the grid and runs one pass.
   void updateObject(TK_GameObject* object);
-  // Every streamed object off screen and out of physics (the hot ones stay).
+  // Every object of the physics, dynamic and static lists off screen, out of physics, filed by
+  // its refreshed bounds and in no list; the hot ones stay.
   void forcedRedraw();
-  // Bodies and constraints out of the space; the object leaves the physics list.
+  // Bodies and constraints out of the space; the object leaves the physics list and gets
+  // onPhysicsRemoved. Synced children are not touched. Legal during a physics callback.
   void removeObjectPhysic(TK_PhysicObject* object);
 
  private:
   void addObjectView(TK_GameObject* object);
+  void removeObjectView(TK_GameObject* object);
   void activateObject(TK_GameObject* object);
   void addObjectPhysic(TK_PhysicObject* object, bool addToList);
+  void checkChildrenPhysicForRemove(TK_PhysicObject* parent);
+  bool objectCanBeRemoved(TK_GameObject* object, const TK_Bounds& rectangle) const;
+  static bool objectCanBeAdded(const TK_GameObject* object, const TK_Bounds& rectangle);
+  static bool objectCenterInBounds(const TK_GameObject* object, const TK_Bounds& rectangle);
+  void setCellsFromBounds(TK_CellBounds& range, const TK_Bounds& rectangle) const;
   void updateObjectInGrid(TK_GameObject* object);
+  void resetObjectList(TK_ObjectList& list);
+  void checkObjectsForRemove(bool redrawStatic);
+  void checkObjectsForAdd(bool redrawStatic);
+  void checkObjectsPhysicForRemove();
+  void pass(bool redrawStatic);
 
   TK_ObjectsGrid* objectsGrid;
   TK_CellBounds* cells;
