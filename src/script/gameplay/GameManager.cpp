@@ -41,7 +41,7 @@ namespace detail {
 GameManagerParts::GameManagerParts() {
   Dovra::init();
   gameOwner = tavik::TK_View::construct<Game>();
-  gameOwner->create(std::make_unique<tavik::TK_Core>(), std::make_unique<MapOptions>(),
+  gameOwner->create(makeCore ? makeCore() : std::make_unique<tavik::TK_Core>(), std::make_unique<MapOptions>(),
                     std::make_unique<PhysicOptions>());
   screenManagerOwner = tavik::TK_View::construct<ScreenManager>(gameOwner.get());
 }

@@ -14,6 +14,7 @@ class Stage;
 }  // namespace runtime
 namespace tavik {
 class TK_ClipController;
+class TK_Core;
 }  // namespace tavik
 
 namespace script {
@@ -28,6 +29,9 @@ namespace detail {
 // (Dovra.init), then the game object with a new core and options, then the menu screen manager
 // for that game.
 struct GameManagerParts {
+  // The world set-up the game is given; none: the engine core as it stands.
+  static inline std::unique_ptr<tavik::TK_Core> (*makeCore)() = nullptr;
+
   GameManagerParts();
   tavik::ViewPtr<Game> gameOwner;
   tavik::ViewPtr<ScreenManager> screenManagerOwner;
@@ -47,6 +51,7 @@ struct GameManagerParts {
 // Keys R and Esc act only while the "Game" screen shows an open level. Main thread.
 class GameManager : private detail::GameManagerParts, public tavik::TK_GameManager {
  public:
+  using detail::GameManagerParts::makeCore;
   static constexpr const char* CLASS_NAME = "script.gameplay.GameManager";
   static constexpr std::int32_t COMPLETE_DELAY = 100;
   static constexpr std::int32_t RESPAWN_DELAY = 70;

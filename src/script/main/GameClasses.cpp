@@ -59,6 +59,7 @@ void GameClasses::install() {
   using tavik::TK_PhysicObject;
   auto& registry = runtime::ClassRegistry::instance();
   registry.add(TK_GameObject::classInfo<Hero>(Hero::QUALIFIED_NAME, TK_PhysicObject::QUALIFIED_NAME));
+  registry.add(TK_GameObject::classInfo<Monster>(Monster::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound"));
   registry.add(TK_GameObject::classInfo<SpikeBall>(SpikeBall::QUALIFIED_NAME, Monster::QUALIFIED_NAME));
   registry.add(TK_GameObject::classInfo<SpiderOnWeb>(SpiderOnWeb::QUALIFIED_NAME, Monster::QUALIFIED_NAME));
   registry.add(TK_GameObject::classInfo<Star>(Star::QUALIFIED_NAME, TK_PhysicObject::QUALIFIED_NAME));
