@@ -31,7 +31,7 @@ class GameGUI : public tavik::TK_ViewContainer {
   // The key's clip to "Dynamic_Front" and its flight to the door.
   void useKey(Key* key, Door* door);
 
-  // The pause button (its "buttonTriggered" is heard by the game screen).
+  // The pause button: "buttonTriggered" on its display object, heard by the game screen.
   PauseButton* btnPause;
 
   Game* game;
