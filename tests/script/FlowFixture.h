@@ -21,67 +21,33 @@
 #include "script/gameplay/MapOptions.h"
 #include "script/gameplay/PhysicOptions.h"
 #include "script/main/GameClasses.h"
+#include "script/Core.h"
+#include "script/objects/characters/Monster.h"
+#include "script/objects/gear/Bullet.h"
+#include "GameWorldFixture.h"
 #include "script/objects/characters/Hero.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
-#include "tavik/platform/constatns/TK_LayerType.h"
 #include "tavik/platform/core/TK_Core.h"
 #include "tavik/platform/data/TK_ObjectsGrid.h"
-#include "tavik/platform/constatns/TK_TileShape.h"
 #include "tavik/platform/events/TK_GameFlowRecord.h"
-#include "tavik/platform/map/TK_Material.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
-// A world for the game-flow tests: the game's six layers and three terrain materials of its own
-// (C ground, E spikes, G secret, with the game's callback types), the level objects registered
-// by short name, and level documents built from rooms of 10 x 7 cells of 70 px.
+// A world for the game-flow tests: the game's own Core over plain pictures (world_test's), the
+// level objects registered by short name, and level documents built from rooms of 10 x 7 cells
+// of 70 px (C ground, E spikes, G secret).
 namespace flow {
 
-inline void addFlowPictures() {
-  for (const char* name : {"FlowGround", "FlowSpikes", "FlowSecret"})
-    if (!tavik::TK_BmdAssets::content().count(name)) fixtures::addPicture(name, 1, 70, 70);
+// The game's world set-up (Core) over plain pictures, with two classes that levels do not name
+// filed by short name for these rooms: the enemy base, standing for every enemy, and the bullet.
+inline void registerTestObjects() {
+  using tavik::TK_GameObject;
+  for (const runtime::ClassInfo& info :
+       {TK_GameObject::classInfo<script::Monster>(script::Monster::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound"),
+        TK_GameObject::classInfo<script::Bullet>(script::Bullet::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound")})
+    tavik::TK_Definitions::registerDefinition(runtime::ClassRegistry::instance().add(info));
 }
-
-class FlowCore : public tavik::TK_Core {
- public:
-  void registerAssets() override {
-    using tavik::TK_LayerType;
-    createLayer("Ground_Back", TK_LayerType::MATERIAL, true, true, true);
-    createLayer("Static_Back", TK_LayerType::SPRITES, false, false, true);
-    createLayer("Dynamic_Back", TK_LayerType::OBJECTS, true);
-    createLayer("Ground_Front", TK_LayerType::MATERIAL, true, false, true);
-    createLayer("Grass", TK_LayerType::MATERIAL, true, false, true);
-    createLayer("Dynamic_Front", TK_LayerType::OBJECTS, true);
-    auto ground = std::make_unique<tavik::TK_Material>("TavikGround", "C", true);
-    ground->physicMaterial = script::Friction::GROUND();
-    ground->physicCbType = script::CallbackTypes::GROUND;
-    declare(*ground, "FlowGround");
-    registerMaterial(std::move(ground), "Ground_Front");
-    auto spikes = std::make_unique<tavik::TK_Material>("Spikes", "E", true);
-    spikes->physicCbType = script::CallbackTypes::SPIKES;
-    declare(*spikes, "FlowSpikes");
-    registerMaterial(std::move(spikes), "Grass");
-    auto secret = std::make_unique<tavik::TK_Material>("Secret", "G", true);
-    secret->isSensor = true;
-    secret->physicCbType = script::CallbackTypes::SECRET;
-    declare(*secret, "FlowSecret");
-    registerMaterial(std::move(secret), "Ground_Front");
-    for (std::string_view name : script::Assets::GAME_OBJECTS)
-      if (const runtime::ClassInfo* c = runtime::ClassRegistry::instance().findShort(name))
-        tavik::TK_Definitions::registerDefinition(*c);
-    // The enemy base stands for every enemy class in these rooms; bullets are placed by hand.
-    for (const char* name : {"Monster", "Bullet"})
-      tavik::TK_Definitions::registerDefinition(*runtime::ClassRegistry::instance().findShort(name));
-  }
-
- private:
-  static void declare(tavik::TK_Material& m, const char* picture) {
-    for (std::uint32_t s = 1; s < tavik::TK_TileShape::TOTAL_SHAPES; ++s) m.addTiles(s, {picture, picture, picture});
-  }
-};
-
-inline std::unique_ptr<tavik::TK_Core> makeFlowCore() { return std::make_unique<FlowCore>(); }
 
 // One object element; `variables` is a list of (name, type, value).
 struct Var {
@@ -154,13 +120,17 @@ class GameWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     script::GameClasses::install();
-    addFlowPictures();
+    runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+    pictures = std::make_unique<world_test::PlainPictures>();
+    pictures->fileMissing();
     stage = std::make_shared<runtime::Stage>();
     tavik::TK_GlobalConstants::STAGE = stage.get();
     sink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     owner = tavik::TK_View::construct<script::Game>();
     game = owner.get();
-    game->create(makeFlowCore(), std::make_unique<script::MapOptions>(), std::make_unique<script::PhysicOptions>());
+    game->create(std::make_unique<script::Core>(), std::make_unique<script::MapOptions>(),
+                 std::make_unique<script::PhysicOptions>());
+    registerTestObjects();
     stage->addChild(game->bmdView);
     controller = std::make_unique<script::GameController>();
     game->setController(controller.get());
@@ -175,6 +145,8 @@ class GameWorld : public ::testing::Test {
     owner.reset();
     runtime::setTraceSink(sink);
     tavik::TK_GlobalConstants::STAGE = nullptr;
+    runtime::AssetPaths::setRootForTests({});
+    pictures.reset();
   }
 
   // Opens the document as level `number` and starts play.
@@ -207,6 +179,7 @@ class GameWorld : public ::testing::Test {
     return nullptr;
   }
 
+  std::unique_ptr<world_test::PlainPictures> pictures;
   std::shared_ptr<runtime::Stage> stage;
   tavik::ViewPtr<script::Game> owner;
   script::Game* game = nullptr;

@@ -42,13 +42,16 @@ class LoggingObject : public tavik::TK_GameObject {
 
 TEST(GameTick, RunsInputPhysicsObjectsTweenerAndTheGameInThisOrder) {
   script::GameClasses::install();
-  addFlowPictures();
+  runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+  world_test::PlainPictures pictures;
+  pictures.fileMissing();
   auto stage = std::make_shared<runtime::Stage>();
   tavik::TK_GlobalConstants::STAGE = stage.get();
   auto sink = runtime::setTraceSink([](std::string_view) {});
   {
     auto game = tavik::TK_View::construct<OrderGame>();
-    game->create(makeFlowCore(), std::make_unique<script::MapOptions>(), std::make_unique<script::PhysicOptions>());
+    game->create(std::make_unique<script::Core>(), std::make_unique<script::MapOptions>(),
+                 std::make_unique<script::PhysicOptions>());
     std::vector<std::string> log;
     game->openLevel(room(object("Hero", 100, 391)), 1);
     auto* logger = tavik::TK_GameObject::createObject<LoggingObject>();
@@ -80,6 +83,7 @@ TEST(GameTick, RunsInputPhysicsObjectsTweenerAndTheGameInThisOrder) {
   }
   runtime::setTraceSink(sink);
   tavik::TK_GlobalConstants::STAGE = nullptr;
+  runtime::AssetPaths::setRootForTests({});
 }
 
 class GameObject : public GameWorld {};
@@ -191,12 +195,16 @@ TEST_F(GameObject, ArrowKeysAndWadSetTheFlagsAndOtherKeysChangeNothing) {
 
 TEST(GameControl, NoKeyIsHeardBeforeTheGamesViewReachesTheStage) {
   script::GameClasses::install();
+  runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+  world_test::PlainPictures pictures;
+  pictures.fileMissing();
   auto stage = std::make_shared<runtime::Stage>();
   tavik::TK_GlobalConstants::STAGE = stage.get();
   auto sink = runtime::setTraceSink([](std::string_view) {});
   {
     auto game = tavik::TK_View::construct<Game>();
-    game->create(makeFlowCore(), std::make_unique<script::MapOptions>(), std::make_unique<script::PhysicOptions>());
+    game->create(std::make_unique<script::Core>(), std::make_unique<script::MapOptions>(),
+                 std::make_unique<script::PhysicOptions>());
     script::GameController controller;
     game->setController(&controller);
     EXPECT_EQ(controller.game, game.get());
@@ -209,6 +217,7 @@ TEST(GameControl, NoKeyIsHeardBeforeTheGamesViewReachesTheStage) {
   }
   runtime::setTraceSink(sink);
   tavik::TK_GlobalConstants::STAGE = nullptr;
+  runtime::AssetPaths::setRootForTests({});
 }
 
 // A walkthrough document: one step per entry ("x_y" plus "_dn-K" and "_up-K" fields).

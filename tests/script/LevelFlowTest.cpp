@@ -44,7 +44,9 @@ class LevelFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     script::GameClasses::install();
-    addFlowPictures();
+    runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+    pictures = std::make_unique<world_test::PlainPictures>();
+    pictures->fileMissing();
     runtime::SharedObject::closeAllForTests();
     tavik::TK_MusicPlayer::resetForTests();
     tavik::TK_SoundPlayer::resetForTests();
@@ -54,12 +56,12 @@ class LevelFlow : public ::testing::Test {
     sink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     options.levelDocuments = {{1, kExitLevel}, {2, kPlainLevel}, {3, kSpikesLevel}, {16, kPlainLevel}, {30, kExitLevel}};
     GameManager::startOptions = &options;
-    GameManager::makeCore = &makeFlowCore;
   }
   void TearDown() override {
     stop();
     GameManager::startOptions = nullptr;
-    GameManager::makeCore = nullptr;
+    runtime::AssetPaths::setRootForTests({});
+    pictures.reset();
     runtime::SharedObject::closeAllForTests();
     runtime::setTraceSink(sink);
     tavik::TK_GlobalConstants::STAGE = nullptr;
@@ -67,6 +69,7 @@ class LevelFlow : public ::testing::Test {
 
   void start() {
     manager = tavik::TK_View::construct<GameManager>();
+    registerTestObjects();
     stage->addChild(manager->bmdView);
     recorder = std::make_unique<Recorder>(*stage);
     recorder->watch(*manager->game);
@@ -132,6 +135,7 @@ class LevelFlow : public ::testing::Test {
     return progress.loadGame("slot");
   }
 
+  std::unique_ptr<world_test::PlainPictures> pictures;
   TempDataDir data;
   fixtures::RecordingSendra sdk;
   script::StartOptions options;

@@ -14,7 +14,6 @@ class Stage;
 }  // namespace runtime
 namespace tavik {
 class TK_ClipController;
-class TK_Core;
 }  // namespace tavik
 
 namespace script {
@@ -26,12 +25,9 @@ struct StartOptions;
 
 namespace detail {
 // What the level flow makes before the engine's game manager is set up over it: the SDK started
-// (Dovra.init), then the game object with a new core and options, then the menu screen manager
+// (Dovra.init), then the game object with a new Core and options, then the menu screen manager
 // for that game.
 struct GameManagerParts {
-  // The world set-up the game is given; none: the engine core as it stands.
-  static inline std::unique_ptr<tavik::TK_Core> (*makeCore)() = nullptr;
-
   GameManagerParts();
   tavik::ViewPtr<Game> gameOwner;
   tavik::ViewPtr<ScreenManager> screenManagerOwner;
@@ -51,7 +47,6 @@ struct GameManagerParts {
 // Keys R and Esc act only while the "Game" screen shows an open level. Main thread.
 class GameManager : private detail::GameManagerParts, public tavik::TK_GameManager {
  public:
-  using detail::GameManagerParts::makeCore;
   static constexpr const char* CLASS_NAME = "script.gameplay.GameManager";
   static constexpr std::int32_t COMPLETE_DELAY = 100;
   static constexpr std::int32_t RESPAWN_DELAY = 70;
