@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LevelFile.h"
 #include "app/OlvanaSendra.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
@@ -55,10 +56,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
     return 2;
   }
-  // What the level flow is asked for beyond the plain start; a refused walkthrough ends the run
-  // before anything starts.
+  // What the level flow is asked for beyond the plain start. A level document given for
+  // authoring, or a walkthrough, is checked before anything starts; a refused one ends the run.
   script::StartOptions start;
   start.level = options->level;
+  app::LevelFile levelFile;
+  if (!options->levelFile.empty()) {
+    if (!app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
+      std::fprintf(stderr, "rollquest: %s\n", error.c_str());
+      return 2;
+    }
+    start.levelDocuments[levelFile.slot] = levelFile.text;
+  }
   if (!options->walkthrough.empty() && !app::readWalkthroughFile(options->walkthrough, start.walkthrough, error)) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 2;
