@@ -5,6 +5,7 @@
 #include "script/objects/gear/Star.h"
 #include "tavik/platform/events/TK_GameEvent.h"
 #include "tavik/platform/utils/TK_WalkPlayer.h"
+#include "tavik/platform/utils/TK_WalkRecorder.h"
 
 namespace flow {
 namespace {
@@ -252,8 +253,23 @@ TEST_F(GameObject, TheGameTicksAWalkthroughIntoTheHerosMoves) {
   open(room(object("Hero", 100, 391)));
   ticks(40);
   EXPECT_GT(hero()->x(), 200);
+}
+
+TEST_F(GameObject, ARecordingTakesTheKeysOfEveryTickAndPlaysBackTheSameMoves) {
+  open(room(object("Hero", 100, 391)));
   controller->initRecorder(3);
-  EXPECT_NE(controller->recorder, nullptr);
+  ticks(1);
+  key(runtime::KeyboardEvent::KEY_DOWN, 39);
+  ticks(30);
+  key(runtime::KeyboardEvent::KEY_UP, 39);
+  ticks(10);
+  double recordedX = hero()->x();
+  std::string recording = controller->recorder->xml();
+  controller->recorder.reset();
+  controller->initSimulator(std::string_view(recording));
+  game->restartLevel();
+  ticks(41);
+  EXPECT_EQ(hero()->x(), recordedX) << "the same walkthrough gives the same final state";
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ void Game::onTickInput() {
 }
 
 void Game::onTick() {
+  if (auto* keys = dynamic_cast<GameController*>(controller())) keys->recordFrame();
   if (core() && core()->camera)
     if (auto* background = dynamic_cast<IGameBackground*>(core()->camera->view->dynamicBackground.get()))
       background->moveClouds();
