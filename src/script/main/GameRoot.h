@@ -3,6 +3,7 @@
 
 #include "runtime/Sprite.h"
 #include "script/gameplay/GameManager.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 namespace runtime {
 class Stage;

@@ -59,6 +59,6 @@ void ScreenManager::dispose() {
   tavik::TK_ScreenManager::dispose();
 }
 
-void ScreenManager::onMiddle(const tavik::TK_FaderRecord&) { clearWindows(); }
+void ScreenManager::onMiddle(const tavik::FaderRecord&) { clearWindows(); }
 
 }  // namespace script

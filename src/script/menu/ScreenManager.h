@@ -34,7 +34,7 @@ class ScreenManager : public tavik::TK_ScreenManager {
   GameOverWindow* gameOverWindow;
 
  private:
-  void onMiddle(const tavik::TK_FaderRecord& record);
+  void onMiddle(const tavik::FaderRecord& record);
 
   tavik::ViewPtr<MainScreen> main_;
   tavik::ViewPtr<LevelsScreen> levels_;

@@ -7,7 +7,7 @@ namespace script {
 
 void LevelsScreen::pressLevel(std::int32_t levelNumber) {
   if (!gameScore || levelNumber < 1 || levelNumber > gameScore->openedLevels()) return;
-  tavik::TK_GameFlowRecord record{tavik::TK_GameEvent::START_LEVEL, levelNumber};
+  tavik::GameFlowRecord record{tavik::TK_GameEvent::START_LEVEL, levelNumber};
   dispatchGameEvent(tavik::TK_GameEvent::START_LEVEL, record);
 }
 

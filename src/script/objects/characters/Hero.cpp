@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "physics/Space.h"
+#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/objects/base/StandInParts.h"
 #include "script/objects/characters/Monster.h"
@@ -19,6 +20,13 @@ Hero* current = nullptr;
 
 std::int32_t Hero::posX = 0;
 std::int32_t Hero::posY = 0;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  current = nullptr;
+  Hero::posX = Hero::posY = 0;
+});
+}  // namespace
 
 Hero* Hero::getInstance() { return current; }
 
