@@ -121,7 +121,7 @@ class GameWorld : public ::testing::Test {
   void SetUp() override {
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-    pictures = std::make_unique<world_test::PlainPictures>();
+    pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     stage = std::make_shared<runtime::Stage>();
     tavik::TK_GlobalConstants::STAGE = stage.get();
@@ -179,7 +179,7 @@ class GameWorld : public ::testing::Test {
     return nullptr;
   }
 
-  std::unique_ptr<world_test::PlainPictures> pictures;
+  std::unique_ptr<game_world::PlainPictures> pictures;
   std::shared_ptr<runtime::Stage> stage;
   tavik::ViewPtr<script::Game> owner;
   script::Game* game = nullptr;

@@ -44,7 +44,7 @@ class LoggingObject : public tavik::TK_GameObject {
 TEST(GameTick, RunsInputPhysicsObjectsTweenerAndTheGameInThisOrder) {
   script::GameClasses::install();
   runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-  world_test::PlainPictures pictures;
+  game_world::PlainPictures pictures;
   pictures.fileMissing();
   auto stage = std::make_shared<runtime::Stage>();
   tavik::TK_GlobalConstants::STAGE = stage.get();
@@ -197,7 +197,7 @@ TEST_F(GameObject, ArrowKeysAndWadSetTheFlagsAndOtherKeysChangeNothing) {
 TEST(GameControl, NoKeyIsHeardBeforeTheGamesViewReachesTheStage) {
   script::GameClasses::install();
   runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-  world_test::PlainPictures pictures;
+  game_world::PlainPictures pictures;
   pictures.fileMissing();
   auto stage = std::make_shared<runtime::Stage>();
   tavik::TK_GlobalConstants::STAGE = stage.get();

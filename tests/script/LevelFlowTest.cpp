@@ -45,7 +45,7 @@ class LevelFlow : public ::testing::Test {
   void SetUp() override {
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-    pictures = std::make_unique<world_test::PlainPictures>();
+    pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     runtime::SharedObject::closeAllForTests();
     runtime::Clock::useVirtualTime();
@@ -133,7 +133,7 @@ class LevelFlow : public ::testing::Test {
     return progress.loadGame("slot");
   }
 
-  std::unique_ptr<world_test::PlainPictures> pictures;
+  std::unique_ptr<game_world::PlainPictures> pictures;
   TempDataDir data;
   fixtures::RecordingSendra sdk;
   script::StartOptions options;

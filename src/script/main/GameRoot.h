@@ -12,6 +12,7 @@ class Stage;
 namespace script {
 
 class BmdAssetLoader;
+class GameManager;
 class LaunchScreen;
 
 // The game movie's root. Once on the stage (the first time only) it gives the engine its stage,
