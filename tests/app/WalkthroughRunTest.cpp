@@ -63,3 +63,11 @@ TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
   EXPECT_LT(hero & 0xFF, 0x60u) << std::hex << hero;
   std::filesystem::remove(png);
 }
+
+// The GPU path has no pictures of the stand-in objects and menus, but plays all the same.
+TEST(WalkthroughRun, TheGpuPathPlaysALevelToo) {
+  std::string out;
+  EXPECT_EQ(fixtures::rollquest("--headless --gpu --level 1 --level-file '" + kLevel + "' --walkthrough '" + kWalk + "'", &out),
+            0)
+      << out;
+}

@@ -41,7 +41,7 @@ void Hero::constructor() {
   deadTicks_ = -1;
 }
 
-void Hero::createView() { stand_in::picture(*bmdContainer, 0xF8D030, RADIUS * 2, RADIUS * 2, true); }
+void Hero::createView() { stand_in::picture(bmdContainer, 0xF8D030, RADIUS * 2, RADIUS * 2, true); }
 
 void Hero::createPhysic(const physics::BodyPtr&) {
   body = stand_in::body(x(), y(), true, {CallbackTypes::HERO, CallbackTypes::CAN_SWITCH});

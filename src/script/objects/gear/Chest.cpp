@@ -16,7 +16,7 @@ void Chest::constructor() {
   ticks_ = 0;
 }
 
-void Chest::createView() { stand_in::picture(*bmdContainer, 0x8A5A2A, 80, 60); }
+void Chest::createView() { stand_in::picture(bmdContainer, 0x8A5A2A, 80, 60); }
 
 void Chest::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::CHEST});
