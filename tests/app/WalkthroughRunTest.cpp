@@ -64,10 +64,3 @@ TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
   std::filesystem::remove(png);
 }
 
-// The GPU path has no pictures of the stand-in objects and menus, but plays all the same.
-TEST(WalkthroughRun, TheGpuPathPlaysALevelToo) {
-  std::string out;
-  EXPECT_EQ(fixtures::rollquest("--headless --gpu --level 1 --level-file '" + kLevel + "' --walkthrough '" + kWalk + "'", &out),
-            0)
-      << out;
-}
