@@ -93,6 +93,7 @@ GameManager::~GameManager() {
 
 void GameManager::dispose() {
   if (!disposed) {
+    removeEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
     removeEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
     if (keyStage_ && keyStageAlive_ && *keyStageAlive_)
       keyStage_->removeEventListener(runtime::KeyboardEvent::KEY_DOWN, runtime::delegate<&GameManager::onKeyDown>(this));
