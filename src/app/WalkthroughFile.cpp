@@ -8,14 +8,17 @@
 
 namespace app {
 
-void WalkthroughFile::check(const std::filesystem::path& path) {
-  std::string text = runtime::Xml::readFile(path);
+void WalkthroughFile::check(const std::filesystem::path& path) { read(path); }
+
+std::string WalkthroughFile::read(const std::filesystem::path& path) {
+  std::string text = runtime::Xml::readFile(path, 4u << 20);
   pugi::xml_document doc;
   runtime::Xml::parse(doc, text, path.string());
   pugi::xml_node root = doc.document_element();
   if (std::string(root.name()) != "level")
     throw runtime::Error(path.string() + ": not a walkthrough recording (its root element is <" +
                          std::string(root.name()) + ">, not <level>)");
+  return text;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // rollquest: the game's executable. Picks the window or the headless host from the command line and
 // starts the phone shell (MainBuild), which hosts the game movie, or a development test scene.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "Harlo/os.h"
 #include "MainBuild.h"
 #include "app/LevelFile.h"
+#include "app/OlvanaSendra.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
 #include "runtime/ClassRegistry.h"
@@ -21,6 +23,9 @@
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
 #include "runtime/gpu/GpuStage.h"
+#include "script/branding/Dovra.h"
+#include "script/gameplay/GameManager.h"
+#include "script/main/StartOptions.h"
 #include "script/main/DovraPreloader.h"
 #include "tavik/platform/display/views/TK_View.h"
 
@@ -36,6 +41,27 @@ void registerGameMovie(const std::string& name) {
   runtime::ClassRegistry::instance().add(std::move(info));
 }
 
+// Frames a headless walkthrough run may take when --frames is not given: an hour of play.
+constexpr int kWalkthroughFrames = 60 * 60 * 60;
+
+bool framesGiven(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::strcmp(argv[i], "--frames") == 0) return true;
+  return false;
+}
+
+// The outcome of a headless walkthrough run, on stdout; the run's exit status.
+int reportWalkthroughRun(const script::StartOptions& start) {
+  const script::StartOptions::Result& r = start.result;
+  if (!r.completed) {
+    std::printf("rollquest: level %d not completed\n", start.level);
+    return 1;
+  }
+  std::printf("rollquest: level %d completed in %u:%02u (%u s), stars taken %u of %u, stars earned %d\n", r.level,
+              r.timeElapsed / 60, r.timeElapsed % 60, r.timeElapsed, r.starsCollected, r.starsTotal, r.stars);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,23 +71,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
     return 2;
   }
-  // Documents named on the command line are checked before anything starts: a refusal is status 2.
+  // What the level flow is asked for beyond the plain start. Documents named on the command
+  // line are checked before anything starts: a refusal is status 2.
+  script::StartOptions start;
+  start.level = options->level;
   try {
-    if (!options->walkthrough.empty()) app::WalkthroughFile::check(options->walkthrough);
+    if (!options->walkthrough.empty()) start.walkthrough = app::WalkthroughFile::read(options->walkthrough);
     if (!options->scene.empty()) app::TestScene::read(options->scene);
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
     return 2;
   }
-  // A level document for authoring is checked before anything starts; the level flow plays
-  // levelFile.text in place of slot levelFile.slot.
   app::LevelFile levelFile;
-  if (!options->levelFile.empty() &&
-      !app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
-    std::fprintf(stderr, "rollquest: %s\n", error.c_str());
-    return 2;
+  if (!options->levelFile.empty()) {
+    if (!app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
+      std::fprintf(stderr, "rollquest: %s\n", error.c_str());
+      return 2;
+    }
+    start.levelDocuments[levelFile.slot] = levelFile.text;
   }
+  const bool walkthroughRun = options->headless && options->level > 0 && !start.walkthrough.empty();
+  start.quitWhenDecided = walkthroughRun;
+  if (walkthroughRun && !framesGiven(argc, argv)) options->frames = kWalkthroughFrames;
+  script::GameManager::startOptions = &start;
   runtime::VectorClip::installClassResolver();
+  // The game reaches the operations SDK only through its sponsor facade.
+  static app::OlvanaSendra sdk;
+  script::Dovra::connect(&sdk);
   const bool shell = options->scene.empty();
   auto stage = shell ? std::make_shared<runtime::Stage>(harlo::HarloMain::kStageWidth, harlo::HarloMain::kStageHeight)
                      : std::make_shared<runtime::Stage>();
@@ -108,9 +144,10 @@ int main(int argc, char** argv) {
   stage->removeChildren();
   harlo::SimulatedAds::uninstall();
   runtime::GpuStage::stop();
+  script::GameManager::startOptions = nullptr;
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return walkthroughRun ? reportWalkthroughRun(start) : 0;
 }

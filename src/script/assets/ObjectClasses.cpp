@@ -5,7 +5,23 @@
 #include "script/assets/Assets.h"
 #include "script/gameplay/GameBackground.h"
 #include "script/gameplay/GameBackground_2.h"
+#include "script/objects/characters/Hero.h"
+#include "script/objects/characters/SpiderOnWeb.h"
+#include "script/objects/characters/SpikeBall.h"
+#include "script/objects/gear/Box.h"
+#include "script/objects/gear/CheckPoint.h"
+#include "script/objects/gear/Chest.h"
+#include "script/objects/gear/Cloud.h"
+#include "script/objects/gear/Door.h"
+#include "script/objects/gear/Elevator.h"
+#include "script/objects/gear/Exit.h"
+#include "script/objects/gear/Key.h"
+#include "script/objects/gear/Lever.h"
+#include "script/objects/gear/Saw.h"
+#include "script/objects/gear/Spring.h"
+#include "script/objects/gear/Star.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
+#include "tavik/platform/objects/TK_GameObject.h"
 
 namespace script {
 namespace {
@@ -19,11 +35,22 @@ std::optional<runtime::ClassInfo> picture() {
   return std::nullopt;
 }
 
+// A level object of class T (a stand-in until the game objects land), filed under its qualified
+// name with the qualified name of its base.
+template <class T, const char* Base>
+std::optional<runtime::ClassInfo> levelObject() {
+  return tavik::TK_GameObject::classInfo<T>(T::QUALIFIED_NAME, Base);
+}
+
 template <class T>
 std::optional<runtime::ClassInfo> background() {
   return tavik::TK_DynamicBackground::classInfo<T>(T::CLASS_NAME);
 }
 
+constexpr char PHYSIC_OBJECT[] = "tavik.platform.objects.TK_PhysicObject";
+constexpr char MONSTER[] = "script.objects.characters.Monster";
+constexpr char PUSHED_OBJECT[] = "script.objects.gear.base.PushedObject";
+constexpr char SWITCHABLE_OBJECT[] = "script.objects.gear.base.SwitchableObject";
 constexpr char BACKGROUND_1[] = "Background_1";
 constexpr char BACKGROUND_2[] = "Background_2";
 
@@ -33,6 +60,21 @@ const std::pair<std::string_view, Make> TABLE[] = {
     {"Background_2", &picture<BACKGROUND_2>},
     {"GameBackground", &background<GameBackground>},
     {"GameBackground_2", &background<GameBackground_2>},
+    {"Hero", &levelObject<Hero, PHYSIC_OBJECT>},
+    {"SpiderOnWeb", &levelObject<SpiderOnWeb, MONSTER>},
+    {"SpikeBall", &levelObject<SpikeBall, MONSTER>},
+    {"CheckPoint", &levelObject<CheckPoint, PHYSIC_OBJECT>},
+    {"Box", &levelObject<Box, PUSHED_OBJECT>},
+    {"Star", &levelObject<Star, PHYSIC_OBJECT>},
+    {"Lever", &levelObject<Lever, SWITCHABLE_OBJECT>},
+    {"Key", &levelObject<Key, PHYSIC_OBJECT>},
+    {"Door", &levelObject<Door, PHYSIC_OBJECT>},
+    {"Elevator", &levelObject<Elevator, PHYSIC_OBJECT>},
+    {"Spring", &levelObject<Spring, PHYSIC_OBJECT>},
+    {"Exit", &levelObject<Exit, PHYSIC_OBJECT>},
+    {"Cloud", &levelObject<Cloud, PHYSIC_OBJECT>},
+    {"Saw", &levelObject<Saw, PHYSIC_OBJECT>},
+    {"Chest", &levelObject<Chest, PHYSIC_OBJECT>},
 };
 
 }  // namespace

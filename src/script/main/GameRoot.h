@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "runtime/Sprite.h"
+#include "script/gameplay/GameManager.h"
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace runtime {
