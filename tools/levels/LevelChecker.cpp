@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "levels/LevelGeometry.h"
+#include "levels/LevelText.h"
 #include "levels/LevelVocabulary.h"
 #include "runtime/Xml.h"
 #include "tavik/platform/utils/LevelDocument.h"
@@ -17,14 +18,7 @@
 namespace leveltools {
 namespace {
 
-// Text helpers that build by appending (a literal in front of a temporary string trips a
-// false -Wrestrict warning of GCC 12).
-std::string inQuotes(std::string_view s) {
-  std::string out(1, '"');
-  out.append(s);
-  out += '"';
-  return out;
-}
+// Built by appending, as inQuotes is.
 std::string elementText(std::string_view s) {
   std::string out(1, '<');
   out.append(s);
@@ -36,9 +30,8 @@ using Attributes = std::vector<std::string>;
 constexpr double HERO_RADIUS = 29;
 constexpr std::uint32_t MAX_SPARE_STARS = 4;
 
-bool isDigits(std::string_view s) {
-  return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// Nine digits at most, so that every such number fits in 32 bits.
+bool isDigits(std::string_view s) { return allDigits(s, 9); }
 bool isInteger(std::string_view s) { return isDigits(s.substr(!s.empty() && s[0] == '-' ? 1 : 0)); }
 bool isReal(std::string_view s) {
   return !s.empty() && s.find(' ') == std::string_view::npos && runtime::Xml::parseNumber(s).has_value();
