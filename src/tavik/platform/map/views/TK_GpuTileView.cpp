@@ -17,8 +17,7 @@ std::shared_ptr<TK_GpuTileView> TK_GpuTileView::create() {
 TK_GpuTileView::TK_GpuTileView() { setTouchable(false); }
 
 void TK_GpuTileView::redraw(TK_Tile& tile) {
-  const std::string* name = tile.material ? tile.material->getTileName(tile) : nullptr;
-  redrawByName(name ? *name : std::string());
+  redrawByName(simpleTileName(tile));
 }
 
 void TK_GpuTileView::redrawByName(const std::string& name) {

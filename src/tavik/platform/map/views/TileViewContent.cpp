@@ -9,6 +9,11 @@
 
 namespace tavik {
 
+std::string simpleTileName(const TK_Tile& tile) {
+  const std::string* name = tile.material ? tile.material->getTileName(tile) : nullptr;
+  return name ? *name : std::string();
+}
+
 CompoundTileContent compoundTileContent(const TK_Tile& tile) {
   CompoundTileContent content;
   const auto* compound = dynamic_cast<const TK_CompoundMaterial*>(tile.material);

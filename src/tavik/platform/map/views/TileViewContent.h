@@ -14,6 +14,9 @@ namespace tavik {
 
 class TK_Tile;
 
+// The picture a simple tile shows: its material's name for it, empty for none.
+std::string simpleTileName(const TK_Tile& tile);
+
 // A compound tile's content: the material's texture (null when it has none, or the material is
 // not compound) at the size of one map cell, then the variant's parts, bottom first (null when the
 // material declares none for the tile).
