@@ -387,6 +387,18 @@ def cloud_preview():
 # ---------------------------------------------------------------- tutorial signs and keys
 
 
+def arrow_glyph(cx, cy, k, direction):
+    """The arrow of the keys and touch buttons, centred on (cx, cy) at scale k: direction 'left',
+    'right' or 'up'."""
+    pts = [(-12, 0), (0, -11), (0, -5), (11, -5), (11, 5), (0, 5), (0, 11)]
+    if direction == "right":
+        pts = [(-x, y) for x, y in pts]
+    elif direction == "up":
+        pts = [(y, x) for x, y in pts]
+    return poly([(cx + x * k, cy + y * k) for x, y in pts], fill=INK, stroke=INK, stroke_width=2 * k,
+                stroke_linejoin="round")
+
+
 def keycap_items(s, cx, cy, half, direction, ow=3.0):
     """A keyboard key with an arrow: direction 'left', 'right' or 'up'."""
     face = s.linear([(0, "#ffffff"), (1, "#d5dee9")], 0, cy - half, 0, cy + half)
@@ -394,13 +406,7 @@ def keycap_items(s, cx, cy, half, direction, ow=3.0):
                 stroke_width=ow),
            rect(cx - half, cy - half, 2 * half, 2 * half, rx=half * 0.3, fill=face, stroke=INK, stroke_width=ow)]
     k = half / 20.0
-    pts = [(-12, 0), (0, -11), (0, -5), (11, -5), (11, 5), (0, 5), (0, 11)]
-    if direction == "right":
-        pts = [(-x, y) for x, y in pts]
-    elif direction == "up":
-        pts = [(y, x) for x, y in pts]
-    out.append(poly([(cx + x * k, cy + y * k) for x, y in pts], fill=INK, stroke=INK, stroke_width=2 * k,
-                    stroke_linejoin="round"))
+    out.append(arrow_glyph(cx, cy, k, direction))
     return out
 
 
@@ -408,13 +414,7 @@ def touch_button_items(s, cx, cy, r, direction):
     out = [circle(cx, cy, r, fill="#ffffff", fill_opacity=0.55, stroke=INK, stroke_width=3),
            circle(cx, cy, r - 5, fill="none", stroke="#ffffff", stroke_width=2.5, stroke_opacity=0.8)]
     k = r / 24.0
-    pts = [(-12, 0), (0, -11), (0, -5), (11, -5), (11, 5), (0, 5), (0, 11)]
-    if direction == "right":
-        pts = [(-x, y) for x, y in pts]
-    elif direction == "up":
-        pts = [(y, x) for x, y in pts]
-    out.append(poly([(cx + x * k, cy + y * k) for x, y in pts], fill=INK, stroke=INK, stroke_width=2 * k,
-                    stroke_linejoin="round"))
+    out.append(arrow_glyph(cx, cy, k, direction))
     return out
 
 
