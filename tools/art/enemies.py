@@ -17,6 +17,7 @@ import math
 import random
 
 from .palette import *  # noqa: F401,F403
+from .shapes import explosion_puffs
 from .svg import Symbol, circle, drawn, ellipse, framed, g, mix, num, path, poly, rect
 from .ui import circle_d, poly_d
 
@@ -430,13 +431,7 @@ def green_explode():
             shrink = 1.2 - 0.95 * t
             col = mix("#d8ff8a", "#58b82a", min(1.0, t * 1.8)) if t < 0.6 else mix("#58b82a", "#d9e8cf", (t - 0.6) / 0.4)
             core = mix("#ffffff", "#b6f05c", min(1.0, t * 2))
-            places = []
-            for ang, k, pr in puffs:
-                a = math.radians(ang)
-                places.append((math.cos(a) * spread * k, math.sin(a) * spread * k - 8 * t, pr * shrink))
-            items += [circle(x, y, r + 2.4, fill="#1f4a14") for x, y, r in places]
-            items += [circle(x, y, r, fill=col) for x, y, r in places]
-            items += [circle(x - r * 0.25, y - r * 0.3, r * 0.45, fill=core) for x, y, r in places]
+            items += explosion_puffs(puffs, spread, 8 * t, shrink, col, core, "#1f4a14", 2.4)
             if i < 4:
                 items.append(circle(0, 0, 24 - 6 * i, fill="#ffffff"))
             for ang, k in drops:
