@@ -1,10 +1,15 @@
 // Start-up rasterising: the asset loader drawing 300 art symbols (the real library, cycled)
 // into bitmaps without the preloader; the counter ms_per_symbol is the time per symbol (printed
-// with a unit, e.g. 480us). Then each symbol on its own with its frame count and drawn area
-// (kpx), to find the ones that cost most. Set ROLLQUEST_ASSETS to use another assets folder.
+// with a unit, e.g. 480us). StartupLibrary is start-up itself: every symbol of the library read,
+// parsed and drawn with the game's colour filter from a cold symbol cache, on the main thread
+// (workers:0) or on worker threads; StartupSpeedup times one thread and the machine's default
+// pool in each iteration and reports both wall times and their ratio. Then each symbol on its own
+// with its frame count and drawn area (kpx), to find the ones that cost most. Set ROLLQUEST_ASSETS
+// to use another assets folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +18,7 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/VectorClip.h"
+#include "runtime/WorkerPool.h"
 #include "tavik/platform/render/TK_AssetLoader.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
@@ -36,10 +42,46 @@ const std::vector<const runtime::ClassInfo*>& library() {
 // The game's own loader: the colour filter on every picture (brightness 4, contrast 5, saturation 8).
 class FilteredLoader : public tavik::TK_AssetLoader {
  public:
-  explicit FilteredLoader(bool filtered) {
+  explicit FilteredLoader(bool filtered, unsigned workers = 0) {
     if (filtered) render->setColorFilter(4, 5, 8);
+    render->setWorkers(workers);
   }
 };
+
+// One start-up run of the whole library from a cold symbol cache; wall ms.
+double startup(unsigned workers) {
+  runtime::ArtSymbol::clearCache();
+  auto begin = std::chrono::steady_clock::now();
+  {
+    FilteredLoader loader(true, workers);
+    loader.renderFromArray(library(), true);
+    loader.load(false);
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// range(0): worker threads (0: the main thread alone).
+void StartupLibrary(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(startup(static_cast<unsigned>(state.range(0))) / 1000);
+  state.counters["symbols"] = static_cast<double>(library().size());
+}
+BENCHMARK(StartupLibrary)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void StartupSpeedup(benchmark::State& state) {
+  unsigned workers = std::max(1u, runtime::WorkerPool::defaultThreads());
+  double one = 0, pool = 0;
+  for (auto _ : state) {
+    one += startup(0);
+    pool += startup(workers);
+    state.SetIterationTime(pool / 1000);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["one_thread_ms"] = one / n;
+  state.counters["pool_ms"] = pool / n;
+  state.counters["workers"] = workers;
+  state.counters["speedup"] = one / pool;
+}
+BENCHMARK(StartupSpeedup)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void rasterise(const std::vector<const runtime::ClassInfo*>& classes, bool alpha, bool filtered) {
   FilteredLoader loader(filtered);

@@ -1,9 +1,9 @@
-// rollquest: the game's executable. Picks the window or the headless host from the command line.
+// rollquest: the game's executable. Picks the window or the headless host from the command line and
+// starts the game movie (or a development test scene).
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/LaunchPreview.h"
 #include "app/LevelFile.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
@@ -16,6 +16,7 @@
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
 #include "runtime/gpu/GpuStage.h"
+#include "script/main/DovraPreloader.h"
 #include "tavik/platform/display/views/TK_View.h"
 
 int main(int argc, char** argv) {
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (!options->scene.empty()) {
       scene = std::make_unique<app::TestScene>(*stage, options->scene);
     } else {
-      stage->addChild(std::make_shared<app::LaunchPreview>(stage->stageWidth(), stage->stageHeight()));
+      stage->addChild(std::make_shared<script::DovraPreloader>());
     }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());

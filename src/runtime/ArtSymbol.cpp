@@ -7,7 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <pugixml.hpp>
@@ -15,6 +19,7 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/WorkerPool.h"
 
 namespace runtime {
 namespace {
@@ -185,12 +190,71 @@ void eachElement(pugi::xml_node top, F&& f) {
   }
 }
 
-// Every id in the document below `root`.
-void collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+// Every id in the document below `root`; true when it holds text.
+bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+  bool text = false;
   eachElement(root, [&](pugi::xml_node n) {
     if (n == root) return;
     if (const char* id = n.attribute("id").value(); *id) ++ids[id];
+    std::string tag = localName(n.name());
+    text = text || tag == "text" || tag == "tspan" || tag == "textPath";
   });
+  return text;
+}
+
+// The file's text; false when it cannot be read.
+bool readFile(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) return false;
+  out = text.str();
+  return true;
+}
+
+// Calls work(0..count-1), each index once, on the calling thread and, when there is enough of
+// it, on the helpers' threads at the same time; returns when every call has returned. A helper
+// that starts late finds nothing left and touches nothing of the caller's.
+void shareOut(std::size_t count, const std::function<void(std::size_t)>& work, WorkerPool* helpers) {
+  constexpr std::size_t kWorthSharing = 4;
+  if (!helpers || count < kWorthSharing) {
+    for (std::size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  struct Shared {
+    std::size_t count;
+    const std::function<void(std::size_t)>* work;
+    std::atomic<std::size_t> next{0};
+    std::size_t done = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    void run() {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+        (*work)(i);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (++done == count) finished.notify_all();
+      }
+    }
+  };
+  auto shared = std::make_shared<Shared>();
+  shared->count = count;
+  shared->work = &work;
+  std::size_t extra = std::min<std::size_t>(helpers->threads(), count - 1);
+  for (std::size_t h = 0; h < extra; ++h) helpers->submit([shared] { shared->run(); });
+  shared->run();
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  shared->finished.wait(lock, [&] { return shared->done == count; });
+}
+
+RsvgHandle* newHandle(const std::string& document, std::string& error) {
+  GError* err = nullptr;
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &err);
+  if (!handle) {
+    error = err ? err->message : "unknown error";
+    if (err) g_error_free(err);
+  }
+  return handle;
 }
 
 std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
@@ -261,18 +325,37 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::load(const std::string& name) {
   if (auto it = c.find(name); it != c.end()) return it->second;
   if (!exists(name)) throw Error("art symbol \"" + name + "\" not found (no file art/" + name + ".svg in " +
                                  AssetPaths::root().string() + ")");
-  auto path = AssetPaths::resolve("art/" + name + ".svg");
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) throw Error("art symbol file " + path.string() + ": cannot be read");
-  auto symbol = parse(name, text.str(), path.string());
+  auto symbol = read(name, AssetPaths::resolve("art/" + name + ".svg"));
   c[name] = symbol;
   return symbol;
 }
 
+std::filesystem::path ArtSymbol::fileOf(const std::string& name) {
+  return exists(name) ? AssetPaths::resolve("art/" + name + ".svg") : std::filesystem::path();
+}
+
+bool ArtSymbol::loaded(const std::string& name) { return cache().count(name) > 0; }
+
+std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file,
+                                                 bool withText, WorkerPool* helpers) {
+  std::string text;
+  if (!readFile(file, text)) throw Error("art symbol file " + file.string() + ": cannot be read");
+  return build(name, text, file.string(), withText, helpers);
+}
+
+void ArtSymbol::adopt(std::shared_ptr<const ArtSymbol> symbol) {
+  if (symbol) cache().emplace(symbol->name(), std::move(symbol));
+}
+
+void ArtSymbol::clearCache() { cache().clear(); }
+
 std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
                                                   const std::string& label) {
+  return build(name, svgText, label, true, nullptr);
+}
+
+std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
+                                                  const std::string& label, bool withText, WorkerPool* helpers) {
   Builder b;
   b.label = label;
   pugi::xml_document doc;
@@ -301,7 +384,8 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const
     s->viewport_[3] = !h.empty() && h[0] > 0 ? h[0] : 1;
   }
 
-  collectIds(root, b.ids);
+  s->hasText_ = collectIds(root, b.ids);
+  if (s->hasText_ && !withText) return nullptr;
   std::map<int, pugi::xml_node> frameNodes;
   for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element || localName(e.name()) != "g") continue;
@@ -322,16 +406,7 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const
     s->frames_.push_back(b.frame(root, Matrix{}));
   }
 
-  auto addDocument = [&](const std::string& text) {
-    GError* err = nullptr;
-    SvgHandle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
-    if (!handle) {
-      std::string msg = err ? err->message : "unknown error";
-      if (err) g_error_free(err);
-      b.fail("librsvg cannot read it (" + msg + ")");
-    }
-    s->documents_.push_back(std::move(handle));
-  };
+  std::vector<std::string> texts;
   if (frameGroups.size() > 1 && !framesReferToEachOther(root, frameGroups)) {
     // One document per frame: the root's own attributes and the shared top-level elements
     // around that frame group alone. Other frame groups never reach a frame's document.
@@ -354,31 +429,58 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const
     for (std::size_t i = 0; i < frameGroups.size(); ++i) {
       std::ostringstream frameText;
       frameGroups[i].print(frameText, "", pugi::format_raw);
-      addDocument(before + frameText.str() + after);
+      texts.push_back(before + frameText.str() + after);
       for (auto& p : s->frames_[i].parts) p.document = i;
     }
   } else {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
-    addDocument(out.str());
+    texts.push_back(out.str());
   }
-  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
-  GError* err = nullptr;
-  for (auto& f : s->frames_) {
+
+  // Each document read and its parts measured on its own (on the helpers' threads too), then
+  // the first failure in document and part order reported, as when they are read one by one.
+  std::vector<Part*> parts;
+  std::vector<std::vector<std::size_t>> partsOf(texts.size());
+  for (auto& f : s->frames_)
     for (auto& p : f.parts) {
+      partsOf[p.document].push_back(parts.size());
+      parts.push_back(&p);
+    }
+  std::vector<SvgHandle> handles(texts.size());
+  std::vector<std::string> handleErrors(texts.size()), partErrors(parts.size());
+  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
+  auto readDocument = [&](std::size_t d) {
+    std::string msg;
+    handles[d].reset(newHandle(texts[d], msg));
+    if (!handles[d]) {
+      handleErrors[d] = "librsvg cannot read it (" + msg + ")";
+      return;
+    }
+    for (std::size_t i : partsOf[d]) {
+      Part& p = *parts[i];
       RsvgRectangle ink{}, logical{};
-      if (!rsvg_handle_get_geometry_for_layer(s->documents_[p.document].get(), p.ref.c_str(), &vp, &ink, &logical,
-                                              &err)) {
-        std::string msg = err ? err->message : "unknown error";
+      GError* err = nullptr;
+      if (!rsvg_handle_get_geometry_for_layer(handles[d].get(), p.ref.c_str(), &vp, &ink, &logical, &err)) {
+        partErrors[i] = "cannot measure element " + p.ref + " (" + (err ? err->message : "unknown error") + ")";
         if (err) g_error_free(err);
-        err = nullptr;
-        b.fail("cannot measure element " + p.ref + " (" + msg + ")");
+        continue;
       }
       p.ink = {ink.x, ink.y, ink.width, ink.height};
       p.logical = {logical.x, logical.y, logical.width, logical.height};
       p.hasInk = ink.width > 0 || ink.height > 0;
     }
-  }
+  };
+  shareOut(texts.size(), readDocument, helpers);
+  for (const auto& e : handleErrors)
+    if (!e.empty()) b.fail(e);
+  for (const auto& e : partErrors)
+    if (!e.empty()) b.fail(e);
+  s->documents_ = std::move(handles);
+  s->texts_ = std::move(texts);
+  s->claimed_.assign(s->documents_.size(), 0);
+  s->lent_.assign(s->documents_.size(), 0);
+  s->spares_.resize(s->documents_.size());
   return s;
 }
 
@@ -390,16 +492,73 @@ Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
   return r;
 }
 
+RsvgHandle* ArtSymbol::mainHandle(std::size_t document) const {
+  if (claimed_[document]) return documents_[document].get();
+  std::lock_guard<std::mutex> lock(lendMutex_);
+  if (!lent_[document]) {
+    claimed_[document] = 1;
+    return documents_[document].get();
+  }
+  // A worker has the document's handle for a moment: draw with one of the main thread's own.
+  if (!spares_[document]) {
+    std::string error;
+    spares_[document].reset(newHandle(texts_[document], error));
+  }
+  return spares_[document] ? spares_[document].get() : documents_[document].get();
+}
+
 void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
   RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
   GError* err = nullptr;
-  if (!rsvg_handle_render_layer(documents_[part.document].get(), cr, part.ref.c_str(), &vp, &err)) {
+  if (!rsvg_handle_render_layer(mainHandle(part.document), cr, part.ref.c_str(), &vp, &err)) {
     if (!renderErrorReported_) {
       renderErrorReported_ = true;
       trace("art symbol " + name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : ""));
     }
     if (err) g_error_free(err);
   }
+}
+
+ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol)
+    : symbol_(std::move(symbol)),
+      handles_(symbol_->documents_.size(), nullptr),
+      own_(symbol_->documents_.size()),
+      borrowed_(symbol_->documents_.size(), false) {}
+
+ArtSymbol::Painter::~Painter() {
+  std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
+  for (std::size_t d = 0; d < borrowed_.size(); ++d)
+    if (borrowed_[d]) symbol_->lent_[d] = 0;
+}
+
+bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) {
+  std::size_t d = part.document;
+  if (!handles_[d]) {
+    {
+      // Reading a document again costs more than drawing it: borrow the document's own handle
+      // while the main thread has never drawn with it and no other painter holds it.
+      std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
+      if (!symbol_->claimed_[d] && !symbol_->lent_[d]) {
+        symbol_->lent_[d] = 1;
+        borrowed_[d] = true;
+        handles_[d] = symbol_->documents_[d].get();
+      }
+    }
+    if (!handles_[d]) {
+      own_[d].reset(newHandle(symbol_->texts_[d], error));
+      if (!own_[d]) {
+        error = "art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")";
+        return false;
+      }
+      handles_[d] = own_[d].get();
+    }
+  }
+  RsvgRectangle vp{symbol_->viewport_[0], symbol_->viewport_[1], symbol_->viewport_[2], symbol_->viewport_[3]};
+  GError* err = nullptr;
+  if (rsvg_handle_render_layer(handles_[d], cr, part.ref.c_str(), &vp, &err)) return true;
+  error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : "");
+  if (err) g_error_free(err);
+  return false;
 }
 
 bool ArtSymbol::partHit(const Part& part, double x, double y) const {

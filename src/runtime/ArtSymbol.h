@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "runtime/Rectangle.h"
 
 namespace runtime {
+
+class WorkerPool;
 
 // One art symbol file (assets/art/<Name>.svg), parsed once and shared by every VectorClip of it.
 // The SVG user-space origin is the registration point. Frames are the top-level groups
@@ -40,11 +44,48 @@ class ArtSymbol {
                                                 const std::string& label);
   // True when the assets folder holds art/<name>.svg.
   static bool exists(const std::string& name);
+  // The file of the symbol (empty when there is none) and whether load() has it already.
+  static std::filesystem::path fileOf(const std::string& name);
+  static bool loaded(const std::string& name);
+  // Reads and parses a symbol file as load() does, keeping nothing: any thread as long as the
+  // file holds no text (a symbol with text measures its glyphs, so only the main thread may read
+  // it: `withText` false gives null for one). With `helpers`, a symbol of many frame documents
+  // has them read on that pool's threads as well. Errors as load().
+  static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file,
+                                               bool withText = true, WorkerPool* helpers = nullptr);
+  // Lets load() hand out a symbol that read() made, unless one of its name is loaded already.
+  static void adopt(std::shared_ptr<const ArtSymbol> symbol);
+  // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
+  // benchmarks and tests of start-up.
+  static void clearCache();
+
+  // librsvg handles of its own over a symbol's documents, for drawing its parts on another thread
+  // than the main one: a document's own handle while the main thread has not drawn with it (lent
+  // for the painter's life; the main thread draws with a spare one meanwhile), else a new one read
+  // from the document's text. Used by one thread at a time; keeps the symbol alive.
+  class Painter {
+   public:
+    explicit Painter(std::shared_ptr<const ArtSymbol> symbol);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    const ArtSymbol& symbol() const { return *symbol_; }
+    // Draws one part of the symbol as drawPart() does; false (with `error` set) when librsvg fails.
+    bool draw(cairo_t* cr, const Part& part, std::string& error);
+
+   private:
+    std::shared_ptr<const ArtSymbol> symbol_;
+    std::vector<RsvgHandle*> handles_;  // by document, made on first use
+    std::vector<SvgHandle> own_;        // the ones read again
+    std::vector<bool> borrowed_;
+  };
 
   ArtSymbol(const ArtSymbol&) = delete;
   ArtSymbol& operator=(const ArtSymbol&) = delete;
 
   const std::string& name() const { return name_; }
+  // Holds text, which only the main thread draws (text needs the font machinery).
+  bool hasText() const { return hasText_; }
   const std::vector<Frame>& frames() const { return frames_; }
   // Frame 1..count: the union of its parts' bounds in symbol space (empty when it has none).
   Rectangle frameBounds(int frame, bool withStrokes) const;
@@ -56,9 +97,21 @@ class ArtSymbol {
 
  private:
   ArtSymbol() = default;
+  static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
+                                                const std::string& label, bool withText, WorkerPool* helpers);
+  // The handle the main thread draws a document with (claiming the document's own unless lent).
+  RsvgHandle* mainHandle(std::size_t document) const;
+
   std::string name_;
   std::string label_;
   std::vector<SvgHandle> documents_;
+  std::vector<std::string> texts_;  // each document's SVG text, to read it again
+  // Lending of the documents' handles to painters, by document; guarded by lendMutex_.
+  mutable std::mutex lendMutex_;
+  mutable std::vector<char> claimed_;      // the main thread draws with the document's handle
+  mutable std::vector<char> lent_;         // a painter holds it
+  mutable std::vector<SvgHandle> spares_;  // the main thread's while it was lent
+  bool hasText_ = false;
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
   mutable bool renderErrorReported_ = false;

@@ -37,10 +37,12 @@ Layer* acquire(int w, int h) {
   for (auto& l : v) {
     if (!l->busy && l->w == w && l->h == h) {
       l->busy = true;
-      cairo_surface_flush(l->surface);
-      unsigned char* data = cairo_image_surface_get_data(l->surface);
-      std::fill(data, data + cairo_image_surface_get_stride(l->surface) * h, 0);
-      cairo_surface_mark_dirty(l->surface);
+      // Cleared through cairo, which then knows the layer is clear and draws into it exactly as
+      // into a new one (cleared by hand, the first drawing may round differently).
+      cairo_save(l->cr);
+      cairo_set_operator(l->cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(l->cr);
+      cairo_restore(l->cr);
       cairo_identity_matrix(l->cr);
       return l.get();
     }

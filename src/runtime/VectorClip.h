@@ -28,6 +28,7 @@ class VectorClip : public DisplayObjectContainer {
   ~VectorClip() override;
 
   const std::string& symbolName() const { return symbol_->name(); }
+  const std::shared_ptr<const ArtSymbol>& symbol() const { return symbol_; }
   int totalFrames() const { return static_cast<int>(symbol_->frames().size()); }
   int currentFrame() const { return current_; }
   bool isPlaying() const { return playing_; }

@@ -17,6 +17,9 @@ class VectorPart : public DisplayObject {
   bool hitContent(double lx, double ly) const override;
   void drawContent(RenderContext& ctx, const Matrix& m, double alpha) const override;
 
+  const std::shared_ptr<const ArtSymbol>& symbol() const { return symbol_; }
+  const ArtSymbol::Part& part() const { return part_; }
+
  private:
   std::shared_ptr<const ArtSymbol> symbol_;
   const ArtSymbol::Part& part_;

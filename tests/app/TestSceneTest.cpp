@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppRun.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
 #include "runtime/Errors.h"
@@ -17,31 +18,6 @@
 namespace {
 
 const std::string kScene = RQ_FIXTURES_DIR "/scene/scene.xml";
-
-// Runs the executable; its exit status.
-int rollquest(const std::string& args) {
-  std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + RQ_ROLLQUEST + "' " + args +
-                        " > /dev/null 2>&1";
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// An opaque PNG read back for pixel probes.
-class Picture {
- public:
-  explicit Picture(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Picture() { cairo_surface_destroy(surface_); }
-  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  std::uint32_t rgb(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-  }
-
- private:
-  cairo_surface_t* surface_;
-};
 
 // Each channel within 2 (software blending rounds).
 ::testing::AssertionResult near(std::uint32_t got, std::uint32_t want) {
@@ -70,10 +46,10 @@ TEST(TestScene, HeadlessRunShowsTheSpriteTheFrameClipAndTheBoneClip) {
   };
   for (const Case& c : {Case{9, kRed, kWhite}, Case{10, kGreen, kInk}}) {
     std::string png = ::testing::TempDir() + "scene_" + std::to_string(c.frames) + ".png";
-    ASSERT_EQ(rollquest("--headless --frames " + std::to_string(c.frames) + " --screenshot '" + png + "' --scene '" +
+    ASSERT_EQ(fixtures::rollquest("--headless --frames " + std::to_string(c.frames) + " --screenshot '" + png + "' --scene '" +
                         kScene + "'"),
               0);
-    Picture p(png);
+    fixtures::Picture p(png);
     ASSERT_TRUE(p.ok()) << png;
     EXPECT_TRUE(near(p.rgb(150, 260), kBlue));
     EXPECT_TRUE(near(p.rgb(350, 260), c.clip)) << c.frames;  // two frames, one per tick
@@ -95,9 +71,9 @@ TEST(TestScene, TheGpuPathShowsTheSamePicture) {
   for (int frames : {9, 10}) {
     std::string bitmapPng = ::testing::TempDir() + "scene_bitmap.png", gpuPng = ::testing::TempDir() + "scene_gpu.png";
     std::string common = "--headless --frames " + std::to_string(frames) + " --scene '" + kScene + "' --screenshot ";
-    ASSERT_EQ(rollquest(common + "'" + bitmapPng + "'"), 0);
-    ASSERT_EQ(rollquest(common + "'" + gpuPng + "' --gpu"), 0);
-    Picture bitmap(bitmapPng), gpu(gpuPng);
+    ASSERT_EQ(fixtures::rollquest(common + "'" + bitmapPng + "'"), 0);
+    ASSERT_EQ(fixtures::rollquest(common + "'" + gpuPng + "' --gpu"), 0);
+    fixtures::Picture bitmap(bitmapPng), gpu(gpuPng);
     ASSERT_TRUE(bitmap.ok() && gpu.ok());
     ASSERT_EQ(gpu.width(), bitmap.width());
     ASSERT_EQ(gpu.height(), bitmap.height());
@@ -153,7 +129,7 @@ TEST(TestScene, BrokenScenesGiveClearErrors) {
 
   // The executable reports a scene it cannot build and fails.
   std::filesystem::path missingArt = writeScene("missing_art_scene", "<scene><sprite class=\"NoSuchArt\"/></scene>");
-  EXPECT_EQ(rollquest("--headless --scene '" + missingArt.string() + "'"), 1);
+  EXPECT_EQ(fixtures::rollquest("--headless --scene '" + missingArt.string() + "'"), 1);
 }
 
 TEST(CommandLine, DocumentsThatCannotBeReadAreRefusedWithStatus2) {
@@ -176,7 +152,7 @@ TEST(CommandLine, DocumentsThatCannotBeReadAreRefusedWithStatus2) {
       {"--scene " + folder, 2},
       {"--scene '" + (dir / "missing.xml").string() + "'", 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(rollquest("--headless " + c.args), c.status) << c.args;
+  for (const Case& c : cases) EXPECT_EQ(fixtures::rollquest("--headless " + c.args), c.status) << c.args;
 }
 
 TEST(CommandLine, FileErrorsNameTheirCause) {

@@ -21,7 +21,9 @@ class TK_AssetLoader : public runtime::EventDispatcher {
   TK_AssetLoader();
   ~TK_AssetLoader() override;
 
-  // renderFromClass for each class, in order.
+  // renderFromClass for each class, in order; a class whose picture cannot be made (a missing or
+  // broken art file) is named in a trace and left out. With workers, the classes' art symbols
+  // are parsed on them, and each picture drawn on them from when it is queued.
   void renderFromArray(const std::vector<const runtime::ClassInfo*>& sprites, bool alpha,
                        const std::optional<std::string>& quality = std::nullopt);
   // An instance of the class (an art symbol) queued under the class's qualified name.
@@ -47,6 +49,8 @@ class TK_AssetLoader : public runtime::EventDispatcher {
   std::unique_ptr<TK_Render> render;
 
  private:
+  std::shared_ptr<TK_Asset> queue(std::shared_ptr<runtime::DisplayObject> clip, const std::string& name, bool alpha,
+                                  const std::optional<std::string>& quality, bool onlyHolder);
   void onRenderProgress(runtime::Event& event);
   void listen();
   bool listening_ = false;

@@ -2,20 +2,171 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "runtime/Clock.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
+#include "runtime/Log.h"
 #include "runtime/Numbers.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "runtime/VectorClip.h"
+#include "runtime/VectorRaster.h"
+#include "runtime/WorkerPool.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
+#include "tavik/platform/constatns/TK_SpriteType.h"
 #include "tavik/platform/math/TK_Math.h"
 #include "tavik/platform/render/TK_RenderEvent.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 #include "tavik/platform/utils/colorFilter/TK_AdjustColor.h"
 
 namespace tavik {
+
+// A run on the workers: one job per query, filed in queue order; the frames of a long clip are
+// drawn in several parts at once.
+struct TK_Render::Batch {
+  // What a worker touches: plans in, bitmaps and failures out.
+  struct Frame {
+    runtime::Rectangle rect;
+    std::optional<runtime::VectorRaster> plan;  // none: an empty frame
+    std::shared_ptr<runtime::BitmapData> bitmap;
+  };
+  struct Work {
+    std::vector<Frame> frames;
+    std::string error;    // a part left out, traced when the frames are filed
+    bool failed = false;  // nothing drawn: the main thread draws the query
+    double cost = 0;      // a guess of the drawing time, to start the longest first
+    std::size_t ticket = 0;
+  };
+  struct Job {
+    std::shared_ptr<TK_RenderQuery> query;
+    std::vector<std::unique_ptr<Work>> works;  // the frames in order; none: drawn on the main thread
+  };
+  bool running = false;  // a run files the jobs
+  std::vector<Job> jobs;
+  std::size_t next = 0;  // the next job to file
+  // Queries whose clips only the rasteriser holds, drawn since they were queued.
+  std::unordered_map<const TK_RenderQuery*, std::vector<std::unique_ptr<Work>>> ahead;
+};
+
+// An art symbol read and parsed by a worker.
+struct TK_Render::Preload {
+  std::string name;
+  std::filesystem::path file;
+  std::uintmax_t bytes = 0;
+  std::shared_ptr<const runtime::ArtSymbol> symbol;  // null until read, and when the file is broken
+  std::size_t ticket = 0;
+};
+
+namespace {
+
+bool drawnAsClip(const TK_RenderQuery& q) { return q.asset->type == TK_SpriteType::BITMAP_CLIP; }
+
+// The frames the query draws, planned as TK_Render::getFrame draws them; null when one of them
+// cannot be drawn off the main thread.
+std::unique_ptr<TK_Render::Batch::Work> planQuery(TK_RenderQuery& q) {
+  auto work = std::make_unique<TK_Render::Batch::Work>();
+  const TK_Asset& asset = *q.asset;
+  auto* clip = dynamic_cast<runtime::VectorClip*>(q.sprite.get());
+  int total = drawnAsClip(q) && clip ? clip->totalFrames() : 1;
+  TK_Sprite& box = TK_Render::container();
+  for (int frame = 1; frame <= total; ++frame) {
+    if (drawnAsClip(q) && clip) clip->gotoAndStop(frame);
+    box.removeAll();
+    box.addChild(q.sprite);
+    TK_Render::Batch::Frame planned;
+    bool withStrokes = asset.alpha && !asset.quality;
+    runtime::Rectangle rect = withStrokes ? q.sprite->getBounds(&box) : q.sprite->getRect(&box);
+    if (rect.width > 0 && rect.height > 0) {
+      TK_Math::roundRect(rect);
+      if (asset.padding > 0) TK_Math::resizeRect(rect, asset.padding, asset.padding);
+      planned.rect = rect;
+      planned.plan = runtime::VectorRaster::plan(box, runtime::Matrix::translation(-rect.x, -rect.y),
+                                                 runtime::toInt32(rect.width), runtime::toInt32(rect.height),
+                                                 asset.alpha, asset.alpha ? 0u : 0xFF000000u,
+                                                 asset.quality.value_or("high"));
+      if (!planned.plan) return nullptr;
+    }
+    if (planned.plan) work->cost += planned.rect.width * planned.rect.height + 2000.0 * planned.plan->parts();
+    work->frames.push_back(std::move(planned));
+  }
+  return work;
+}
+
+// A clip of many frames is drawn in parts of at most this many frames, each by one worker with
+// a librsvg handle of its own.
+constexpr std::size_t kFramesPerWork = 16;
+
+std::vector<std::unique_ptr<TK_Render::Batch::Work>> split(std::unique_ptr<TK_Render::Batch::Work> work) {
+  std::vector<std::unique_ptr<TK_Render::Batch::Work>> parts;
+  std::size_t frames = work->frames.size();
+  std::size_t count = (frames + kFramesPerWork - 1) / kFramesPerWork;
+  if (count <= 1) {
+    parts.push_back(std::move(work));
+    return parts;
+  }
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto part = std::make_unique<TK_Render::Batch::Work>();
+    std::size_t end = frames * (i + 1) / count;
+    for (; at < end; ++at) {
+      const auto& f = work->frames[at];
+      if (f.plan) part->cost += f.rect.width * f.rect.height + 2000.0 * f.plan->parts();
+      part->frames.push_back(std::move(work->frames[at]));
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+void drawWork(TK_Render::Batch::Work& work) {
+  runtime::VectorRaster::Painters painters;  // one librsvg handle per symbol for this job
+  try {
+    for (auto& f : work.frames) {
+      if (!f.plan) continue;
+      std::string error;
+      f.bitmap = f.plan->draw(painters, &error);
+      if (!error.empty() && work.error.empty()) work.error = error;
+    }
+  } catch (const std::exception& e) {
+    work.failed = true;
+    work.error = e.what();
+  }
+}
+
+// What TK_RenderQuery::render(false) draws.
+std::vector<std::shared_ptr<TK_BmdTexture>> drawOnMainThread(TK_RenderQuery& q) {
+  std::vector<std::shared_ptr<TK_BmdTexture>> frames;
+  auto* clip = dynamic_cast<runtime::VectorClip*>(q.sprite.get());
+  int total = drawnAsClip(q) && clip ? clip->totalFrames() : 1;
+  for (int frame = 1; frame <= total; ++frame) {
+    if (drawnAsClip(q) && clip) clip->gotoAndStop(frame);
+    frames.push_back(TK_Render::getFrame(q.sprite, *q.asset));
+  }
+  return frames;
+}
+
+// Files the frames in the asset the way TK_RenderQuery does: old frames in their places are
+// destroyed and replaced, the list itself is kept.
+void fileFrames(TK_Asset& asset, bool asClip, std::vector<std::shared_ptr<TK_BmdTexture>> frames) {
+  if (!asset.frames) asset.frames = std::make_shared<BmdFrames>();
+  BmdFrames& list = *asset.frames;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (!asClip) {
+      if (list.size() == 1) list[0]->destroy();
+    } else if (i < list.size() && list[i]) {
+      list[i]->destroy();
+    }
+    if (i < list.size()) {
+      list[i] = std::move(frames[i]);
+    } else {
+      list.push_back(std::move(frames[i]));
+    }
+  }
+}
+
+}  // namespace
 
 const std::shared_ptr<TK_BmdTexture>& TK_Render::EMPTY_FRAME() {
   static const auto* frame = new std::shared_ptr<TK_BmdTexture>(std::make_shared<TK_BmdTexture>(
@@ -32,17 +183,79 @@ TK_Render::TK_Render() = default;
 
 TK_Render::~TK_Render() {
   TK_Tweener::global().remove(this);
+  dropBatch();
+  preloads_.clear();
   for (auto& q : queries) q->destroy();
   if (query) stopQuery(query);
+}
+
+void TK_Render::setWorkers(unsigned count) {
+  if (count == workers_) return;
+  workers_ = count;
+  if (!batch_) pool_.reset();
+}
+
+runtime::WorkerPool& TK_Render::pool() {
+  if (!pool_) pool_ = std::make_unique<runtime::WorkerPool>(workers_);
+  return *pool_;
+}
+
+void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
+  if (workers_ == 0 || destroyed_) return;
+  std::vector<Preload*> started;
+  for (const auto& name : names) {
+    if (runtime::ArtSymbol::loaded(name) || preloads_.count(name)) continue;
+    auto file = runtime::ArtSymbol::fileOf(name);
+    if (file.empty()) continue;
+    auto preload = std::make_unique<Preload>();
+    preload->name = name;
+    preload->file = file;
+    std::error_code ec;
+    preload->bytes = std::filesystem::file_size(file, ec);
+    started.push_back(preload.get());
+    preloads_.emplace(name, std::move(preload));
+  }
+  // The few large files first, so that no long parse starts last; the rest in the order the
+  // loader asks for them, so that their drawing can start while later ones are read.
+  std::uintmax_t total = 0;
+  for (const Preload* p : started) total += p->bytes;
+  std::uintmax_t large = started.empty() ? 0 : 3 * total / started.size();
+  std::stable_partition(started.begin(), started.end(), [&](const Preload* p) { return p->bytes > large; });
+  auto firstSmall = std::find_if(started.begin(), started.end(), [&](const Preload* p) { return p->bytes <= large; });
+  std::stable_sort(started.begin(), firstSmall, [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
+  runtime::WorkerPool& workers = pool();
+  for (Preload* preload : started)
+    preload->ticket = workers.submit(
+        [preload, &workers] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false, &workers); });
+}
+
+void TK_Render::awaitSymbol(const std::string& name) {
+  auto it = preloads_.find(name);
+  if (it == preloads_.end()) return;
+  pool_->wait(it->second->ticket, -1, true);  // the main thread waits anyway: it lends a hand
+  runtime::ArtSymbol::adopt(std::move(it->second->symbol));
+  preloads_.erase(it);
 }
 
 void TK_Render::setColorFilter(int brightness, int contrast, int saturation, int hue) {
   colorFilter = TK_AdjustColor::getFilter(brightness, contrast, saturation, hue);
 }
 
-void TK_Render::addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset) {
+void TK_Render::addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset,
+                         bool onlyHolder) {
   if (colorFilter && sprite) sprite->setFilters({*colorFilter});
-  queries.push_back(std::make_shared<TK_RenderQuery>(std::move(sprite), std::move(asset)));
+  auto q = std::make_shared<TK_RenderQuery>(std::move(sprite), std::move(asset));
+  queries.push_back(q);
+  if (!onlyHolder || workers_ == 0 || destroyed_ || !q->sprite || !q->asset) return;
+  auto work = planQuery(*q);
+  if (!work) return;
+  if (!batch_) batch_ = std::make_unique<Batch>();
+  auto& works = batch_->ahead[q.get()] = split(std::move(work));
+  runtime::WorkerPool& workers = pool();
+  for (auto& w : works) {
+    Batch::Work* each = w.get();
+    each->ticket = workers.submit([each] { drawWork(*each); });
+  }
 }
 
 void TK_Render::renderAll(bool preloader) {
@@ -53,10 +266,122 @@ void TK_Render::renderAll(bool preloader) {
   }
   if (usePreloader) {
     // Bound to this rasteriser, so that reset() cancels it.
-    TK_Tweener::global().addTimeoutFrom(this, 1, [this] { renderNextQuery(); });
+    TK_Tweener::global().addTimeoutFrom(this, 1, [this] { startRun(); });
+  } else {
+    startRun();
+  }
+}
+
+void TK_Render::startRun() {
+  if (workers_ > 0) {
+    startBatch();
   } else {
     renderNextQuery();
   }
+}
+
+void TK_Render::startBatch() {
+  if (destroyed_) return;
+  if (!batch_) batch_ = std::make_unique<Batch>();
+  batch_->running = true;
+  // Queries added since the run started join it, as they do on the main thread.
+  std::vector<Batch::Work*> planned;
+  while (!queries.empty()) {
+    Batch::Job job;
+    job.query = std::move(queries.front());
+    queries.pop_front();
+    if (auto it = batch_->ahead.find(job.query.get()); it != batch_->ahead.end()) {
+      job.works = std::move(it->second);  // on the workers already
+      batch_->ahead.erase(it);
+    } else if (job.query->sprite && job.query->asset) {
+      if (auto work = planQuery(*job.query)) job.works = split(std::move(work));
+      for (auto& w : job.works) planned.push_back(w.get());
+    }
+    batch_->jobs.push_back(std::move(job));
+  }
+  // The longest first, so that no long drawing starts last; the order of filing stays the queue's.
+  std::stable_sort(planned.begin(), planned.end(), [](const Batch::Work* a, const Batch::Work* b) { return a->cost > b->cost; });
+  runtime::WorkerPool& workers = pool();
+  for (Batch::Work* work : planned) work->ticket = workers.submit([work] { drawWork(*work); });
+  if (batch_->next < batch_->jobs.size()) collectBatch();
+}
+
+void TK_Render::collectBatch() {
+  if (destroyed_ || !batch_ || !batch_->running) return;
+  if (!queries.empty()) {
+    startBatch();  // plans the newcomers and collects
+    return;
+  }
+  double started = runtime::Clock::millis();
+  auto sliceOver = [&] { return usePreloader && runtime::Clock::millis() - started >= MAX_FRAME_TIME; };
+  auto nextSlice = [this] { TK_Tweener::global().addTimeoutFrom(this, 1, [this] { collectBatch(); }); };
+  while (batch_->next < batch_->jobs.size()) {
+    Batch::Job& job = batch_->jobs[batch_->next];
+    for (auto& work : job.works) {
+      // On the virtual clock the slice never runs out: it waits for the workers, and then (or
+      // without the preloader) the main thread draws queued work too.
+      bool unbounded = !usePreloader || runtime::Clock::isVirtual();
+      while (!pool_->wait(work->ticket,
+                          usePreloader ? std::max(1.0, MAX_FRAME_TIME - (runtime::Clock::millis() - started)) : -1.0,
+                          unbounded)) {
+        if (sliceOver()) {
+          nextSlice();
+          return;
+        }
+      }
+    }
+    TK_RenderQuery& q = *job.query;
+    if (q.sprite && q.asset) {
+      std::string error;
+      bool failed = job.works.empty();
+      for (auto& work : job.works) {
+        if (error.empty()) error = work->error;
+        failed = failed || work->failed;
+      }
+      std::vector<std::shared_ptr<TK_BmdTexture>> frames;
+      if (!failed) {
+        if (!error.empty()) runtime::trace("rasteriser: " + error);
+        for (auto& work : job.works)
+          for (auto& f : work->frames)
+            frames.push_back(f.plan ? std::make_shared<TK_BmdTexture>(std::move(f.bitmap), f.rect)
+                                    : EMPTY_FRAME()->clone());
+      } else {
+        if (!job.works.empty()) runtime::trace("rasteriser: " + q.toString() + " is drawn on the main thread: " + error);
+        frames = drawOnMainThread(q);
+      }
+      fileFrames(*q.asset, drawnAsClip(q), std::move(frames));
+    }
+    q.destroy();
+    job.works.clear();
+    ++batch_->next;
+    ++completed;
+    double total = static_cast<double>(batch_->jobs.size());
+    double overall = std::floor((completed - 1) / total * 100 + 100 * (1 / total) + 0.5);
+    if (batch_->next == batch_->jobs.size() && queries.empty()) {
+      reset();
+      dispatchProgress(overall, true);  // ends the run: nothing of this object is touched after it
+      return;
+    }
+    auto alive = lifeToken();
+    dispatchProgress(overall, false);
+    if (!*alive || destroyed_ || !batch_ || !batch_->running) return;
+    if (!queries.empty()) {
+      startBatch();
+      return;
+    }
+    if (sliceOver()) {
+      nextSlice();
+      return;
+    }
+  }
+}
+
+void TK_Render::dropBatch() {
+  if (pool_) pool_->cancel();  // the jobs' data may go once no worker holds it
+  preloads_.clear();
+  if (!batch_) return;
+  for (auto& job : batch_->jobs) job.query->destroy();
+  batch_.reset();
 }
 
 void TK_Render::renderNextQuery() {
@@ -114,6 +439,7 @@ void TK_Render::stopQuery(const std::shared_ptr<TK_RenderQuery>& q) {
 }
 
 void TK_Render::reset() {
+  dropBatch();
   for (auto& q : queries) stopQuery(q);
   queries.clear();
   TK_Tweener::global().remove(this);
@@ -126,6 +452,7 @@ void TK_Render::destroy() {
     std::shared_ptr<TK_RenderQuery> running = std::move(query);
     stopQuery(running);
   }
+  pool_.reset();
   destroyed_ = true;
 }
 

@@ -2,7 +2,10 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/BitmapData.h"
 #include "runtime/ColorMatrixFilter.h"
@@ -14,6 +17,10 @@
 #include "tavik/platform/textures/TK_Asset.h"
 #include "tavik/platform/tweener/TweenTarget.h"
 
+namespace runtime {
+class WorkerPool;
+}
+
 namespace tavik {
 
 // The rasteriser: draws its queued clips into their assets one query at a time and reports the
@@ -22,6 +29,13 @@ namespace tavik {
 // since the last pause passes MAX_FRAME_TIME ms (runtime::Clock); without it everything is drawn
 // inside renderAll. The report that ends a run is marked `endsRun`; after it the rasteriser
 // touches nothing of its own, so a listener may destroy it there. Main thread only.
+//
+// With workers (setWorkers), clips of untouched art are planned on the main thread and drawn by
+// the workers (runtime::VectorRaster: the same pixels): a clip only the rasteriser holds as soon
+// as it is queued, any other at the start of the run. The run files the frames in queue order,
+// one report per query, in slices of MAX_FRAME_TIME ms between frames (on the virtual clock a
+// slice waits for the workers and lends a hand, so runs repeat). A query the workers cannot take
+// (other display objects, text, a failed drawing) is drawn whole on the main thread in its turn.
 class TK_Render : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
@@ -37,11 +51,24 @@ class TK_Render : public runtime::EventDispatcher, public TweenTarget {
   // The colour filter given to every clip queued afterwards (the engine's colour adjustment).
   void setColorFilter(int brightness = 0, int contrast = 0, int saturation = 0, int hue = 0);
   // Gives the clip the colour filter (when one is set) as its only filter and queues it.
-  void addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset);
+  // `onlyHolder`: nothing but the rasteriser holds or changes the clip from here on, so that the
+  // workers may draw it at once.
+  void addQuery(std::shared_ptr<runtime::DisplayObject> sprite, std::shared_ptr<TK_Asset> asset,
+                bool onlyHolder = false);
+  // Worker threads for the queries and runs from now on; 0 (the default) draws on the main thread.
+  void setWorkers(unsigned count);
+  unsigned workers() const { return workers_; }
+  // With workers, starts reading and parsing the named art symbols on them (the few large files
+  // first, the rest in the order given); without, does nothing. Symbols with text are left to
+  // the main thread. awaitSymbol() hands one to runtime::ArtSymbol::load.
+  void preloadSymbols(const std::vector<std::string>& names);
+  // Waits for the symbol's preload, if one runs (running queued work meanwhile), and lets
+  // ArtSymbol::load have it; a failed preload is left for load() to report.
+  void awaitSymbol(const std::string& name);
   // Starts a run; an empty queue reports 100 (ending the run) inside the call.
   void renderAll(bool usePreloader = true);
   // Destroys the waiting queries, cancels the pending start, and counts from 0 again; the
-  // running query goes on.
+  // running query goes on. With workers, every query of the run not yet filed is dropped.
   void reset();
   // Resets, stops the running query and drops the queue: nothing more is drawn or reported.
   void destroy();
@@ -67,6 +94,9 @@ class TK_Render : public runtime::EventDispatcher, public TweenTarget {
   int timer = 0;       // ms when the running query started
   int frameTime = 0;   // ms of query time since the last pause for a frame
   std::optional<runtime::ColorMatrixFilter> colorFilter;
+  // A run on the workers and the work ahead of it (TK_Render.cpp).
+  struct Batch;
+  struct Preload;
 
   // TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
@@ -74,11 +104,20 @@ class TK_Render : public runtime::EventDispatcher, public TweenTarget {
   void setTweenProperty(std::string_view, double) override {}
 
  private:
+  void startRun();
+  void startBatch();
+  void collectBatch();
+  runtime::WorkerPool& pool();
   void renderNextQuery();
   void renderProgress(runtime::Event& event);
   void dispatchProgress(double value, bool endsRun);
   void stopQuery(const std::shared_ptr<TK_RenderQuery>& q);
+  void dropBatch();
   bool destroyed_ = false;
+  unsigned workers_ = 0;
+  std::unique_ptr<Batch> batch_;  // the run's jobs, and the ones drawn ahead of it
+  std::unordered_map<std::string, std::unique_ptr<Preload>> preloads_;
+  std::unique_ptr<runtime::WorkerPool> pool_;  // declared after batch_: its jobs go first
 };
 
 }  // namespace tavik

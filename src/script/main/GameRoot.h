@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+
+#include "runtime/Sprite.h"
+#include "tavik/platform/display/views/TK_View.h"
+
+namespace runtime {
+class Stage;
+}
+
+namespace script {
+
+class BmdAssetLoader;
+class GameManager;
+class LaunchScreen;
+
+// The game movie's root. Once on the stage (the first time only) it gives the engine its stage,
+// shows the launch screen and starts the asset loader, the bar following its progress. At
+// "renderComplete" the launch screen and the loader go, the top-level classes are registered by
+// short name and the GameManager is made, its view added here, for the rest of the run. Made by
+// the preloader through the class registry; owns the loader and the GameManager. Main thread.
+class GameRoot : public runtime::Sprite {
+ public:
+  static constexpr const char* CLASS_NAME = "script.main.GameRoot";
+
+  GameRoot();
+  ~GameRoot() override;
+
+  LaunchScreen* launchScreen() const { return launch_.get(); }
+  BmdAssetLoader* assetLoader() const { return loader_.get(); }
+  GameManager* gameManager() const { return gameManager_.get(); }
+
+ private:
+  void onAddedToStage(runtime::Event&);
+  void onRenderProgress(runtime::Event&);
+  void onRenderComplete(runtime::Event&);
+  void listenToLoader(bool on);
+
+  std::shared_ptr<LaunchScreen> launch_;
+  std::unique_ptr<BmdAssetLoader> loader_;
+  tavik::ViewPtr<GameManager> gameManager_;
+  runtime::Stage* stageGiven_ = nullptr;
+  bool started_ = false;
+};
+
+}  // namespace script
