@@ -182,12 +182,12 @@ TEST_F(ShellGame, AnEmulatedPhoneShowsTheBannerAtPlayAndAPacedInterstitialBetwee
   ASSERT_TRUE(outer->host() && outer->host()->config()) << "no configuration arrived";
   runtime::MovieLoader::holdForTests(false);
 
-  // Level 1 plays: its "Show_Control" brings the touch buttons (and would bring the banner, but the
-  // game raises "Hide_Banner" as its Game screen shows, after the level has started).
+  // Level 1 plays: leaving the menus hides their banner, then the level's "Show_Control" brings the
+  // touch buttons and, on a phone, the banner of play.
   ASSERT_TRUE(framesUntil([&] { return levelPlays(); }, 3000));
   harlo::HarloMain& host = *outer->host();
   frames(60);
-  EXPECT_FALSE(banner());
+  EXPECT_TRUE(banner());
   // Esc pauses ("Hide_Control", and on a phone the banner) and Esc again resumes ("Show_Control":
   // the touch buttons, and the banner stays): the banner stands over the level in play.
   auto key = [&](int code) {
