@@ -226,7 +226,7 @@ void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
   runtime::WorkerPool& workers = pool();
   for (Preload* preload : started)
     preload->ticket = workers.submit(
-        [preload, &workers] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false, &workers); });
+        [preload] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false); });
 }
 
 void TK_Render::awaitSymbol(const std::string& name) {
