@@ -278,6 +278,13 @@ bool ArtSymbol::loaded(const std::string& name) { return cache().count(name) > 0
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file,
                                                  bool withText) {
+  std::shared_ptr<ArtSymbol> symbol = readUnmeasured(name, file, withText);
+  if (symbol) symbol->measure();
+  return symbol;
+}
+
+std::shared_ptr<ArtSymbol> ArtSymbol::readUnmeasured(const std::string& name, const std::filesystem::path& file,
+                                                     bool withText) {
   std::string text;
   if (!readFile(file, text)) throw Error("art symbol file " + file.string() + ": cannot be read");
   return build(name, text, file.string(), withText);
@@ -291,11 +298,13 @@ void ArtSymbol::clearCache() { cache().clear(); }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
                                                   const std::string& label) {
-  return build(name, svgText, label, true);
+  std::shared_ptr<ArtSymbol> symbol = build(name, svgText, label, true);
+  symbol->measure();
+  return symbol;
 }
 
-std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
-                                                  const std::string& label, bool withText) {
+std::shared_ptr<ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
+                                            const std::string& label, bool withText) {
   Builder b;
   b.label = label;
   pugi::xml_document doc;
@@ -354,21 +363,26 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
   std::string msg;
   s->document_.reset(newHandle(s->text_, msg));
   if (!s->document_) b.fail("librsvg cannot read it (" + msg + ")");
-  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
-  for (auto& f : s->frames_)
+  return s;
+}
+
+void ArtSymbol::measure() {
+  if (measured_) return;
+  RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
+  for (auto& f : frames_)
     for (auto& p : f.parts) {
       RsvgRectangle ink{}, logical{};
       GError* err = nullptr;
-      if (!rsvg_handle_get_geometry_for_layer(s->document_.get(), p.ref.c_str(), &vp, &ink, &logical, &err)) {
+      if (!rsvg_handle_get_geometry_for_layer(document_.get(), p.ref.c_str(), &vp, &ink, &logical, &err)) {
         std::string what = err ? err->message : "unknown error";
         if (err) g_error_free(err);
-        b.fail("cannot measure element " + p.ref + " (" + what + ")");
+        throw Error("art symbol file " + label_ + ": cannot measure element " + p.ref + " (" + what + ")");
       }
       p.ink = {ink.x, ink.y, ink.width, ink.height};
       p.logical = {logical.x, logical.y, logical.width, logical.height};
       p.hasInk = ink.width > 0 || ink.height > 0;
     }
-  return s;
+  measured_ = true;
 }
 
 Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {

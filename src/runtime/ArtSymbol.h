@@ -48,6 +48,13 @@ class ArtSymbol {
   // it: `withText` false gives null for one). Errors as load().
   static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file,
                                                bool withText = true);
+  // read() in two steps, for a pool that parses on a few threads and measures on others:
+  // readUnmeasured() reads and parses the file (the step that librsvg serialises across threads),
+  // measure() then measures every part (once; errors as load()). Only a measured symbol may be
+  // drawn or shared; until then one thread at a time may hold it.
+  static std::shared_ptr<ArtSymbol> readUnmeasured(const std::string& name, const std::filesystem::path& file,
+                                                   bool withText = true);
+  void measure();
   // Lets load() hand out a symbol that read() made, unless one of its name is loaded already.
   static void adopt(std::shared_ptr<const ArtSymbol> symbol);
   // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
@@ -92,8 +99,8 @@ class ArtSymbol {
 
  private:
   ArtSymbol() = default;
-  static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
-                                                const std::string& label, bool withText);
+  static std::shared_ptr<ArtSymbol> build(const std::string& name, const std::string& svgText,
+                                          const std::string& label, bool withText);
   // The handle the main thread draws with (claiming the document's own unless it is lent).
   RsvgHandle* mainHandle() const;
 
@@ -107,6 +114,7 @@ class ArtSymbol {
   mutable bool lent_ = false;     // a painter holds it
   mutable SvgHandle spare_;       // the main thread's while it was lent
   bool hasText_ = false;
+  bool measured_ = false;
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
   mutable bool renderErrorReported_ = false;
