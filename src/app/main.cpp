@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/OlvanaSendra.h"
 #include "app/TestScene.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
@@ -14,6 +15,7 @@
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
 #include "runtime/gpu/GpuStage.h"
+#include "script/branding/Dovra.h"
 #include "script/main/DovraPreloader.h"
 #include "tavik/platform/display/views/TK_View.h"
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   runtime::VectorClip::installClassResolver();
+  // The game reaches the operations SDK only through its sponsor facade.
+  static app::OlvanaSendra sdk;
+  script::Dovra::connect(&sdk);
   auto stage = std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
   // The GPU display layer, when asked for, is chosen before the first view is made and drawn

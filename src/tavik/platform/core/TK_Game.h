@@ -16,6 +16,7 @@ namespace tavik {
 class TK_ClipController;
 class TK_Core;
 class TK_GameController;
+class TK_GameObject;
 class TK_MapLoader;
 class TK_MapOptions;
 class TK_PhysicOptions;
@@ -86,6 +87,10 @@ class TK_Game : public TK_ViewContainer {
   TK_ObjectList dynamicObjects{"dynamicObjects"};
   TK_ObjectList staticObjects{"staticObjects"};
   TK_ObjectList physicObjects{"physicObjects"};
+
+  // engine-internal: the core's createObject hands over every object it has put into the world
+  // (the level's objects while it loads, and those that objects make later). Empty here.
+  virtual void onObjectEntered(TK_GameObject* object) { (void)object; }
 
  protected:
   virtual void onTickInput() {}
