@@ -4,6 +4,7 @@
 #include "script/constants/CallbackTypes.h"
 #include "script/objects/base/StandInParts.h"
 #include "tavik/platform/media/TK_SoundPlayer.h"
+#include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
 
@@ -12,7 +13,7 @@ Chest::Chest() : onCollect_(tavik::TK_Signal<tavik::TK_GameObject*>::create()) {
 void Chest::constructor() {
   TK_PhysicObject::constructor();
   opened = false;
-  bays = this;
+  bays = nullptr;
   ticks_ = 0;
 }
 
@@ -37,6 +38,26 @@ void Chest::update() {
   ++ticks_;
   if (ticks_ == 1) removeAllBodies();
   if (ticks_ == RISE_TICKS) onCollect_->dispatch(this);
+}
+
+void Chest::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
+  if (bays) return;
+  tavik::TK_ViewContainer* treasure = tavik::TK_ViewContainer::create();
+  stand_in::picture(*treasure->bmdContainer, 0xFFD23A, 30, 24, true);
+  treasure->setPosition(startPos.x, startPos.y);
+  bays = treasure;
+  tweenPool()->addTween(bays, {{"x", endPos.x}, {"y", endPos.y}}, {.time = 45, .onComplete = [this] {
+                                                                   if (bays) bays->setVisible(false);
+                                                                 }});
+}
+
+void Chest::destructor() {
+  if (bays) {
+    tweenPool()->remove(bays);
+    bays->dispose();
+    bays = nullptr;
+  }
+  TK_PhysicObject::destructor();
 }
 
 }  // namespace script
