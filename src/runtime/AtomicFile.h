@@ -21,6 +21,9 @@ class AtomicFile {
 
   // Makes the next writes fail after that many bytes, as a full disk would (null: no failure).
   static void failAfterBytesForTests(std::optional<std::size_t> bytes);
+  // Runs `hook` in every write once the new content is synced in FILE.tmp and before the rename
+  // (null: none): a test kills the process there to show a write cut off at its worst moment.
+  static void beforeRenameForTests(void (*hook)());
 };
 
 }  // namespace runtime

@@ -35,9 +35,10 @@ TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFrameAndTheFirstScreenAfterTheArt
   std::string png = screenshot(600);
   fixtures::Picture first(png);
   ASSERT_TRUE(first.ok());
-  Rgb trees(first.rgb(500, 390)), hero(first.rgb(350, 330)), sky(first.rgb(30, 30));
-  EXPECT_TRUE(trees.g > trees.r + 0x30 && trees.g > trees.b + 0x30) << std::hex << first.rgb(500, 390);
-  EXPECT_TRUE(hero.r > 0xE0 && hero.g > 0xC0 && hero.b < 0x90) << std::hex << first.rgb(350, 330);
+  // The main screen: the front trees, the hero figure beside the title, the sky.
+  Rgb trees(first.rgb(660, 470)), hero(first.rgb(100, 120)), sky(first.rgb(30, 30));
+  EXPECT_TRUE(trees.g > trees.r + 0x30 && trees.g > trees.b + 0x30) << std::hex << first.rgb(660, 470);
+  EXPECT_TRUE(hero.r > 0xE0 && hero.g > 0xC0 && hero.b < 0x90) << std::hex << first.rgb(100, 120);
   EXPECT_TRUE(sky.b > sky.r + 0x60) << std::hex << first.rgb(30, 30);
   std::filesystem::remove(png);
 }

@@ -41,9 +41,12 @@ class RecordingSendra : public script::ISendra {
     for (const Call& c : calls) {
       std::string line = c.operation;
       for (const runtime::Value& a : c.arguments) {
-        if (a.isNumber()) line += " " + std::to_string(static_cast<int>(a.asNumber()));
+        const runtime::Value* stars = a.get("stars");
+        if (a.isNumber() || stars) {
+          line += ' ';
+          line += std::to_string(static_cast<int>((stars ? *stars : a).asNumber()));
+        }
         if (a.isBool()) line += a.asBool() ? " true" : " false";
-        if (const runtime::Value* stars = a.get("stars")) line += " " + std::to_string(static_cast<int>(stars->asNumber()));
       }
       out.push_back(line);
     }

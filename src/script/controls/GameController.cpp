@@ -52,13 +52,25 @@ bool* GameController::flagOf(std::uint32_t keyCode) const {
 }
 
 void GameController::onKeyDown(runtime::Event& event) {
-  if (auto* key = dynamic_cast<runtime::KeyboardEvent*>(&event))
-    if (bool* flag = flagOf(static_cast<std::uint32_t>(key->keyCode))) *flag = true;
+  auto* key = dynamic_cast<runtime::KeyboardEvent*>(&event);
+  if (!key) return;
+  auto code = static_cast<std::uint32_t>(key->keyCode);
+  if (bool* flag = flagOf(code)) *flag = true;
+  if (recorder) recorder->keyDown(code);
 }
 
 void GameController::onKeyUp(runtime::Event& event) {
-  if (auto* key = dynamic_cast<runtime::KeyboardEvent*>(&event))
-    if (bool* flag = flagOf(static_cast<std::uint32_t>(key->keyCode))) *flag = false;
+  auto* key = dynamic_cast<runtime::KeyboardEvent*>(&event);
+  if (!key) return;
+  auto code = static_cast<std::uint32_t>(key->keyCode);
+  if (bool* flag = flagOf(code)) *flag = false;
+  if (recorder) recorder->keyUp(code);
+}
+
+void GameController::recordFrame() {
+  if (!recorder) return;
+  runtime::Point pointer = runtime::Stage::pointerPosition(bmdStage());
+  recorder->addMouseXY(pointer.x, pointer.y);
 }
 
 void GameController::initSimulator(std::int32_t levelNumber) {
@@ -74,6 +86,7 @@ void GameController::initSimulator(std::string_view walkthroughDocument) {
 
 void GameController::initRecorder(std::int32_t levelNumber) {
   recorder = std::make_unique<tavik::TK_WalkRecorder>("walk_" + std::to_string(levelNumber));
+  recordFrame();
 }
 
 void GameController::playControl() {

@@ -36,8 +36,11 @@ class GameController : public tavik::TK_GameController {
   void initSimulator(std::int32_t levelNumber);
   // The player of a walkthrough document; throws runtime::Error when the text is not XML.
   void initSimulator(std::string_view walkthroughDocument);
-  // A recorder named "walk_" + the level number.
+  // A recorder named "walk_" + the level number, its first frame begun: from then on the keys
+  // heard are recorded into the frame of the tick they reach; the game begins the next frame at
+  // the end of every tick (recordFrame), so a recording plays back tick for tick.
   void initRecorder(std::int32_t levelNumber);
+  void recordFrame();
   // The player's next step onto the flags: its pressed keys set, then its released keys cleared.
   // Nothing once the recording is used up.
   void playControl();

@@ -5,6 +5,7 @@
 #include "physics/Space.h"
 #include "runtime/Stage.h"
 #include "script/constants/CallbackTypes.h"
+#include "script/media/Sounds.h"
 #include "script/gameplay/Game.h"
 #include "script/gameplay/GameGUI.h"
 #include "script/objects/characters/Hero.h"
@@ -167,7 +168,7 @@ void Collider::lock(const InteractionReport& report) {
   auto* door = objectOf<Door>(report.second);
   Key* key = game_.collectedKey;
   if (!door || !door->hasLock || !key) return;
-  tavik::TK_SoundPlayer::play("KeyUse");
+  tavik::TK_SoundPlayer::play(Sounds::KeyUse);
   door->openLock();
   if (game_.gui) game_.gui->useKey(key, door);
   game_.tweener.addTimeout(DOOR_OPEN_DELAY, [door] { door->activate(); });
@@ -224,7 +225,7 @@ void Collider::saw(const InteractionReport& report) {
   hero_->hurt(getCollidePoint(report));
   hero_->dead();
   game_.spikesCollide();
-  tavik::TK_SoundPlayer::play("SawHard");
+  tavik::TK_SoundPlayer::play(Sounds::SawHard);
 }
 
 // 12

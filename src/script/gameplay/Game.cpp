@@ -11,6 +11,10 @@
 #include "script/controls/GameController.h"
 #include "script/gameplay/Collider.h"
 #include "script/gameplay/GameGUI.h"
+#include "script/gameplay/IGameBackground.h"
+#include "script/gameplay/WallBuilder.h"
+#include "script/media/SoundEffectChannel.h"
+#include "script/media/Sounds.h"
 #include "script/objects/base/GameObjectWithSound.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/SpikeBall.h"
@@ -21,6 +25,7 @@
 #include "script/objects/gear/Star.h"
 #include "script/objects/special/StarEffect.h"
 #include "tavik/platform/camera/TK_Camera.h"
+#include "tavik/platform/camera/TK_CameraView.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/core/TK_Core.h"
 #include "tavik/platform/data/TK_MapOptions.h"
@@ -149,7 +154,9 @@ void Game::watch(tavik::TK_GameObject* object) {
   if (auto* ball = dynamic_cast<SpikeBall*>(object)) spikeBalls_.push_back(ball);
 }
 
-void Game::onMapLoaded() {}
+void Game::onMapLoaded() {
+  if (core()) WallBuilder(*core()).rebuildMap();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Running and pausing
@@ -196,6 +203,10 @@ void Game::onTickInput() {
 }
 
 void Game::onTick() {
+  if (auto* keys = dynamic_cast<GameController*>(controller())) keys->recordFrame();
+  if (core() && core()->camera)
+    if (auto* background = dynamic_cast<IGameBackground*>(core()->camera->view->dynamicBackground.get()))
+      background->moveClouds();
   if (!levelOpen() || completed_) return;
   ++ticks_;
   if (ticks_ % TICKS_PER_SECOND == 0) {
@@ -272,9 +283,9 @@ void Game::collectObject(ICollectable* collectable) {
     ++starsCollected;
     if (exit_ && exit_->stars() > 0) {
       exit_->setStars(exit_->stars() - 1);
-      if (exit_->stars() == 0) tavik::TK_SoundPlayer::play("Lock");
+      if (exit_->stars() == 0) tavik::TK_SoundPlayer::play(Sounds::Lock);
     }
-    tavik::TK_SoundPlayer::play(last ? "LastStar" : "CatchStar");
+    tavik::TK_SoundPlayer::play(last ? Sounds::LastStar : Sounds::CatchStar);
     if (tavik::TK_Layer* layer = core() ? core()->findLayer("Dynamic_Front") : nullptr) {
       runtime::Point where{star->x(), star->y()};
       core()->createObject(tavik::TK_GameObject::createObject<StarEffect>(), layer, &where);
@@ -283,7 +294,7 @@ void Game::collectObject(ICollectable* collectable) {
   } else if (auto* key = dynamic_cast<Key*>(collectable)) {
     key->collect();
     collectedKey = key;
-    tavik::TK_SoundPlayer::play("KeyCollect");
+    tavik::TK_SoundPlayer::play(Sounds::KeyCollect);
     if (gui) gui->collectKey(key);
   } else {
     collectable->collect();
@@ -299,6 +310,6 @@ void Game::onChestCollect(tavik::TK_GameObject* chest) {
   if (gui) gui->collectBays(static_cast<Chest*>(chest));
 }
 
-void Game::onPlaySound(const SoundRecord& record) { tavik::TK_SoundPlayer::play(record.soundClass); }
+void Game::onPlaySound(const SoundRecord& record) { SoundEffectChannel().play(record.soundClass, record.object); }
 
 }  // namespace script

@@ -45,8 +45,9 @@ struct SoundRecord;
 //   4. camera   rectangles, tiles camera, objects camera, layers, level background;
 //   5. tweener  one step of `tweener` (the flow's delays, the rules' fades and timeouts);
 //   6. clips    the game's clip controller;
-//   7. game     the level's clock: every 60 ticks one second more (until the level is
-//               completed) and the HUD's time.
+//   7. game     a walkthrough being recorded begins the frame of the next tick; the level
+//               background's clouds drift one step; the level's clock: every 60 ticks one
+//               second more (until the level is completed) and the HUD's time.
 //
 // Rules of this game object:
 //   - damage: reduceHealth takes half a heart; a death takes a whole heart (never below 0); a

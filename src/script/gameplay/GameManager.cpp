@@ -9,6 +9,7 @@
 #include "runtime/Log.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
+#include "script/Core.h"
 #include "script/Settings.h"
 #include "script/branding/Dovra.h"
 #include "script/constants/Screens.h"
@@ -41,8 +42,7 @@ namespace detail {
 GameManagerParts::GameManagerParts() {
   Dovra::init();
   gameOwner = tavik::TK_View::construct<Game>();
-  gameOwner->create(std::make_unique<tavik::TK_Core>(), std::make_unique<MapOptions>(),
-                    std::make_unique<PhysicOptions>());
+  gameOwner->create(std::make_unique<Core>(), std::make_unique<MapOptions>(), std::make_unique<PhysicOptions>());
   screenManagerOwner = tavik::TK_View::construct<ScreenManager>(gameOwner.get());
 }
 

@@ -25,7 +25,7 @@ struct StartOptions;
 
 namespace detail {
 // What the level flow makes before the engine's game manager is set up over it: the SDK started
-// (Dovra.init), then the game object with a new core and options, then the menu screen manager
+// (Dovra.init), then the game object with a new Core and options, then the menu screen manager
 // for that game.
 struct GameManagerParts {
   GameManagerParts();

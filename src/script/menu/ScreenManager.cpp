@@ -1,5 +1,9 @@
 #include "script/menu/ScreenManager.h"
 
+#include <string>
+
+#include "runtime/Errors.h"
+#include "runtime/Log.h"
 #include "script/Settings.h"
 #include "script/constants/Screens.h"
 #include "script/constants/Windows.h"
@@ -21,8 +25,13 @@ using tavik::TK_View;
 ScreenManager::ScreenManager(Game* game) {
   blackScreen_ = TK_View::construct<BlackScreen>(true);
   blackScreen_->setAlpha(0);
-  background_ = TK_View::construct<GameBackground>();
-  addViewAt(background_.get(), 0);
+  // Without its pictures the menus run over the stage colour.
+  try {
+    background_ = TK_View::construct<GameBackground>();
+    addViewAt(background_.get(), 0);
+  } catch (const runtime::Error& e) {
+    runtime::trace(std::string("ScreenManager: no menu background: ") + e.what());
+  }
   main_ = TK_View::construct<MainScreen>();
   levels_ = TK_View::construct<LevelsScreen>();
   game_ = TK_View::construct<GameScreen>(game);
@@ -90,9 +99,9 @@ void ScreenManager::windowHides(const tavik::TK_WindowRecord&) {
 
 void ScreenManager::screenShows(const tavik::TK_ScreenRecord& record) {
   inGameMode_ = currentScreen() == gameScreen;
-  if (inGameMode_) {
+  if (background_ && inGameMode_) {
     if (background_->parent()) background_->removeFromParent();
-  } else if (!background_->parent()) {
+  } else if (background_ && !background_->parent()) {
     addViewAt(background_.get(), 0);
   }
   tavik::TK_Screen* screen = record.screen;
@@ -110,7 +119,7 @@ void ScreenManager::onMiddle(const tavik::TK_FaderRecord&) {
 
 void ScreenManager::update(runtime::Event& event) {
   tavik::TK_ScreenManager::update(event);
-  if (inGameMode_) return;
+  if (inGameMode_ || !background_) return;
   background_->moveClouds();
   background_->moveTrees(TREES_BACK_STEP, TREES_FRONT_STEP);
 }

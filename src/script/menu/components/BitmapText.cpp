@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "tavik/platform/textures/TK_BmdAssets.h"
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace script {
@@ -54,7 +55,10 @@ const runtime::ClassInfo* BitmapText::getClassByChar(char c, std::uint32_t style
   } else {
     return nullptr;
   }
-  return runtime::ClassRegistry::instance().findQualified("Digit_" + std::to_string(style) + "_" + glyph);
+  const std::string name = "Digit_" + std::to_string(style) + "_" + glyph;
+  // On the bitmap path a glyph is a picture of the bitmap store (one that was not rendered has none).
+  if (!tavik::TK_View::gpuMode && !tavik::TK_BmdAssets::content().count(name)) return nullptr;
+  return runtime::ClassRegistry::instance().findQualified(name);
 }
 
 BitmapChar* BitmapText::getCharSprite(char c, std::uint32_t style) {

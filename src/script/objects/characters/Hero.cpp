@@ -1,6 +1,7 @@
 // STAND-IN: see Hero.h.
 #include "script/objects/characters/Hero.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/Space.h"
@@ -81,7 +82,8 @@ void Hero::moveHero(bool left, bool right, bool up) {
   if (lockTicks_ == 0) {
     double speed = onTheLever ? std::min(SPEED, 250.0) : SPEED;
     physics::Vec2 v = body->velocity();
-    v.x = (right ? speed : 0) - (left ? speed : 0);
+    double target = (right ? speed : 0) - (left ? speed : 0);
+    v.x += std::clamp(target - v.x, -ACCELERATION, ACCELERATION);
     if (up && jumpTicks_ == 0 && onGround()) {
       v.y = -JUMP_SPEED;
       jumpTicks_ = 10;

@@ -2,7 +2,7 @@
 // STAND-IN for the hero until the game objects land: the members the game core calls and reads,
 // with the least behaviour that serves their contracts. A ball of radius 29 px (callback types
 // HERO and CAN_SWITCH, continuous collision) and a push sensor (HERO_SENSOR) that follows it;
-// it rolls at 250 px/s, jumps at 550 px/s from the ground, is hurt for 40 ticks (input locked
+// it rolls at up to 250 px/s (25 px/s more each tick), jumps at 550 px/s from the ground, is hurt for 40 ticks (input locked
 // for 20) and, once dead, leaves the physics space 5 (fast) or 25 ticks later. Hot: updated every
 // tick. Positions in world px.
 #include <cstdint>
@@ -26,6 +26,8 @@ class Hero : public tavik::TK_PhysicObject {
   static constexpr const char* QUALIFIED_NAME = "script.objects.characters.Hero";
   static constexpr double RADIUS = 29;
   static constexpr double SPEED = 250;
+  // The change of horizontal speed per tick towards the keys' speed, px/s.
+  static constexpr double ACCELERATION = 25;
   static constexpr double JUMP_SPEED = 550;
 
   // The level's hero (the last one made and not destroyed), or null.

@@ -1,6 +1,7 @@
 #pragma once
 // STAND-IN for the cloud until the game objects land: a still 140 x 30 px ledge carrying CLOUD
-// and ONE_WAY_PLATFORM (flagged as a cloud); detonate() marks it once.
+// and ONE_WAY_PLATFORM (flagged as a cloud), its top 40 px above the cloud's origin; detonate()
+// marks it.
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
 namespace script {
