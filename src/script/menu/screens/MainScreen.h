@@ -22,7 +22,7 @@ class MainScreen : public ScreenBase {
   static constexpr int MAX_BLINK_TIMEOUT = 250;
   static constexpr double HERO_SCALE = 0.85;
   // Where the title container stands on the screen (px from its origin).
-  static constexpr double TITLE_X = -20;
+  static constexpr double TITLE_X = -12;
   static constexpr double TITLE_Y = -105;
   // The row of buttons (px below the screen's origin) and the distance of the side buttons.
   static constexpr double BUTTONS_Y = 120;

@@ -219,7 +219,9 @@ void CompleteWindow::reveal(std::uint32_t index) {
   line->setVisible(true);
   line->update();
   statsLayout->update();
-  tweener.addTween(line, {{"init_x", 100}, {"x", 0}}, {.time = TWEEN_TIME_2, .ease = TK_Easing::slowBackOut});
+  // The line slides in by 100 px to where the layout puts it.
+  const double home = line->x();
+  tweener.addTween(line, {{"init_x", home + 100}, {"x", home}}, {.time = TWEEN_TIME_2, .ease = TK_Easing::slowBackOut});
   if (line->numChildren() >= 2) {
     tweener.addTween(line->getViewAt(0), {{"init_scale", 0}, {"scale", 1}}, {.time = TWEEN_TIME_2, .ease = TK_Easing::backOut});
     tweener.addTween(line->getViewAt(1), {{"init_alpha", 0}, {"alpha", 1}}, {.time = TWEEN_TIME_4});
