@@ -103,6 +103,7 @@ class MenuRun : public ::testing::Test {
   }
 
   void frames(int count) {
+    drawn_ = nullptr;
     for (int i = 0; i < count; ++i) {
       runtime::Clock::setVirtualMillis(frame_ * 1000.0 / 60.0);
       runtime::FrameLoop::runFrame(*stage);
@@ -132,6 +133,7 @@ class MenuRun : public ::testing::Test {
   // A click of the mouse on the middle of the view, as the host delivers it: the pointer moves
   // there, the button goes down and up. False when the view is not what the pointer reaches.
   bool click(const tavik::TK_View* view) {
+    drawn_ = nullptr;
     runtime::Point p = centreOf(view);
     bool hit = reaches(view, p);
     stage->pointerMove(p.x, p.y);
@@ -151,11 +153,12 @@ class MenuRun : public ::testing::Test {
     std::filesystem::create_directories(shotsDir());
     std::string error;
     ASSERT_TRUE(stage->saveScreenshot((shotsDir() / (name + ".png")).string(), error)) << error;
+    drawn_ = stage->render();
   }
   static std::filesystem::path shotsDir() { return std::filesystem::path(::testing::TempDir()) / "menu_screens"; }
-  // One pixel of the frame drawn last (shot() or render()).
+  // One pixel of the frame of the last shot().
   Rgb pixel(int x, int y) {
-    cairo_surface_t* frame = stage->render();
+    cairo_surface_t* frame = drawn_ ? drawn_ : stage->render();
     cairo_surface_flush(frame);
     const unsigned char* row = cairo_image_surface_get_data(frame) + y * cairo_image_surface_get_stride(frame);
     std::uint32_t c = reinterpret_cast<const std::uint32_t*>(row)[x];
@@ -178,6 +181,9 @@ class MenuRun : public ::testing::Test {
   std::vector<std::string> traces;
   std::function<void(std::string_view)> sink;
   int frame_ = 0;
+
+ private:
+  cairo_surface_t* drawn_ = nullptr;  // the stage's own frame, valid until it renders again
 };
 
 }  // namespace menus

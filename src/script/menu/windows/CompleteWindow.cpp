@@ -27,8 +27,8 @@ using tavik::TK_Easing;
 CompleteWindow::CompleteWindow() {
   background = createViewContainer();
   background->createSpriteView(MenuArt::picture("BcgWindow"));
-  leftBays = background->createSpriteView(MenuArt::picture("WindowBays"), true, -196, -176);
-  rightBays = background->createSpriteView(MenuArt::picture("WindowBays"), true, 196, -176);
+  leftBays = background->createSpriteView(MenuArt::picture("WindowBays"), true, -204, -124);
+  rightBays = background->createSpriteView(MenuArt::picture("WindowBays"), true, 204, -124);
   rightBays->setScaleX(-1);
 
   title = createViewContainer();
