@@ -215,6 +215,11 @@ TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
   EXPECT_EQ(chest->bays, nullptr);
   ASSERT_GT(ticksUntil([&] { return chest->bays && chest->bays->parent() == game->gui; }, script::Chest::RISE_TICKS + 5),
             0);
+  // The treasure icon of the stars bar shows 60 ticks after the flight starts.
+  ticks(59);
+  EXPECT_FALSE(game->gui->starsBar->baysIcon->visible());
+  ticks(1);
+  EXPECT_TRUE(game->gui->starsBar->baysIcon->visible());
 }
 
 TEST_F(GameRules, TheHeroPassesThroughAChestFromTheSide) {
