@@ -1,44 +1,24 @@
 #include "app/WalkthroughFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
+#include <string>
 
 #include "runtime/Errors.h"
 #include "runtime/Xml.h"
-#include "tavik/platform/utils/TK_WalkPlayer.h"
 
 namespace app {
-namespace {
-constexpr std::streamoff kMaxBytes = 4 << 20;
-}  // namespace
 
-bool readWalkthroughFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = path + ": the walkthrough cannot be read";
-    return false;
-  }
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxBytes) {
-    error = path + ": the walkthrough is larger than 4 MiB";
-    return false;
-  }
-  in.seekg(0);
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  try {
-    pugi::xml_document doc;
-    runtime::Xml::parse(doc, text, path);
-    if (std::string(doc.document_element().name()) != "level") {
-      error = path + ": not a walkthrough recording (its root element is not <level>)";
-      return false;
-    }
-    tavik::TK_WalkPlayer check(text);
-  } catch (const runtime::Error& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+void WalkthroughFile::check(const std::filesystem::path& path) { read(path); }
+
+std::string WalkthroughFile::read(const std::filesystem::path& path) {
+  std::string text = runtime::Xml::readFile(path, 4u << 20);
+  pugi::xml_document doc;
+  runtime::Xml::parse(doc, text, path.string());
+  pugi::xml_node root = doc.document_element();
+  if (std::string(root.name()) != "level")
+    throw runtime::Error(path.string() + ": not a walkthrough recording (its root element is <" +
+                         std::string(root.name()) + ">, not <level>)");
+  return text;
 }
 
 }  // namespace app

@@ -1,11 +1,17 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace app {
 
-// Reads a walkthrough recording given with --walkthrough (at most 4 MiB) and checks that it is one:
-// an XML document whose root is <level>, as the walkthrough recorder writes it. False, with
-// `error` naming the file and the fault, when it cannot be read or is not one.
-bool readWalkthroughFile(const std::string& path, std::string& text, std::string& error);
+// The check of a --walkthrough FILE before anything runs: a readable file of at most 4 MiB
+// holding a walkthrough recording (an XML document whose root element is <level>, as the
+// walkthrough recorder writes it). Both throw runtime::Error naming the file and the cause.
+class WalkthroughFile {
+ public:
+  static void check(const std::filesystem::path& path);
+  // The checked recording's text.
+  static std::string read(const std::filesystem::path& path);
+};
 
 }  // namespace app

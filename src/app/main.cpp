@@ -56,10 +56,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
     return 2;
   }
-  // What the level flow is asked for beyond the plain start. A level document given for
-  // authoring, or a walkthrough, is checked before anything starts; a refused one ends the run.
+  // What the level flow is asked for beyond the plain start. Documents named on the command
+  // line are checked before anything starts: a refusal is status 2.
   script::StartOptions start;
   start.level = options->level;
+  try {
+    if (!options->walkthrough.empty()) start.walkthrough = app::WalkthroughFile::read(options->walkthrough);
+    if (!options->scene.empty()) app::TestScene::read(options->scene);
+  } catch (const runtime::Error& e) {
+    std::fprintf(stderr, "rollquest: %s\n", e.what());
+    return 2;
+  }
   app::LevelFile levelFile;
   if (!options->levelFile.empty()) {
     if (!app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
@@ -67,10 +74,6 @@ int main(int argc, char** argv) {
       return 2;
     }
     start.levelDocuments[levelFile.slot] = levelFile.text;
-  }
-  if (!options->walkthrough.empty() && !app::readWalkthroughFile(options->walkthrough, start.walkthrough, error)) {
-    std::fprintf(stderr, "rollquest: %s\n", error.c_str());
-    return 2;
   }
   const bool walkthroughRun = options->headless && options->level > 0 && !start.walkthrough.empty();
   start.quitWhenDecided = walkthroughRun;

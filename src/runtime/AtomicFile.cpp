@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/ProcessState.h"
+
 namespace runtime {
 namespace {
 std::optional<std::size_t> failAfter;
@@ -21,6 +23,13 @@ bool fail(std::string* error, const std::string& what, int err) {
 void AtomicFile::failAfterBytesForTests(std::optional<std::size_t> bytes) { failAfter = bytes; }
 
 void AtomicFile::beforeRenameForTests(void (*hook)()) { beforeRename = hook; }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, [] {
+  failAfter.reset();
+  beforeRename = nullptr;
+});
+}  // namespace
 
 std::filesystem::path AtomicFile::tempPathOf(const std::filesystem::path& file) {
   std::filesystem::path tmp = file;

@@ -43,7 +43,7 @@ TEST(WalkthroughRun, ARefusedRecordingExitsTwoWithAClearMessage) {
   } cases[] = {
       {file("broken_walk.xml", "<level><second data="), "broken_walk.xml"},
       {file("other_walk.xml", "<map cols=\"1\"/>"), "not a walkthrough recording"},
-      {::testing::TempDir() + "missing_walk.xml", "cannot be read"},
+      {::testing::TempDir() + "missing_walk.xml", "no such file"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -63,3 +63,4 @@ TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
   EXPECT_LT(hero & 0xFF, 0x60u) << std::hex << hero;
   std::filesystem::remove(png);
 }
+

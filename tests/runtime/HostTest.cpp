@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cairo.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "runtime/FramePollers.h"
 #include "runtime/HeadlessHost.h"
 #include "runtime/HostOptions.h"
+#include "runtime/ProcessState.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Shape.h"
@@ -25,10 +28,11 @@ using namespace runtime;
 
 namespace {
 
+// Leaves the application as a new process has it (no quit request, active) when the test ends.
 struct AppReset {
   ~AppReset() {
-    Application::instance().clearQuitForTests();
     Application::instance().setActive(true);
+    ProcessState::resetAll();
   }
 };
 

@@ -10,7 +10,7 @@
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using script::GameBackground;
@@ -69,8 +69,11 @@ TEST_F(Backgrounds, BuildSkyCloudsAndTwoTreeRowsClippedToTheView) {
                       {"", 0, 260}});
   EXPECT_EQ(first->treesBack, c1.getViewAt(5));
   EXPECT_EQ(first->treesFront, c1.getViewAt(6));
-  expectChildren(*first->treesBack, {{"BcgTreesBack", 0, 0}, {"BcgTreesBack", 350, 0}, {"BcgTreesBack", 700, 0},
-                                     {"BcgTreesBack", 1050, 0}, {"BcgTreesBack", 1400, 0}});
+  expectChildren(*first->treesBack, {{"BcgTreesBack", 0, 0},
+                                     {"BcgTreesBack", 350, 0},
+                                     {"BcgTreesBack", 700, 0},
+                                     {"BcgTreesBack", 1050, 0},
+                                     {"BcgTreesBack", 1400, 0}});
   expectChildren(*first->treesFront, {{"BcgTreesFront", 0, 0}, {"BcgTreesFront", 700, 0}, {"BcgTreesFront", 1400, 0}});
   ASSERT_NE(c1.bmdView->mask(), nullptr);
   EXPECT_EQ(c1.bmdView->mask()->getBounds(nullptr), (runtime::Rectangle{0, 0, 700, 525}));
@@ -84,8 +87,11 @@ TEST_F(Backgrounds, BuildSkyCloudsAndTwoTreeRowsClippedToTheView) {
                       {"BcgCloud_8", 820, 150},
                       {"", 0, 220},
                       {"", 0, 120}});
-  expectChildren(*second->treesBack, {{"BcgTreesBack_2", 0, 0}, {"BcgTreesBack_3", 350, 0}, {"BcgTreesBack_2", 700, 0},
-                                      {"BcgTreesBack_3", 1050, 0}, {"BcgTreesBack_2", 1400, 0}});
+  expectChildren(*second->treesBack, {{"BcgTreesBack_2", 0, 0},
+                                      {"BcgTreesBack_3", 350, 0},
+                                      {"BcgTreesBack_2", 700, 0},
+                                      {"BcgTreesBack_3", 1050, 0},
+                                      {"BcgTreesBack_2", 1400, 0}});
   expectChildren(*second->treesFront,
                  {{"BcgTreesFront_2", 0, 0}, {"BcgTreesFront_2", 700, 0}, {"BcgTreesFront_2", 1400, 0}});
 }
@@ -148,4 +154,4 @@ TEST_F(Backgrounds, AreRegisteredAsDynamicBackgroundsAndGiveEveryViewBackOnDispo
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

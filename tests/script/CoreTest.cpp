@@ -12,7 +12,7 @@
 #include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using CoreSetUp = GameWorld;
@@ -44,10 +44,13 @@ TEST_F(CoreSetUp, RegistersTheSevenMaterialsInTheirOrderOnTheirLayers) {
     const char* name;
     const char* layer;
     bool physics, hidden, sensor;
-  } expected[] = {{"C", "TavikGround", "Ground_Front", true, false, false}, {"B", "Grass", "Grass", false, true, false},
-                  {"E", "Spikes", "Grass", true, false, false},          {"D", "GroundBack", "Ground_Back", false, false, false},
+  } expected[] = {{"C", "TavikGround", "Ground_Front", true, false, false},
+                  {"B", "Grass", "Grass", false, true, false},
+                  {"E", "Spikes", "Grass", true, false, false},
+                  {"D", "GroundBack", "Ground_Back", false, false, false},
                   {"F", "GroundTexture", "Ground_Back", false, false, false},
-                  {"G", "Secret", "Ground_Front", true, false, true},    {"A", "Ground", "Ground_Front", true, false, false}};
+                  {"G", "Secret", "Ground_Front", true, false, true},
+                  {"A", "Ground", "Ground_Front", true, false, false}};
   ASSERT_EQ(core->materials.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const tavik::TK_Material* m = core->getMaterial(static_cast<std::uint32_t>(i));
@@ -67,7 +70,8 @@ TEST_F(CoreSetUp, RegistersEverySoundOfTheListWithTheSoundPlayer) {
   ASSERT_EQ(script::Sounds::ARRAY.size(), 40u);
   EXPECT_EQ(script::Sounds::ARRAY[33], "SndSawSoft");
   EXPECT_EQ(script::Sounds::ARRAY[30], script::Sounds::PlatfromOpen);
-  for (const std::string& sound : script::Sounds::ARRAY) EXPECT_NE(tavik::TK_SoundPlayer::getSound(sound), nullptr) << sound;
+  for (const std::string& sound : script::Sounds::ARRAY)
+    EXPECT_NE(tavik::TK_SoundPlayer::getSound(sound), nullptr) << sound;
 }
 
 TEST_F(CoreSetUp, RegistersTheBackgroundPicturesByShortName) {
@@ -80,7 +84,7 @@ TEST_F(CoreSetUp, RegistersTheBackgroundPicturesByShortName) {
 }
 
 // One room of every terrain material; a hidden grass code, a layer the core does not have and
-// an object class the game has no class for are left out by the loader.
+// an object of an unknown class are left out by the loader.
 constexpr const char* TERRAIN_ROOM = R"(<?xml version="1.0" encoding="utf-8"?>
 <map cols="1" rows="1" commonBackground="None">
   <settings levelTime="30"/>
@@ -101,7 +105,7 @@ constexpr const char* TERRAIN_ROOM = R"(<?xml version="1.0" encoding="utf-8"?>
         </object>
       </layer>
       <layer name="Dynamic_Front" type="objects">
-        <object name="spider" id="2" className="Spider" type="physic_object">
+        <object name="ghost" id="2" className="Ghost" type="physic_object">
           <position x="140" y="300" rotation="0"/>
         </object>
       </layer>
@@ -149,11 +153,11 @@ TEST_F(CoreSetUp, LoadsATerrainRoomOntoTheMaterialsLayersWithTheirBodies) {
   int skippedLayer = 0, skippedObject = 0;
   for (const std::string& line : traces) {
     if (line.find("Static_Front") != std::string::npos) ++skippedLayer;
-    if (line.find("\"Spider\"") != std::string::npos) ++skippedObject;
+    if (line.find("\"Ghost\"") != std::string::npos) ++skippedObject;
   }
   EXPECT_EQ(skippedLayer, 1);
   EXPECT_EQ(skippedObject, 1);
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

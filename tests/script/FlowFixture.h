@@ -30,7 +30,7 @@
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/core/TK_Core.h"
 #include "tavik/platform/data/TK_ObjectsGrid.h"
-#include "tavik/platform/events/TK_GameFlowRecord.h"
+#include "tavik/platform/events/GameFlowRecord.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 #include "tavik/platform/utils/TK_Definitions.h"
 
@@ -102,8 +102,8 @@ struct Recorder {
   }
   ~Recorder() { stage.removeEventListeners(); }
   void watch(script::Game& game) {
-    game.onGameEvent().add(tavik::TK_Signal<tavik::TK_GameFlowRecord&>::Callback::closure(
-        [this](tavik::TK_GameFlowRecord& r) { flow.push_back(r.type); }));
+    game.onGameEvent().add(tavik::TK_Signal<tavik::GameFlowRecord&>::Callback::closure(
+        [this](tavik::GameFlowRecord& r) { flow.push_back(r.type); }));
   }
   int count(const std::vector<std::string>& list, const std::string& type) const {
     return static_cast<int>(std::count(list.begin(), list.end(), type));
@@ -121,7 +121,7 @@ class GameWorld : public ::testing::Test {
   void SetUp() override {
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-    pictures = std::make_unique<world_test::PlainPictures>();
+    pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     stage = std::make_shared<runtime::Stage>();
     tavik::TK_GlobalConstants::STAGE = stage.get();
@@ -179,7 +179,7 @@ class GameWorld : public ::testing::Test {
     return nullptr;
   }
 
-  std::unique_ptr<world_test::PlainPictures> pictures;
+  std::unique_ptr<game_world::PlainPictures> pictures;
   std::shared_ptr<runtime::Stage> stage;
   tavik::ViewPtr<script::Game> owner;
   script::Game* game = nullptr;

@@ -215,8 +215,9 @@ TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
   EXPECT_EQ(chest->bays, nullptr);
   ASSERT_GT(ticksUntil([&] { return chest->bays && chest->bays->parent() == game->gui; }, script::Chest::RISE_TICKS + 5),
             0);
-  // The treasure icon of the stars bar shows 60 ticks after the flight starts.
-  ticks(59);
+  // The treasure icon of the stars bar shows at the 60th step of the chest's pool from the flight's
+  // start, the tick of the start included.
+  ticks(58);
   EXPECT_FALSE(game->gui->starsBar->baysIcon->visible());
   ticks(1);
   EXPECT_TRUE(game->gui->starsBar->baysIcon->visible());

@@ -6,6 +6,7 @@
 #include "script/menu/gui/StarsBar.h"
 #include "script/menu/gui/TimeBar.h"
 #include "physics/InteractionListener.h"
+#include "script/gameplay/Collider.h"
 #include "script/objects/gear/Star.h"
 #include "tavik/platform/events/TK_GameEvent.h"
 #include "tavik/platform/utils/TK_WalkPlayer.h"
@@ -48,7 +49,7 @@ class LoggingObject : public tavik::TK_GameObject {
 TEST(GameTick, RunsInputPhysicsObjectsTweenerAndTheGameInThisOrder) {
   script::GameClasses::install();
   runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-  world_test::PlainPictures pictures;
+  game_world::PlainPictures pictures;
   pictures.fileMissing();
   auto stage = std::make_shared<runtime::Stage>();
   tavik::TK_GlobalConstants::STAGE = stage.get();
@@ -129,6 +130,19 @@ TEST_F(GameObject, OpeningALevelStartsItsCountersFromTheDocument) {
   EXPECT_EQ(game->gui->timeBar->textField->text(), "0:58");
 }
 
+TEST_F(GameObject, TheRulesAreRegisteredOnceAndFollowEachLevelsHeroAndExit) {
+  open(room(object("Hero", 100, 391) + object("Exit", 600, 370)));
+  ASSERT_TRUE(game->collider()->registered());
+  EXPECT_EQ(game->collider()->hero(), hero());
+  open(room(object("Hero", 200, 391) + object("Star", 300, 391) + object("Exit", 500, 370)), 2);
+  EXPECT_EQ(game->collider()->hero(), hero());
+  EXPECT_EQ(game->collider()->exit(), game->exit());
+  key(runtime::KeyboardEvent::KEY_DOWN, 39);
+  ASSERT_GT(ticksUntil([&] { return game->starsCollected > 0; }), 0);
+  ticks(5);
+  EXPECT_EQ(game->starsCollected, 1u) << "one pickup rule, however many levels were opened";
+}
+
 TEST_F(GameObject, ALevelWithoutStarsOrTimeStillCountsOneOfEach) {
   std::string doc = room(object("Hero", 100, 391));
   doc.replace(doc.find("levelTime=\"60\""), 14, "levelTime=\"x\"");
@@ -203,7 +217,7 @@ TEST_F(GameObject, ArrowKeysAndWadSetTheFlagsAndOtherKeysChangeNothing) {
 TEST(GameControl, NoKeyIsHeardBeforeTheGamesViewReachesTheStage) {
   script::GameClasses::install();
   runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-  world_test::PlainPictures pictures;
+  game_world::PlainPictures pictures;
   pictures.fileMissing();
   auto stage = std::make_shared<runtime::Stage>();
   tavik::TK_GlobalConstants::STAGE = stage.get();

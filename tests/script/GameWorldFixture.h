@@ -1,9 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +33,7 @@
 // The game's world without its art: the game's core, map and physics options on a game base,
 // with every picture of the rendered lists that the store lacks filed as a plain 70 x 70 frame
 // for the test, over the game's assets folder (art symbols and sounds are found there).
-namespace world_test {
+namespace game_world {
 
 // Plain pictures filed in the asset store for one test; the store is put back as it was when
 // the set goes (the class registry is never touched: it keeps the art symbols of those names).
@@ -84,6 +86,14 @@ class PlainPictures {
   std::vector<std::pair<std::string, std::shared_ptr<tavik::TK_Asset>>> previous_;
 };
 
+// A document of tests/fixtures/levels.
+inline std::string readFixtureText(const std::string& name) {
+  std::ifstream in(std::string(RQ_FIXTURES_DIR) + "/levels/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // One tile to make: material code letter, shape, cell, and the room (column, row) of the map.
 struct Place {
   char code;
@@ -103,7 +113,7 @@ class GameWorld : public ::testing::Test {
     pictures = std::make_unique<PlainPictures>();
     pictures->fileMissing();
     previousSink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    gameOwner = tavik::TK_View::construct<tavik::TK_Game>();
+    gameOwner = makeGame();
     game = gameOwner.get();
     auto c = std::make_unique<script::Core>();
     core = c.get();
@@ -120,6 +130,9 @@ class GameWorld : public ::testing::Test {
     runtime::AssetPaths::setRootForTests({});
     pictures.reset();
   }
+
+  // The game base the world is made on.
+  virtual tavik::ViewPtr<tavik::TK_Game> makeGame() { return tavik::TK_View::construct<tavik::TK_Game>(); }
 
   // A new map of cols x rows room slots with rooms in the listed slots.
   void makeMap(std::uint32_t cols, std::uint32_t rows, std::vector<std::pair<std::uint32_t, std::uint32_t>> rooms) {
@@ -157,4 +170,4 @@ class GameWorld : public ::testing::Test {
   std::function<void(std::string_view)> previousSink;
 };
 
-}  // namespace world_test
+}  // namespace game_world

@@ -2,13 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "runtime/BitmapData.h"
 #include "script/GameWorldFixture.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/Friction.h"
 #include "script/materials/view/BmdGroundView.h"
+#include "script/materials/view/GpuGroundView.h"
 #include "tavik/platform/constatns/TK_TileShape.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using S = tavik::TK_TileShape;
@@ -33,56 +36,117 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
-      {"flat run of four", 1, 1, {{0, 0}},
+      {"flat run of four",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RC1, 2, 3}, {'C', S::RC1, 3, 3}, {'C', S::RC1, 4, 3}, {'C', S::RC1, 5, 3}},
        {{2, 3, 1, 0}, {3, 3, 1, 3}, {4, 3, 1, 2}, {5, 3, 1, 1}}},
       {"single square", 1, 1, {{0, 0}}, {{'C', S::RC1, 4, 3}}, {{4, 3, 1, 4}}},
       {"square in the top row, no room above", 1, 1, {{0, 0}}, {{'C', S::RC1, 4, 0}}, {{4, 0, 0}}},
-      {"square in the top row, empty cell above", 1, 2, {{0, 0}, {0, 1}},
-       {{'C', S::RC1, 4, 0, 0, 1}}, {{4, 0, 0, 0, 0, 1}}},
-      {"square in the top row under ground", 1, 2, {{0, 0}, {0, 1}},
-       {{'C', S::RC1, 4, 6, 0, 0}, {'C', S::RC1, 4, 0, 0, 1}}, {{4, 6, 1, 4, 0, 0}, {4, 0, 0, 0, 0, 1}}},
+      {"square in the top row, empty cell above",
+       1,
+       2,
+       {{0, 0}, {0, 1}},
+       {{'C', S::RC1, 4, 0, 0, 1}},
+       {{4, 0, 0, 0, 0, 1}}},
+      {"square in the top row under ground",
+       1,
+       2,
+       {{0, 0}, {0, 1}},
+       {{'C', S::RC1, 4, 6, 0, 0}, {'C', S::RC1, 4, 0, 0, 1}},
+       {{4, 6, 1, 4, 0, 0}, {4, 0, 0, 0, 0, 1}}},
       {"slope in the top row keeps its grass", 1, 1, {{0, 0}}, {{'C', S::TR1, 4, 0}}, {{4, 0, S::TR1, 1}}},
-      {"half square under a square", 1, 1, {{0, 0}},
-       {{'C', S::RC1, 3, 3}, {'C', S::RH2, 3, 4}}, {{3, 3, 1, 4}, {3, 4, S::RH2, 4}}},
+      {"half square under a square",
+       1,
+       1,
+       {{0, 0}},
+       {{'C', S::RC1, 3, 3}, {'C', S::RH2, 3, 4}},
+       {{3, 3, 1, 4}, {3, 4, S::RH2, 4}}},
       {"square under a square", 1, 1, {{0, 0}}, {{'C', S::RC1, 3, 3}, {'C', S::RC1, 3, 4}}, {{3, 3, 1, 4}, {3, 4, 0}}},
-      {"slope up", 1, 1, {{0, 0}},
-       {{'C', S::RC1, 0, 4}, {'C', S::RC1, 1, 4}, {'C', S::RC1, 2, 4}, {'C', S::RC1, 3, 4},
-        {'C', S::TR1, 1, 3}, {'C', S::RC1, 2, 3}, {'C', S::RC1, 3, 3}},
+      {"slope up",
+       1,
+       1,
+       {{0, 0}},
+       {{'C', S::RC1, 0, 4},
+        {'C', S::RC1, 1, 4},
+        {'C', S::RC1, 2, 4},
+        {'C', S::RC1, 3, 4},
+        {'C', S::TR1, 1, 3},
+        {'C', S::RC1, 2, 3},
+        {'C', S::RC1, 3, 3}},
        {{0, 4, 1, 0}, {1, 3, S::TR1, 0}, {2, 3, 1, 2}, {3, 3, 1, 1}, {1, 4, 0}, {2, 4, 0}, {3, 4, 0}}},
-      {"slope down", 1, 1, {{0, 0}},
+      {"slope down",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RC1, 1, 3}, {'C', S::TR2, 2, 3}, {'C', S::RC1, 2, 4}, {'C', S::RC1, 3, 4}},
        {{1, 3, 1, 0}, {2, 3, S::TR2, 0}, {3, 4, 1, 1}, {2, 4, 0}}},
-      {"half-height run", 1, 1, {{0, 0}},
+      {"half-height run",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RH2, 1, 3}, {'C', S::RH2, 2, 3}, {'C', S::RH2, 3, 3}},
        {{1, 3, S::RH2, 2}, {2, 3, S::RH2, 0}, {3, 3, S::RH2, 3}}},
-      {"half height between squares does not join", 1, 1, {{0, 0}},
+      {"half height between squares does not join",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RC1, 1, 3}, {'C', S::RH2, 2, 3}, {'C', S::RC1, 3, 3}},
        {{1, 3, 1, 4}, {2, 3, S::RH2, 4}, {3, 3, 1, 4}}},
-      {"ramp", 1, 1, {{0, 0}},
+      {"ramp",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RH2, 1, 3}, {'C', S::TP1, 2, 3}, {'C', S::RC1, 3, 3}},
        {{1, 3, S::RH2, 2}, {2, 3, S::TP1, 0}, {3, 3, 1, 1}}},
-      {"across a room border", 2, 1, {{0, 0}, {1, 0}},
-       {{'C', S::RC1, 9, 3, 0, 0}, {'C', S::RC1, 0, 3, 1, 0}}, {{9, 3, 1, 0, 0, 0}, {0, 3, 1, 1, 1, 0}}},
+      {"across a room border",
+       2,
+       1,
+       {{0, 0}, {1, 0}},
+       {{'C', S::RC1, 9, 3, 0, 0}, {'C', S::RC1, 0, 3, 1, 0}},
+       {{9, 3, 1, 0, 0, 0}, {0, 3, 1, 1, 1, 0}}},
       {"at an empty room slot", 2, 1, {{0, 0}}, {{'C', S::RC1, 9, 3, 0, 0}}, {{9, 3, 1, 4, 0, 0}}},
-      {"other ground-like materials above are not ground", 1, 1, {{0, 0}},
-       {{'C', S::RC1, 2, 3}, {'G', S::RC1, 2, 2}, {'C', S::RC1, 4, 3}, {'A', S::RC1, 4, 2},
-        {'C', S::RC1, 6, 3}, {'F', S::RC1, 6, 2}},
+      {"other ground-like materials above are not ground",
+       1,
+       1,
+       {{0, 0}},
+       {{'C', S::RC1, 2, 3},
+        {'G', S::RC1, 2, 2},
+        {'C', S::RC1, 4, 3},
+        {'A', S::RC1, 4, 2},
+        {'C', S::RC1, 6, 3},
+        {'F', S::RC1, 6, 2}},
        {{2, 3, 1, 4}, {4, 3, 1, 4}, {6, 3, 1, 4}}},
-      {"other ground-like materials beside end the grass", 1, 1, {{0, 0}},
+      {"other ground-like materials beside end the grass",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RC1, 2, 3}, {'C', S::RC1, 3, 3}, {'A', S::RC1, 4, 3}, {'G', S::RC1, 1, 3}},
        {{2, 3, 1, 0}, {3, 3, 1, 1}}},
-      {"half-height spike over a square row", 1, 1, {{0, 0}},
+      {"half-height spike over a square row",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RC1, 1, 3}, {'C', S::RC1, 2, 3}, {'C', S::RC1, 3, 3}, {'E', S::RH2, 2, 2}},
        {{1, 3, 1, 4}, {2, 3, 0}, {3, 3, 1, 4}}},
-      {"half-height spike over another shape", 1, 1, {{0, 0}}, {{'C', S::TP4, 2, 3}, {'E', S::RH2, 2, 2}},
-       {{2, 3, 0}}},
-      {"half-height spike in a bottom row acts on the room below", 1, 2, {{0, 0}, {0, 1}},
+      {"half-height spike over another shape", 1, 1, {{0, 0}}, {{'C', S::TP4, 2, 3}, {'E', S::RH2, 2, 2}}, {{2, 3, 0}}},
+      {"half-height spike in a bottom row acts on the room below",
+       1,
+       2,
+       {{0, 0}, {0, 1}},
        {{'C', S::TR1, 3, 0, 0, 1}, {'C', S::TR1, 5, 0, 0, 1}, {'E', S::RH2, 3, 6, 0, 0}},
        {{3, 0, 0, 0, 0, 1}, {5, 0, S::TR1, 1, 0, 1}}},
-      {"upper-half spike under ground changes nothing", 1, 1, {{0, 0}},
-       {{'C', S::RC1, 2, 2}, {'E', S::RH1, 2, 3}}, {{2, 2, 1, 4}}},
-      {"side spikes change nothing", 1, 1, {{0, 0}},
+      {"upper-half spike under ground changes nothing",
+       1,
+       1,
+       {{0, 0}},
+       {{'C', S::RC1, 2, 2}, {'E', S::RH1, 2, 3}},
+       {{2, 2, 1, 4}}},
+      {"side spikes change nothing",
+       1,
+       1,
+       {{0, 0}},
        {{'C', S::RC1, 2, 3}, {'E', S::RV1, 2, 2}, {'C', S::RC1, 5, 3}, {'E', S::RV2, 5, 2}},
        {{2, 3, 1, 4}, {5, 3, 1, 4}}},
   };
@@ -104,9 +168,8 @@ class GrassRule : public GameWorld, public ::testing::WithParamInterface<Case> {
         if (r)
           for (auto& cells : r->tiles)
             for (auto& stack : cells)
-              n += static_cast<std::size_t>(std::count_if(stack.begin(), stack.end(), [&](tavik::TK_Tile* t) {
-                return t->material == grass;
-              }));
+              n += static_cast<std::size_t>(
+                  std::count_if(stack.begin(), stack.end(), [&](tavik::TK_Tile* t) { return t->material == grass; }));
     return n;
   }
   void check(const Case& c, const char* order) {
@@ -144,7 +207,8 @@ TEST_P(GrassRule, GivesEachGroundTileTheGrassOfItsNeighboursWhateverTheOrderOfMa
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrassRule, ::testing::ValuesIn(cases()), [](const auto& info) {
   std::string n = info.param.name;
-  std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  std::replace_if(
+      n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
   return n;
 });
 
@@ -199,9 +263,9 @@ TEST_F(GroundMaterialTest, SquaresArePicturedByTheirCellAndOtherShapesByTheirVar
   struct Row {
     std::uint32_t shape, col, row, variant;
     const char* picture;
-  } rows[] = {{S::RC1, 0, 3, 0, "Ground_RC1_1"},    {S::RC1, 1, 3, 2, "Ground_RC1_2"},
-              {S::RC1, 3, 4, 0, "Ground_RC1_2"},    {S::ADV_RC, 5, 3, 0, "Ground_RC1_3"},
-              {S::TP3, 7, 3, 0, "Ground_TP3_1"},    {S::TR4, 8, 3, 1, nullptr}};
+  } rows[] = {{S::RC1, 0, 3, 0, "Ground_RC1_1"}, {S::RC1, 1, 3, 2, "Ground_RC1_2"},
+              {S::RC1, 3, 4, 0, "Ground_RC1_2"}, {S::ADV_RC, 5, 3, 0, "Ground_RC1_3"},
+              {S::TP3, 7, 3, 0, "Ground_TP3_1"}, {S::TR4, 8, 3, 1, nullptr}};
   for (const Row& r : rows) {
     tavik::TK_Tile* tile = make({'C', r.shape, r.col, r.row, 0, 0, r.variant});
     const std::string* name = ground->getTileName(*tile);
@@ -261,5 +325,37 @@ TEST_F(GroundMaterialTest, GroundBodiesCarryTheGroundMaterialAndCallbackType) {
   EXPECT_TRUE(grass->hidden);
 }
 
+TEST_F(GroundMaterialTest, OnTheGpuPathGroundTilesGetGpuGroundViewsThatHoldTheirGrass) {
+  // The GPU back end and its textures for this test only.
+  struct GpuPath {
+    GpuPath() {
+      for (const char* name : NAMES)
+        tavik::TK_GpuAssets::createTexture(name, std::make_shared<runtime::BitmapData>(70, 70, true, 0xFF336633u));
+      tavik::TK_View::gpuMode = true;
+    }
+    ~GpuPath() {
+      tavik::TK_View::gpuMode = false;
+      for (const char* name : NAMES) tavik::TK_GpuAssets::textures().erase(name);
+    }
+    const char* NAMES[8] = {"Ground_RC1_1", "Ground_RC1_2", "Ground_RC1_3", "Grass_RC1_3",
+                            "Grass_RC1_4",  "Grass_RC1_5",  "Grass_RC1_1",  "Grass_RC1_2"};
+  };
+  makeMap(1, 1, {{0, 0}});
+  GpuPath gpu;
+  make({'C', S::RC1, 2, 3});
+  make({'C', S::RC1, 3, 3});
+  tavik::TK_Tile* left = groundAt(2, 3);
+  auto* view = dynamic_cast<script::GpuGroundView*>(left->view);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(left->gpuView.get(), view);
+  EXPECT_EQ(left->bmdView, nullptr);
+  EXPECT_EQ(view->grassTile, grassAt(2, 3));
+  EXPECT_EQ(grassAt(2, 3)->tileIndex, 0u);
+  const std::size_t pooled = script::GpuGroundView::poolLength();
+  core->map->clear();
+  EXPECT_EQ(script::GpuGroundView::poolLength(), pooled + 2);
+  EXPECT_EQ(view->grassTile, nullptr);
+}
+
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

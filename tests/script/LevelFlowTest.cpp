@@ -49,11 +49,9 @@ class LevelFlow : public ::testing::Test {
     script::GameButton::isPressed = false;
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
-    pictures = std::make_unique<world_test::PlainPictures>();
+    pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     runtime::SharedObject::closeAllForTests();
-    tavik::TK_MusicPlayer::resetForTests();
-    tavik::TK_SoundPlayer::resetForTests();
     runtime::Clock::useVirtualTime();
     stage = std::make_shared<runtime::Stage>();
     tavik::TK_GlobalConstants::STAGE = stage.get();
@@ -77,8 +75,8 @@ class LevelFlow : public ::testing::Test {
     stage->addChild(manager->bmdView);
     recorder = std::make_unique<Recorder>(*stage);
     recorder->watch(*manager->game);
-    sm()->onShowWidnow().add(tavik::TK_Signal<const tavik::TK_WindowRecord&>::Callback::closure(
-        [this](const tavik::TK_WindowRecord& r) { windows.push_back(r.window->name()); }));
+    sm()->onShowWidnow().add(tavik::TK_Signal<const tavik::WindowRecord&>::Callback::closure(
+        [this](const tavik::WindowRecord& r) { windows.push_back(r.window->name()); }));
   }
   void stop() {
     recorder.reset();
@@ -144,7 +142,7 @@ class LevelFlow : public ::testing::Test {
     return progress.loadGame("slot");
   }
 
-  std::unique_ptr<world_test::PlainPictures> pictures;
+  std::unique_ptr<game_world::PlainPictures> pictures;
   TempDataDir data;
   fixtures::RecordingSendra sdk;
   script::StartOptions options;
@@ -220,7 +218,7 @@ TEST_F(LevelFlow, CompletionOpensTheCompleteWindowAHundredTicksLaterAndMergesThe
   EXPECT_EQ(window(), "");
   ASSERT_GT(framesUntil([&] { return window() == "complete"; }, 3), 0);
   EXPECT_FALSE(game()->running());
-  const tavik::TK_LevelScore* level = manager->gameScore->getLevel(1);
+  const tavik::LevelScore* level = manager->gameScore->getLevel(1);
   ASSERT_TRUE(level && level->solved);
   EXPECT_EQ(level->stars, 3);  // one star of one, full health, time left
   EXPECT_EQ(level->score, 300);

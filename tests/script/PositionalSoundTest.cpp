@@ -13,7 +13,7 @@
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/media/TK_SoundPlayer.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using script::Hero;
@@ -59,8 +59,8 @@ class PositionalSound : public GameWorld {
 TEST_F(PositionalSound, LoopVolumeFollowsTheNearestPlayingSource) {
   struct Case {
     double dx, dy, minVolume, volume;
-  } cases[] = {{150, 0, 0.3, 1},     {425, 0, 0.3, 0.5},     {255, 340, 0.3, 0.5}, {700, 0, 0.3, 0.3},
-               {1000, 0, 0.3, 0.3},  {700, 0, 0, 0},         {0, 0, 0.3, 1 + 150.0 / 550}, {-150, 0, 0.3, 1}};
+  } cases[] = {{150, 0, 0.3, 1},    {425, 0, 0.3, 0.5}, {255, 340, 0.3, 0.5},         {700, 0, 0.3, 0.3},
+               {1000, 0, 0.3, 0.3}, {700, 0, 0, 0},     {0, 0, 0.3, 1 + 150.0 / 550}, {-150, 0, 0.3, 1}};
   for (const Case& c : cases) {
     SoundLoopChannel loop(script::Sounds::Elevator, c.minVolume);
     Source s(Hero::posX + c.dx, Hero::posY + c.dy);
@@ -82,8 +82,8 @@ TEST_F(PositionalSound, LoopPanFollowsTheSourcesOffsetsFromTheHero) {
   struct Case {
     std::vector<double> offsets;
     double pan;
-  } cases[] = {{{300}, 0.5},       {{-300}, -0.5},       {{90}, 0},           {{-100}, 0},  {{700}, 1.5},
-               {{300, 600}, 0.5},  {{-300, 200}, 0},     {{50, 300}, 0.5},    {{-600, -300}, -0.5}};
+  } cases[] = {{{300}, 0.5},      {{-300}, -0.5},   {{90}, 0},        {{-100}, 0},         {{700}, 1.5},
+               {{300, 600}, 0.5}, {{-300, 200}, 0}, {{50, 300}, 0.5}, {{-600, -300}, -0.5}};
   for (const Case& c : cases) {
     SoundLoopChannel loop(script::Sounds::Elevator);
     std::vector<std::unique_ptr<Source>> sources;
@@ -175,10 +175,12 @@ TEST_F(PositionalSound, EffectsArePannedAndFadedByTheirOffsetFromTheHero) {
     double dx, dy;
     bool plays;
     double volume, pan;
-  } cases[] = {{900, 0, false, 0, 0},     {-900, 0, false, 0, 0},      {0, 560, false, 0, 0},
-               {625, 0, true, 0.5, 1.3125}, {-625, 0, true, 0.5, -1.3125}, {300, 0, true, 1, 0.5},
-               {0, 455, true, 0.5, 0},      {0, -455, true, 0.5, 0},     {100, 0, true, 1, 0},
-               {899, 0, true, 1 - 549.0 / 550, 1.9975}, {625, 455, true, 0.5, 1.3125}, {0, 350.9, true, 1, 0}};
+  } cases[] = {{900, 0, false, 0, 0},         {-900, 0, false, 0, 0},
+               {0, 560, false, 0, 0},         {625, 0, true, 0.5, 1.3125},
+               {-625, 0, true, 0.5, -1.3125}, {300, 0, true, 1, 0.5},
+               {0, 455, true, 0.5, 0},        {0, -455, true, 0.5, 0},
+               {100, 0, true, 1, 0},          {899, 0, true, 1 - 549.0 / 550, 1.9975},
+               {625, 455, true, 0.5, 1.3125}, {0, 350.9, true, 1, 0}};
   SoundEffectChannel effects;
   for (const Case& c : cases) {
     auto channel = effects.play(script::Sounds::Spit, viewAt(c.dx, c.dy));
@@ -192,4 +194,4 @@ TEST_F(PositionalSound, EffectsArePannedAndFadedByTheirOffsetFromTheHero) {
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

@@ -10,7 +10,7 @@
 #include "tavik/platform/map/TK_RoomSettings.h"
 #include "tavik/platform/map/TK_TileBody.h"
 
-namespace world_test {
+namespace game_world {
 namespace {
 
 using S = tavik::TK_TileShape;
@@ -33,21 +33,37 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
-      {"under a room's bottom row", 1, 2, {{0, 0}},
+      {"under a room's bottom row",
+       1,
+       2,
+       {{0, 0}},
        {{'C', S::RC1, 3, 6}, {'C', S::RC1, 4, 6}, {'C', S::RC1, 5, 6}, {'C', S::RC1, 7, 3}},
        {{0, 1, 3, 0}, {0, 1, 4, 0}, {0, 1, 5, 0}}},
-      {"over a room's top row", 1, 2, {{0, 1}}, {{'C', S::RC1, 0, 0, 0, 1}, {'E', S::RH2, 9, 0, 0, 1}},
+      {"over a room's top row",
+       1,
+       2,
+       {{0, 1}},
+       {{'C', S::RC1, 0, 0, 0, 1}, {'E', S::RH2, 9, 0, 0, 1}},
        {{0, 0, 0, 6}, {0, 0, 9, 6}}},
-      {"left and right of a room", 3, 1, {{1, 0}},
+      {"left and right of a room",
+       3,
+       1,
+       {{1, 0}},
        {{'C', S::RC1, 0, 2, 1, 0}, {'C', S::RC1, 9, 5, 1, 0}},
        {{0, 0, 9, 2}, {2, 0, 0, 5}}},
-      {"a corner cell facing two rooms gets two tiles", 2, 2, {{0, 0}, {1, 1}},
+      {"a corner cell facing two rooms gets two tiles",
+       2,
+       2,
+       {{0, 0}, {1, 1}},
        {{'C', S::RC1, 9, 6, 0, 0}, {'C', S::RC1, 0, 0, 1, 1}},
        {{1, 0, 0, 6, 2}, {0, 1, 9, 0, 2}}},
-      {"a background tile is enough", 1, 2, {{0, 0}}, {{'D', S::RC1, 2, 6}, {'F', S::RV1, 8, 6}},
+      {"a background tile is enough",
+       1,
+       2,
+       {{0, 0}},
+       {{'D', S::RC1, 2, 6}, {'F', S::RV1, 8, 6}},
        {{0, 1, 2, 0}, {0, 1, 8, 0}}},
-      {"no slot outside the grid", 1, 1, {{0, 0}},
-       {{'C', S::RC1, 9, 3}, {'C', S::RC1, 0, 0}, {'C', S::RC1, 4, 6}}, {}},
+      {"no slot outside the grid", 1, 1, {{0, 0}}, {{'C', S::RC1, 9, 3}, {'C', S::RC1, 0, 0}, {'C', S::RC1, 4, 6}}, {}},
       {"empty border cells leave the slot empty", 2, 1, {{0, 0}}, {{'C', S::RC1, 8, 3}}, {}},
       {"wall rooms are no neighbours", 3, 1, {{0, 0}}, {{'C', S::RC1, 9, 3}}, {{1, 0, 0, 3}}},
   };
@@ -107,7 +123,8 @@ TEST_P(WallRooms, CloseTheEdgesOfTheLevelRoomsFacingEmptySlots) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallRooms, ::testing::ValuesIn(cases()), [](const auto& info) {
   std::string n = info.param.name;
-  std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  std::replace_if(
+      n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
   return n;
 });
 
@@ -141,4 +158,4 @@ TEST_F(WallBuilderTest, BuildsWallPhysicsEvenWhenTheRoomWasBuiltBefore) {
 }
 
 }  // namespace
-}  // namespace world_test
+}  // namespace game_world

@@ -5,6 +5,7 @@
 #include "runtime/Application.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 #include "runtime/UrlEncoding.h"
 #include "script/branding/ISendra.h"
 
@@ -26,6 +27,8 @@ bool plainHost(const std::string& host) {
 }
 
 ISendra* connected = nullptr;
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { connected = nullptr; });
 
 // The connected SDK; the first report without one says so once.
 ISendra* target() {

@@ -91,7 +91,7 @@ void GameController::initRecorder(std::int32_t levelNumber) {
 
 void GameController::playControl() {
   if (!player) return;
-  const tavik::TK_WalkStep* step = player->getStep();
+  const tavik::WalkStep* step = player->getStep();
   if (!step) {
     ended_ = true;
     return;

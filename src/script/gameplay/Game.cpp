@@ -176,7 +176,7 @@ void Game::raiseStage(const char* type) const {
 }
 
 void Game::raiseFlow(const char* type) {
-  tavik::TK_GameFlowRecord record{type};
+  tavik::GameFlowRecord record{type};
   onGameEvent().dispatch(record);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
 #include "script/Core.h"
@@ -36,6 +37,11 @@
 namespace script {
 
 using tavik::TK_GameEvent;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { GameManager::startOptions = nullptr; });
+}  // namespace
 
 namespace detail {
 
@@ -87,6 +93,7 @@ GameManager::~GameManager() {
 
 void GameManager::dispose() {
   if (!disposed) {
+    removeEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
     removeEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
     if (keyStage_ && keyStageAlive_ && *keyStageAlive_)
       keyStage_->removeEventListener(runtime::KeyboardEvent::KEY_DOWN, runtime::delegate<&GameManager::onKeyDown>(this));
@@ -167,7 +174,7 @@ std::string_view GameManager::levelDocument(std::uint32_t level) const {
   return Levels::getText(static_cast<std::int32_t>(level));
 }
 
-void GameManager::levelStartStep(const tavik::TK_FaderRecord&) {
+void GameManager::levelStartStep(const tavik::FaderRecord&) {
   game->healthTotal = maxHeroHealth;
   try {
     std::string_view document = levelDocument(levelNumber);
@@ -193,16 +200,16 @@ void GameManager::levelStartStep(const tavik::TK_FaderRecord&) {
   lastLevelCheck();
 }
 
-void GameManager::restartStep(const tavik::TK_FaderRecord&) {
+void GameManager::restartStep(const tavik::FaderRecord&) {
   screenManager->clearWindows();
   game->restartLevel();
   game->startGame();
   Dovra::startLevel(static_cast<std::int32_t>(levelNumber));
 }
 
-void GameManager::respawnStep(const tavik::TK_FaderRecord&) { game->respawn(); }
+void GameManager::respawnStep(const tavik::FaderRecord&) { game->respawn(); }
 
-void GameManager::saveProgress(const tavik::TK_FaderRecord&) {
+void GameManager::saveProgress(const tavik::FaderRecord&) {
   if (!gameScore) return;
   gameScore->enableSound = tavik::TK_SoundPlayer::enabled();
   gameScore->enableMusic = tavik::TK_MusicPlayer::enabled();
@@ -217,7 +224,7 @@ void GameManager::lastLevelCheck() {
 // ---------------------------------------------------------------------------------------------
 // Screen and window rules
 
-void GameManager::screenShown(const tavik::TK_ScreenRecord& record) {
+void GameManager::screenShown(const tavik::ScreenRecord& record) {
   const std::string& name = record.screen->name();
   if (name == Screens::GAME) {
     musicPlayer->setCurrentTrack(Music::trackOfLevel(levelNumber));
@@ -231,7 +238,7 @@ void GameManager::screenShown(const tavik::TK_ScreenRecord& record) {
   }
 }
 
-void GameManager::windowShown(const tavik::TK_WindowRecord& record) {
+void GameManager::windowShown(const tavik::WindowRecord& record) {
   const std::string& name = record.window->name();
   if (name == Windows::COMPLETE) {
     completionSteps();

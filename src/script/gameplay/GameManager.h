@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "tavik/platform/core/TK_GameManager.h"
-#include "tavik/platform/display/screenManager/TK_FaderRecord.h"
+#include "tavik/platform/display/screenManager/FaderRecord.h"
 #include "tavik/platform/progress/TK_GameProgress.h"
 #include "tavik/platform/progress/TK_GameScore.h"
 
@@ -89,7 +89,7 @@ class GameManager : private detail::GameManagerParts, public tavik::TK_GameManag
  private:
   // The "Game" screen shows an open level.
   bool playing() const;
-  using MiddleStep = tavik::TK_Signal<const tavik::TK_FaderRecord&>::Callback;
+  using MiddleStep = tavik::TK_Signal<const tavik::FaderRecord&>::Callback;
   // The one-shot step for the next middle, then the change to "Game".
   void changeToGame(const MiddleStep& step);
   void cancelCountdowns();
@@ -99,13 +99,13 @@ class GameManager : private detail::GameManagerParts, public tavik::TK_GameManag
   std::string_view levelDocument(std::uint32_t level) const;
 
   // Middle steps.
-  void levelStartStep(const tavik::TK_FaderRecord& record);
-  void restartStep(const tavik::TK_FaderRecord& record);
-  void respawnStep(const tavik::TK_FaderRecord& record);
-  void saveProgress(const tavik::TK_FaderRecord& record);
+  void levelStartStep(const tavik::FaderRecord& record);
+  void restartStep(const tavik::FaderRecord& record);
+  void respawnStep(const tavik::FaderRecord& record);
+  void saveProgress(const tavik::FaderRecord& record);
   // Screen and window rules.
-  void screenShown(const tavik::TK_ScreenRecord& record);
-  void windowShown(const tavik::TK_WindowRecord& record);
+  void screenShown(const tavik::ScreenRecord& record);
+  void windowShown(const tavik::WindowRecord& record);
   void completionSteps();
 
   void onAddedToStage(runtime::Event& event);

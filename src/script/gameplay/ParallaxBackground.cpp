@@ -37,7 +37,8 @@ void disposeTree(TK_View* view) {
 }  // namespace
 
 ParallaxBackground::ParallaxBackground(const Scene& scene)
-    : screenWidth(static_cast<int>(Settings::VIEWPORT.width)), screenHeight(static_cast<int>(Settings::VIEWPORT.height)) {
+    : screenWidth(static_cast<int>(Settings::VIEWPORT.width)),
+      screenHeight(static_cast<int>(Settings::VIEWPORT.height)) {
   try {
     build(scene);
   } catch (...) {
@@ -52,7 +53,8 @@ void ParallaxBackground::build(const Scene& scene) {
   sky->setWidth(screenWidth);
   static constexpr double CLOUD_X[4] = {130, 395, 575, 820};
   static constexpr double CLOUD_Y[4] = {75, 150, 75, 150};
-  for (std::size_t i = 0; i < 4; ++i) clouds.push_back(addPicture(*container, scene.clouds[i], true, CLOUD_X[i], CLOUD_Y[i]));
+  for (std::size_t i = 0; i < 4; ++i)
+    clouds.push_back(addPicture(*container, scene.clouds[i], true, CLOUD_X[i], CLOUD_Y[i]));
   treesBack = container->createViewContainer(0, static_cast<int>(scene.treesBackY));
   for (int i = 0; i < 5; ++i) addPicture(*treesBack, scene.treesBack[i % 2], false, TREES_BACK_WIDTH * i, 0);
   treesFront = container->createViewContainer(0, static_cast<int>(scene.treesFrontY));

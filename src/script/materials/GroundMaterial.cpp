@@ -114,8 +114,8 @@ TK_Tile* grassOf(TK_Tile& tile, const tavik::TK_Material& grassMaterial) {
 }
 
 const std::array<std::string, 3>& squareNames() {
-  static const std::array<std::string, 3> names{"Ground_RC1_1", "Ground_RC1_2", "Ground_RC1_3"};
-  return names;
+  static const auto* names = new std::array<std::string, 3>{"Ground_RC1_1", "Ground_RC1_2", "Ground_RC1_3"};
+  return *names;
 }
 
 }  // namespace

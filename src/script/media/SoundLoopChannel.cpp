@@ -98,8 +98,7 @@ void SoundLoopChannel::update() {
 }
 
 std::shared_ptr<runtime::SoundChannel> SoundLoopChannel::playSoundFrom(const std::string& soundClass,
-                                                                       const tavik::TK_View* object,
-                                                                       double minVolume) {
+                                                                       const tavik::TK_View* object, double minVolume) {
   if (!object) return nullptr;
   const double d = std::hypot(Hero::posX - object->x(), Hero::posY - object->y());
   const double v = distanceVolume(d, minVolume);

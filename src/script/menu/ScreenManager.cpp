@@ -83,7 +83,7 @@ void ScreenManager::place(TK_View* view) const {
   view->setPosition(Settings::VIEWPORT_CENTER.x, Settings::VIEWPORT_CENTER.y);
 }
 
-void ScreenManager::windowShows(const tavik::TK_WindowRecord& record) {
+void ScreenManager::windowShows(const tavik::WindowRecord& record) {
   if (blackScreen_->parent() != screenContainer) {
     screenContainer->addView(blackScreen_.get());
     blackScreen_->fadeIn(tweener);
@@ -93,11 +93,11 @@ void ScreenManager::windowShows(const tavik::TK_WindowRecord& record) {
   if (window->name() != Windows::GAME_MENU) place(window);
 }
 
-void ScreenManager::windowHides(const tavik::TK_WindowRecord&) {
+void ScreenManager::windowHides(const tavik::WindowRecord&) {
   if (!hasPrevWindow()) blackScreen_->fadeOut(tweener);
 }
 
-void ScreenManager::screenShows(const tavik::TK_ScreenRecord& record) {
+void ScreenManager::screenShows(const tavik::ScreenRecord& record) {
   inGameMode_ = currentScreen() == gameScreen;
   if (background_ && inGameMode_) {
     if (background_->parent()) background_->removeFromParent();
@@ -111,7 +111,7 @@ void ScreenManager::screenShows(const tavik::TK_ScreenRecord& record) {
   }
 }
 
-void ScreenManager::onMiddle(const tavik::TK_FaderRecord&) {
+void ScreenManager::onMiddle(const tavik::FaderRecord&) {
   clearWindows();
   tweener.remove(blackScreen_.get());
   if (blackScreen_->parent()) blackScreen_->removeFromParent();

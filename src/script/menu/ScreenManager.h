@@ -54,10 +54,10 @@ class ScreenManager : public tavik::TK_ScreenManager {
   void update(runtime::Event& event) override;
 
  private:
-  void windowShows(const tavik::TK_WindowRecord& record);
-  void windowHides(const tavik::TK_WindowRecord& record);
-  void screenShows(const tavik::TK_ScreenRecord& record);
-  void onMiddle(const tavik::TK_FaderRecord& record);
+  void windowShows(const tavik::WindowRecord& record);
+  void windowHides(const tavik::WindowRecord& record);
+  void screenShows(const tavik::ScreenRecord& record);
+  void onMiddle(const tavik::FaderRecord& record);
   void place(tavik::TK_View* view) const;
 
   bool inGameMode_ = false;

@@ -15,9 +15,11 @@
 #include "../RecordingSendra.h"
 #include "../StartupFixture.h"
 #include "runtime/KeyboardEvent.h"
+#include "runtime/ProcessState.h"
 #include "runtime/SharedObject.h"
 #include "runtime/Stage.h"
 #include "runtime/TempDataDir.h"
+#include "script/branding/Dovra.h"
 #include "script/gameplay/Game.h"
 #include "script/gameplay/GameManager.h"
 #include "script/main/DovraPreloader.h"
@@ -55,10 +57,6 @@ class MenuRun : public ::testing::Test {
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
     runtime::Clock::useVirtualTime();
-    runtime::SharedObject::closeAllForTests();
-    tavik::TK_MusicPlayer::resetForTests();
-    tavik::TK_SoundPlayer::resetForTests();
-    script::GameButton::isPressed = false;
     script::GameManager::startOptions = &options;
     sink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
   }
@@ -84,6 +82,17 @@ class MenuRun : public ::testing::Test {
     preloader.reset();
     stage.reset();
     tavik::TK_Tweener::removeAll();
+  }
+  // The program ends and starts again: the process-wide state as in a new process, the stores
+  // left on disk.
+  void restartProgram() {
+    stop();
+    runtime::ProcessState::resetAll();
+    runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+    runtime::Clock::useVirtualTime();
+    script::Dovra::connect(&sdk);
+    script::GameManager::startOptions = &options;
+    start();
   }
   script::GameRoot* root() const {
     return preloader && preloader->numChildren() ? dynamic_cast<script::GameRoot*>(preloader->getChildAt(0).get())

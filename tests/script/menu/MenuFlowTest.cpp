@@ -152,11 +152,7 @@ TEST_F(MenuFlow, TheSettingsSwitchesSurviveARestartOfTheProgram) {
   ASSERT_GT(framesUntil([&] { return settled(); }), 0);
   clickTo(sm()->mainScreen->btnStartGame, "Levels");  // the change saves the progress
 
-  stop();
-  runtime::SharedObject::closeAllForTests();
-  tavik::TK_MusicPlayer::resetForTests();
-  tavik::TK_SoundPlayer::resetForTests();
-  start();
+  restartProgram();
   ASSERT_GT(framesUntil([&] { return settled(); }), 0);
   EXPECT_FALSE(tavik::TK_SoundPlayer::enabled());
   EXPECT_FALSE(tavik::TK_MusicPlayer::enabled());

@@ -18,7 +18,7 @@
 namespace menus {
 namespace {
 
-using tavik::TK_FaderRecord;
+using tavik::FaderRecord;
 
 class ScreenSet : public MenuRun {
  protected:
@@ -34,15 +34,15 @@ class ScreenSet : public MenuRun {
     std::vector<bool> middleHadFader;
   };
   void watchFades(FadeLog& log) {
-    sm()->onStartFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-        [this, &log](const TK_FaderRecord&) { log.starts.push_back(frame_ - from_); }));
-    sm()->onMiddleFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-        [this, &log](const TK_FaderRecord& r) {
+    sm()->onStartFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+        [this, &log](const FaderRecord&) { log.starts.push_back(frame_ - from_); }));
+    sm()->onMiddleFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+        [this, &log](const FaderRecord& r) {
           log.middles.push_back(frame_ - from_);
           log.middleHadFader.push_back(r.fader != nullptr);
         }));
-    sm()->onStopFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-        [this, &log](const TK_FaderRecord&) { log.stops.push_back(frame_ - from_); }));
+    sm()->onStopFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+        [this, &log](const FaderRecord&) { log.stops.push_back(frame_ - from_); }));
     from_ = frame_;
   }
   script::BlackScreen* dim() const { return sm()->blackScreen(); }

@@ -12,11 +12,11 @@ using namespace leveltools;
 
 // The keys held after each frame, as the game's controller applies a replayed step: presses
 // first, then releases.
-std::vector<std::set<std::uint32_t>> replay(const std::string& xml, std::vector<const tavik::TK_WalkStep*>* steps = nullptr) {
+std::vector<std::set<std::uint32_t>> replay(const std::string& xml, std::vector<const tavik::WalkStep*>* steps = nullptr) {
   tavik::TK_WalkPlayer player(xml);
   std::vector<std::set<std::uint32_t>> frames;
   std::set<std::uint32_t> held;
-  while (const tavik::TK_WalkStep* step = player.getStep()) {
+  while (const tavik::WalkStep* step = player.getStep()) {
     for (std::uint32_t k : step->keysDown) held.insert(k);
     for (std::uint32_t k : step->keysUp) held.erase(k);
     frames.push_back(held);
@@ -37,7 +37,7 @@ TEST(WalkthroughText, RangesCompileToThePressAndReleaseStepsThePlayerReplays) {
   };
   const Step want[] = {{{39}, {}}, {{38}, {}}, {{}, {38}}, {{}, {39}}};
   for (const Step& w : want) {
-    const tavik::TK_WalkStep* step = player.getStep();
+    const tavik::WalkStep* step = player.getStep();
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->keysDown, w.down);
     EXPECT_EQ(step->keysUp, w.up);
@@ -57,7 +57,7 @@ TEST(WalkthroughText, OverlapsHoldOnAndTheEndLineSetsTheLength) {
     EXPECT_EQ(frames[f], want) << "frame " << f;
   }
   // A key held to the last frame is never released.
-  std::vector<const tavik::TK_WalkStep*> steps;
+  std::vector<const tavik::WalkStep*> steps;
   auto held = replay(compileWalkthrough(parseWalkthrough("3-9 up\n10 end", "w")), &steps);
   ASSERT_EQ(held.size(), 10u);
   EXPECT_EQ(held.back(), std::set<std::uint32_t>{38});

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "runtime/ProcessState.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 #include "tavik/platform/utils/global/getClassName.h"
 
@@ -15,6 +16,17 @@ std::map<std::string, std::vector<BitmapChar*>, std::less<>>& glyphPool() {
   static auto* pool = new std::map<std::string, std::vector<BitmapChar*>, std::less<>>();
   return *pool;
 }
+
+// A test starts with no glyph view kept (the pictures they show may differ from test to test).
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  for (auto& [name, stack] : glyphPool()) {
+    for (BitmapChar* glyph : stack) {
+      glyph->dispose();
+      delete glyph;
+    }
+    stack.clear();
+  }
+});
 
 std::vector<BitmapChar*>& stackOf(const std::string& className) {
   auto& pool = glyphPool();

@@ -75,7 +75,7 @@ void LevelsScreen::refresh(runtime::Event&) {
       LevelButton* button = tables[p]->getButtonAt(i);
       if (!button) continue;
       const std::uint32_t n = i + LEVELS_IN_TABLE * p;
-      const tavik::TK_LevelScore* record = gameScore ? gameScore->getLevel(n) : nullptr;
+      const tavik::LevelScore* record = gameScore ? gameScore->getLevel(n) : nullptr;
       bool open = gameScore && static_cast<std::int32_t>(n) <= gameScore->openedLevels() &&
                   n <= static_cast<std::uint32_t>(Settings::TOTAL_LEVELS);
       if (Settings::ENABLE_ALL_LEVELS) open = true;
@@ -89,7 +89,7 @@ void LevelsScreen::refresh(runtime::Event&) {
 void LevelsScreen::onStart(runtime::Event& event) {
   auto* button = dynamic_cast<LevelButton*>(event.target());
   if (!button) return;
-  tavik::TK_GameFlowRecord record{tavik::TK_GameEvent::START_LEVEL, static_cast<int>(button->number())};
+  tavik::GameFlowRecord record{tavik::TK_GameEvent::START_LEVEL, static_cast<int>(button->number())};
   dispatchGameEvent(tavik::TK_GameEvent::START_LEVEL, record);
 }
 

@@ -4,7 +4,7 @@
 
 #include "script/menu/sunny/Sunny.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace script {
 
@@ -35,7 +35,7 @@ class HappyHero : public Sunny {
  private:
   // An eyelid's frame as a tween property "currentFrame" (cut to a whole frame, held within the
   // clip's frames).
-  struct Eyelid : tavik::TK_TweenTarget {
+  struct Eyelid : tavik::TweenTarget {
     tavik::TK_ClipView* clip = nullptr;
     bool hasTweenProperty(std::string_view name) const override { return name == "currentFrame"; }
     double getTweenProperty(std::string_view) const override;

@@ -13,7 +13,7 @@ SadHero::SadHero() {
   mounth = face->createSpriteView(MenuArt::picture("GN_SadMounth"), true, 0, 33);
   eyeLeft = face->createSpriteView(MenuArt::picture("GN_EyeLight"), true, -24, -8);
   eyeRight = face->createSpriteView(MenuArt::picture("GN_EyeLight"), true, 20, -8);
-  const tavik::TK_TimeOptions pulse{.time = EYES_TWEEN_TIME, .repeat = true, .reverse = true};
+  const tavik::TimeOptions pulse{.time = EYES_TWEEN_TIME, .repeat = true, .reverse = true};
   leftEeTween = tavik::TK_Tweener::global().getTween(eyeLeft, {{"scale", EYES_TWEEN_SCALE}}, pulse);
   rightEyeTween = tavik::TK_Tweener::global().getTween(eyeRight, {{"scale", EYES_TWEEN_SCALE}}, pulse);
 }

@@ -239,7 +239,7 @@ void CompleteWindow::hideAnimation() {
   tweener.addTween(sunny, {{"scale", 0}}, {.time = TWEEN_TIME_1, .ease = TK_Easing::slowBackIn});
   const std::pair<GameButton*, int> buttons[] = {{btnLevels, 0}, {btnRestart, 3}, {btnNext, 6}};
   for (const auto& [button, delay] : buttons) {
-    tavik::TK_TimeOptions timing{.time = TWEEN_TIME_3, .ease = TK_Easing::slowBackIn};
+    tavik::TimeOptions timing{.time = TWEEN_TIME_3, .ease = TK_Easing::slowBackIn};
     if (delay > 0) timing.delay = delay;
     tweener.addTween(button, {{"scale", 0}}, timing);
   }
@@ -259,7 +259,7 @@ void CompleteWindow::onLevels(runtime::Event&) {
   closeWindow();
 }
 
-void CompleteWindow::onHidden(const tavik::TK_WindowRecord&) { changeScreen(Screens::LEVELS); }
+void CompleteWindow::onHidden(const tavik::WindowRecord&) { changeScreen(Screens::LEVELS); }
 
 void CompleteWindow::onRestart(runtime::Event&) { dispatchGameEvent(tavik::TK_GameEvent::RESTART_LEVEL); }
 

@@ -92,7 +92,7 @@ class CompleteWindow : public WindowBase {
   void onLevels(runtime::Event&);
   void onRestart(runtime::Event&);
   void onNext(runtime::Event&);
-  void onHidden(const tavik::TK_WindowRecord&);
+  void onHidden(const tavik::WindowRecord&);
 
   std::array<Line, 3> lines_;
   tavik::ViewPtr<tavik::TK_ViewLayoutV> statsOwner_;

@@ -90,7 +90,7 @@ void GameMenuWindow::onLevels(runtime::Event&) {
   closeWindow();
 }
 
-void GameMenuWindow::onHidden(const tavik::TK_WindowRecord&) { changeScreen(Screens::LEVELS); }
+void GameMenuWindow::onHidden(const tavik::WindowRecord&) { changeScreen(Screens::LEVELS); }
 
 void GameMenuWindow::onSettings(runtime::Event&) { openWindow(Windows::SETTINGS); }
 
@@ -107,7 +107,7 @@ void GameMenuWindow::hideAnimation() {
   tweener.addTween(levelNumber, {{"y", -100}}, {.time = TWEEN_TIME, .ease = TK_Easing::slowBackIn});
   tweener.addTween(background, {{"x", -120}}, {.time = TWEEN_TIME, .delay = 8, .ease = TK_Easing::slowBackIn});
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    tavik::TK_TimeOptions timing{.time = TWEEN_TIME, .ease = TK_Easing::slowBackIn};
+    tavik::TimeOptions timing{.time = TWEEN_TIME, .ease = TK_Easing::slowBackIn};
     const double delay = 8.0 - 2.0 * static_cast<double>(i);
     if (delay > 0) timing.delay = delay;
     tweener.addTween(buttons[i], {{"scale", 0}}, timing);

@@ -55,7 +55,7 @@ class GameMenuWindow : public WindowBase {
   void onRestart(runtime::Event&);
   void onLevels(runtime::Event&);
   void onSettings(runtime::Event&);
-  void onHidden(const tavik::TK_WindowRecord&);
+  void onHidden(const tavik::WindowRecord&);
 
   tavik::ViewPtr<tavik::TK_ViewLayoutV> layoutOwner_;
   std::array<tavik::ViewPtr<GameButton>, 5> buttonOwners_;

@@ -69,7 +69,7 @@ void GameOverWindow::onLevels(runtime::Event&) {
   closeWindow();
 }
 
-void GameOverWindow::onHidden(const tavik::TK_WindowRecord&) { changeScreen(Screens::LEVELS); }
+void GameOverWindow::onHidden(const tavik::WindowRecord&) { changeScreen(Screens::LEVELS); }
 
 void GameOverWindow::onRestart(runtime::Event&) { dispatchGameEvent(tavik::TK_GameEvent::RESTART_LEVEL); }
 
@@ -92,7 +92,7 @@ void GameOverWindow::hideAnimation() {
   tweener.addTween(sunny, {{"scale", 0}}, {.time = TWEEN_TIME_2, .ease = TK_Easing::slowBackIn});
   const std::pair<GameButton*, int> buttons[] = {{btnWalkthrough, 0}, {btnLevels, 3}, {btnRestart, 6}};
   for (const auto& [button, delay] : buttons) {
-    tavik::TK_TimeOptions timing{.time = TWEEN_TIME_3, .ease = TK_Easing::slowBackIn};
+    tavik::TimeOptions timing{.time = TWEEN_TIME_3, .ease = TK_Easing::slowBackIn};
     if (delay > 0) timing.delay = delay;
     tweener.addTween(button, {{"scale", 0}}, timing);
   }

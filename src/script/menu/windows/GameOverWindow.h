@@ -49,7 +49,7 @@ class GameOverWindow : public WindowBase {
   void onWalkthrough(runtime::Event&);
   void onLevels(runtime::Event&);
   void onRestart(runtime::Event&);
-  void onHidden(const tavik::TK_WindowRecord&);
+  void onHidden(const tavik::WindowRecord&);
 
   tavik::ViewPtr<SadHero> sunnyOwner_;
   std::array<tavik::ViewPtr<GameButton>, 3> buttonOwners_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "physics/Space.h"
+#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/objects/base/StandInParts.h"
 #include "script/objects/characters/Monster.h"
@@ -20,6 +21,13 @@ Hero* current = nullptr;
 std::int32_t Hero::posX = 0;
 std::int32_t Hero::posY = 0;
 
+namespace {
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  current = nullptr;
+  Hero::posX = Hero::posY = 0;
+});
+}  // namespace
+
 Hero* Hero::getInstance() { return current; }
 
 void Hero::constructor() {
@@ -33,7 +41,7 @@ void Hero::constructor() {
   deadTicks_ = -1;
 }
 
-void Hero::createView() { stand_in::picture(*bmdContainer, 0xF8D030, RADIUS * 2, RADIUS * 2, true); }
+void Hero::createView() { stand_in::picture(bmdContainer, 0xF8D030, RADIUS * 2, RADIUS * 2, true); }
 
 void Hero::createPhysic(const physics::BodyPtr&) {
   body = stand_in::body(x(), y(), true, {CallbackTypes::HERO, CallbackTypes::CAN_SWITCH});

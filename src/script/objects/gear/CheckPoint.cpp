@@ -12,7 +12,7 @@ void CheckPoint::constructor() {
   active = false;
 }
 
-void CheckPoint::createView() { stand_in::picture(*bmdContainer, 0x3070E0, 12, 100); }
+void CheckPoint::createView() { stand_in::picture(bmdContainer, 0x3070E0, 12, 100); }
 
 void CheckPoint::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::CHECK_POINT});

@@ -17,7 +17,7 @@ void Chest::constructor() {
   ticks_ = 0;
 }
 
-void Chest::createView() { stand_in::picture(*bmdContainer, 0x8A5A2A, 80, 60); }
+void Chest::createView() { stand_in::picture(bmdContainer, 0x8A5A2A, 80, 60); }
 
 void Chest::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::CHEST});
@@ -43,7 +43,7 @@ void Chest::update() {
 void Chest::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
   if (bays) return;
   tavik::TK_ViewContainer* treasure = tavik::TK_ViewContainer::create();
-  stand_in::picture(*treasure->bmdContainer, 0xFFD23A, 30, 24, true);
+  stand_in::picture(treasure->bmdContainer, 0xFFD23A, 30, 24, true);
   treasure->setPosition(startPos.x, startPos.y);
   bays = treasure;
   tweenPool()->addTween(bays, {{"x", endPos.x}, {"y", endPos.y}}, {.time = 45, .onComplete = [this] {

@@ -12,7 +12,7 @@ void Exit::constructor() {
   stars_ = 5;
 }
 
-void Exit::createView() { stand_in::picture(*bmdContainer, 0x404040, 80, 120); }
+void Exit::createView() { stand_in::picture(bmdContainer, 0x404040, 80, 120); }
 
 void Exit::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::EXIT});

@@ -6,7 +6,7 @@
 
 namespace script {
 
-void Saw::createView() { stand_in::picture(*bmdContainer, 0xB0B0B0, 80, 80, true); }
+void Saw::createView() { stand_in::picture(bmdContainer, 0xB0B0B0, 80, 80, true); }
 
 void Saw::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::SAW});

@@ -11,7 +11,7 @@ void Star::constructor() {
   collects = 0;
 }
 
-void Star::createView() { stand_in::picture(*bmdContainer, 0xFFE040, 40, 40, true); }
+void Star::createView() { stand_in::picture(bmdContainer, 0xFFE040, 40, 40, true); }
 
 void Star::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::COLLECTABLE});

@@ -16,7 +16,7 @@
 namespace tavik {
 
 TK_Game::TK_Game()
-    : physicSpace_(std::make_unique<physics::Space>()), onGameEvent_(TK_Signal<TK_GameFlowRecord&>::create()) {}
+    : physicSpace_(std::make_unique<physics::Space>()), onGameEvent_(TK_Signal<GameFlowRecord&>::create()) {}
 
 TK_Game::~TK_Game() {
   if (running_) removeEnterFrame(runtime::delegate<&TK_Game::onEnterFrame>(this));

@@ -150,8 +150,8 @@ std::vector<std::shared_ptr<TK_BmdTexture>> drawOnMainThread(TK_RenderQuery& q) 
 // Files the frames in the asset the way TK_RenderQuery does: old frames in their places are
 // destroyed and replaced, the list itself is kept.
 void fileFrames(TK_Asset& asset, bool asClip, std::vector<std::shared_ptr<TK_BmdTexture>> frames) {
-  if (!asset.frames) asset.frames = std::make_shared<TK_Frames>();
-  TK_Frames& list = *asset.frames;
+  if (!asset.frames) asset.frames = std::make_shared<BmdFrames>();
+  BmdFrames& list = *asset.frames;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (!asClip) {
       if (list.size() == 1) list[0]->destroy();
@@ -225,8 +225,8 @@ void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
   std::stable_sort(started.begin(), firstSmall, [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
   runtime::WorkerPool& workers = pool();
   for (Preload* preload : started)
-    preload->ticket =
-        workers.submit([preload] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false); });
+    preload->ticket = workers.submit(
+        [preload, &workers] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false, &workers); });
 }
 
 void TK_Render::awaitSymbol(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "script/menu/components/buttons/GameButton.h"
 
 #include "runtime/MouseEvent.h"
+#include "runtime/ProcessState.h"
 #include "runtime/TouchEvent.h"
 #include "runtime/gpu/GpuTouch.h"
 #include "runtime/gpu/GpuTouchEvent.h"
@@ -12,6 +13,10 @@
 #include "tavik/platform/tweener/TK_Tweener.h"
 
 namespace script {
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { GameButton::isPressed = false; });
+}  // namespace
 
 GameButton::GameButton(const runtime::ClassInfo* iconClass, std::string size, int color, bool build)
     : color_(color), size_(std::move(size)) {

@@ -101,7 +101,7 @@ void LevelButton::hideStars(tavik::TK_TweenerBase& tweener) {
   const std::pair<tavik::TK_SpriteView*, int> stars[] = {{starR, 0}, {starC, 4}, {starL, 8}};
   for (const auto& [star, delay] : stars) {
     if (!star->visible()) continue;
-    tavik::TK_TimeOptions timing{.time = TWEEN_TIME, .ease = TK_Easing::backIn};
+    tavik::TimeOptions timing{.time = TWEEN_TIME, .ease = TK_Easing::backIn};
     if (delay > 0) timing.delay = delay;
     tweener.addTween(star, {{"scale", 0}}, timing);
   }

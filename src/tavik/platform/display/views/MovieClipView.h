@@ -6,7 +6,7 @@ namespace tavik {
 // A view that plays as a clip: Base (a TK_View class) answers the sprite contract of
 // TK_IMovieClip with its own transform and display properties.
 template <class Base>
-class TK_MovieClipView : public Base, public TK_IMovieClip {
+class MovieClipView : public Base, public TK_IMovieClip {
  public:
   double width() const override { return Base::width(); }
   void setWidth(double v) override { Base::setWidth(v); }
@@ -27,7 +27,7 @@ class TK_MovieClipView : public Base, public TK_IMovieClip {
   void removeFromParent(bool dispose = false) override { Base::removeFromParent(dispose); }
 
  protected:
-  TK_MovieClipView() = default;
+  MovieClipView() = default;
 };
 
 }  // namespace tavik

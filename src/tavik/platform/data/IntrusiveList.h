@@ -2,7 +2,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "tavik/platform/data/TK_LinkedChain.h"
+#include "tavik/platform/data/LinkedChain.h"
 
 namespace tavik {
 
@@ -16,7 +16,7 @@ namespace tavik {
 //   kStrict             adding a linked item or removing another list's item is a caller's
 //                       mistake: it is ignored (and asserted in debug builds)
 template <class List, class Item, class Links>
-class TK_IntrusiveList : public TK_LinkedChain<Item> {
+class IntrusiveList : public LinkedChain<Item> {
  public:
   // Links the item at the head.
   void addItem(Item* item) {

@@ -5,10 +5,10 @@
 
 namespace tavik {
 
-// A class's table of tweenable properties, for its TK_TweenTarget overrides: one accessor pair
+// A class's table of tweenable properties, for its TweenTarget overrides: one accessor pair
 // per name. Build it once per class (a function-local static).
 template <class T>
-class TK_TweenProperties {
+class TweenProperties {
  public:
   struct Property {
     std::string_view name;
@@ -17,7 +17,7 @@ class TK_TweenProperties {
     bool boolean = false;
   };
 
-  TK_TweenProperties(std::initializer_list<Property> properties) : properties_(properties) {}
+  TweenProperties(std::initializer_list<Property> properties) : properties_(properties) {}
 
   const Property* find(std::string_view name) const {
     for (const Property& p : properties_)

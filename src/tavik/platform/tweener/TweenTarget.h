@@ -9,10 +9,12 @@
 namespace tavik {
 
 // What a tween needs of its source. Sources are identified by address; a source removes its
-// tweens (TK_Tweener::remove) before it is freed.
-class TK_TweenTarget {
+// tweens (TK_Tweener::remove) before it is freed. The tweens of a pooled source (a Recyclable,
+// such as a pooled view) end with its life: once it is given back they are dropped uncalled,
+// and a tween added in its next life starts a record of its own.
+class TweenTarget {
  public:
-  virtual ~TK_TweenTarget() = default;
+  virtual ~TweenTarget() = default;
 
   // Named properties (the basic mode). The target converts a written real: an integer property
   // cuts the fraction, a Boolean one becomes true for anything but 0 and NaN.

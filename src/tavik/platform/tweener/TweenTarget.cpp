@@ -1,10 +1,10 @@
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace tavik {
 
-std::string TK_TweenTarget::tweenTargetName() const {
+std::string TweenTarget::tweenTargetName() const {
   std::string text = "[object ";
   text += getClassName(*this);
   text += "]";

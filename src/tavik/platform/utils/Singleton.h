@@ -8,7 +8,7 @@ namespace tavik {
 // Base of a class with one instance for the run, made by getInstance() on first use and never
 // freed. Constructing T any other way throws its `refusal` text.
 template <class T>
-class TK_Singleton {
+class Singleton {
  public:
   static T* getInstance() {
     if (!instance()) {
@@ -20,7 +20,7 @@ class TK_Singleton {
   }
 
  protected:
-  explicit TK_Singleton(const char* refusal) {
+  explicit Singleton(const char* refusal) {
     if (!constructing()) throw runtime::Error(refusal);
   }
   // The instance, or null before the first getInstance().

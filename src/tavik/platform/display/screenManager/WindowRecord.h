@@ -5,7 +5,7 @@ namespace tavik {
 class TK_Window;
 
 // The notice of a window's show or hide step.
-struct TK_WindowRecord {
+struct WindowRecord {
   TK_Window* window = nullptr;
 };
 

@@ -5,7 +5,7 @@ namespace tavik {
 class TK_Screen;
 
 // The notice of a screen's show or hide step.
-struct TK_ScreenRecord {
+struct ScreenRecord {
   TK_Screen* screen = nullptr;
 };
 

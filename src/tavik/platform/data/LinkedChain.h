@@ -6,7 +6,7 @@ namespace tavik {
 // The head of a doubly linked chain whose links are the items' own `next` and `prev` fields.
 // New items go in at the head, so a walk from `firstItem` runs newest first. Owns no item.
 template <class Item>
-struct TK_LinkedChain {
+struct LinkedChain {
   Item* firstItem = nullptr;
 
   void linkHead(Item* item) {

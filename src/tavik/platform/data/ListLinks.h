@@ -2,25 +2,25 @@
 
 namespace tavik {
 
-// Link policies of the engine's intrusive lists (see TK_IntrusiveList).
+// Link policies of the engine's intrusive lists (see IntrusiveList).
 
 // Membership flags written next to an item's back reference.
-struct TK_NoFlag {
+struct NoFlag {
   template <class T>
   static void set(T&, bool) {}
 };
-struct TK_IsAddedFlag {
+struct IsAddedFlag {
   template <class T>
   static void set(T& item, bool on) { item.isAdded = on; }
 };
-struct TK_InListFlag {
+struct InListFlag {
   template <class T>
   static void set(T& item, bool on) { item.inList = on; }
 };
 
 // Items with a back reference `list` and a membership flag.
 template <class Flag, bool Strict>
-struct TK_BackRefLinks {
+struct BackRefLinks {
   static constexpr bool kTracked = true;
   static constexpr bool kMoves = false;
   static constexpr bool kStrict = Strict;
@@ -39,7 +39,7 @@ struct TK_BackRefLinks {
 };
 
 // Game objects: the back reference `objectList`; adding moves an object between lists.
-struct TK_ObjectLinks {
+struct ObjectLinks {
   static constexpr bool kTracked = true;
   static constexpr bool kMoves = true;
   static constexpr bool kStrict = false;
@@ -53,7 +53,7 @@ struct TK_ObjectLinks {
 
 // Items with links only; the list cannot tell which list holds them.
 template <class List>
-struct TK_UntrackedLinks {
+struct UntrackedLinks {
   static constexpr bool kTracked = false;
   static constexpr bool kMoves = false;
   static constexpr bool kStrict = true;
