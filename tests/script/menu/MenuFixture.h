@@ -25,6 +25,8 @@
 #include "script/main/DovraPreloader.h"
 #include "script/main/GameRoot.h"
 #include "script/main/StartOptions.h"
+#include "script/objects/characters/Hero.h"
+#include "script/objects/gear/Exit.h"
 #include "script/menu/ScreenManager.h"
 #include "script/menu/components/buttons/GameButton.h"
 #include "tavik/platform/math/TK_Math.h"
@@ -150,6 +152,39 @@ class MenuRun : public ::testing::Test {
     stage->pointerButton(false, p.x, p.y);
     return hit;
   }
+  // Plays the open level to its exit with the arrow keys, as a player would: rolls to the exit,
+  // brakes in its doorway, waits for its doors and jumps. True once the level is completed.
+  bool reachExit(int limit = 1200) {
+    constexpr int LEFT = 37, RIGHT = 39, UP = 38;
+    int held = 0;
+    auto hold = [&](int code) {
+      if (held == code) return;
+      if (held) keyUp(held);
+      if (code) keyDown(code);
+      held = code;
+    };
+    for (int i = 0; i < limit && !game()->levelCompleted(); ++i) {
+      script::Hero* hero = script::Hero::getInstance();
+      script::Exit* exit = game()->exit();
+      if (!hero || !exit) return false;
+      const double dx = exit->x() - hero->x(), v = hero->body->velocity().x;
+      if (dx > 15) {
+        hold(v > 260 && dx < 120 ? LEFT : RIGHT);
+      } else if (dx < -15) {
+        hold(v < -260 && dx > -120 ? RIGHT : LEFT);
+      } else if (v > 30) {
+        hold(LEFT);
+      } else if (v < -30) {
+        hold(RIGHT);
+      } else {
+        hold(exit->isOpened ? UP : 0);
+      }
+      frames(1);
+    }
+    hold(0);
+    return game()->levelCompleted();
+  }
+
   void keyDown(int code) { stage->dispatchKey(runtime::KeyboardEvent::KEY_DOWN, code); }
   void keyUp(int code) { stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, code); }
   void key(int code) {

@@ -24,7 +24,6 @@ namespace menus {
 namespace {
 
 constexpr int KEY_RIGHT = 39;
-constexpr int KEY_UP = 38;
 constexpr int KEY_ESCAPE = 27;
 
 // The hero above a spike in the floor: it dies at every landing.
@@ -46,16 +45,6 @@ class MenuFlow : public MenuRun {
   void clickToWindow(const tavik::TK_View* button, const std::string& next) {
     ASSERT_TRUE(click(button));
     ASSERT_GT(framesUntil([&] { return window() == next && windowShown(); }), 0) << "to " << next;
-  }
-  // Rolls the hero of level 1 into the exit and jumps inside it.
-  void reachExit() {
-    keyDown(KEY_RIGHT);
-    ASSERT_GT(framesUntil([&] { return script::Hero::getInstance()->x() > game()->exit()->x() - 10; }), 0);
-    keyUp(KEY_RIGHT);
-    frames(20);
-    keyDown(KEY_UP);
-    ASSERT_GT(framesUntil([&] { return game()->levelCompleted(); }, 60), 0);
-    keyUp(KEY_UP);
   }
   script::LevelButton* levelButton(std::uint32_t n) const { return sm()->levelsScreen->levelButton(n); }
   int stars(std::uint32_t n) const {
@@ -101,7 +90,7 @@ TEST_F(MenuFlow, ALevelIsPlayedPausedRestartedAndWonAndTheLevelsScreenShowsItsSt
   EXPECT_EQ(game()->timeElapsed, 0u);
 
   // Won: the complete window rates it and shows its stars.
-  reachExit();
+  ASSERT_TRUE(reachExit());
   ASSERT_GT(framesUntil([&] { return window() == "complete" && windowShown(); }, 600), 0);
   EXPECT_EQ(sm()->completeWindow->starsEarned, 3u);
   EXPECT_EQ(sm()->completeWindow->starsCounter, 3u);

@@ -158,13 +158,7 @@ TEST_F(MenuScreens, EveryScreenAndWindowIsDrawnWhole) {
   ASSERT_TRUE(click(sm()->gameMenuWindow->buttons[0]));
   ASSERT_GT(framesUntil([&] { return settled(); }), 0);
 
-  keyDown(39);
-  ASSERT_GT(framesUntil([&] { return script::Hero::getInstance()->x() > game()->exit()->x() - 10; }), 0);
-  keyUp(39);
-  frames(20);
-  keyDown(38);
-  ASSERT_GT(framesUntil([&] { return game()->levelCompleted(); }, 60), 0);
-  keyUp(38);
+  ASSERT_TRUE(reachExit());
   game()->baysCollected = true;  // as if the hero had landed on the chest on the way
   ASSERT_GT(framesUntil([&] { return window() == "complete" && windowShown(); }, 600), 0);
   shot("complete");
