@@ -42,3 +42,9 @@ TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFrameAndTheFirstScreenAfterTheArt
   EXPECT_TRUE(sky.b > sky.r + 0x60) << std::hex << first.rgb(30, 30);
   std::filesystem::remove(png);
 }
+
+// The GPU layer has none of the menus' textures: the menus are built and run all the same.
+TEST(StartupRun, OnTheGpuLayerTheMenusStartWithoutTheirTextures) {
+  std::string out;
+  EXPECT_EQ(fixtures::rollquest("--headless --gpu --frames 200", &out), 0) << out;
+}

@@ -1,5 +1,6 @@
 #include "script/menu/components/MenuArt.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +14,26 @@
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/textures/TK_Asset.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 
 namespace script {
 
 const runtime::ClassInfo& MenuArt::picture(std::string_view name, std::uint32_t frames) {
   auto& registry = runtime::ClassRegistry::instance();
   const runtime::ClassInfo* cls = registry.findQualified(name);
-  // The GPU path finds its textures by name and shows nothing for a missing one.
-  if (tavik::TK_View::gpuMode && cls) return *cls;
+  // The GPU path finds its textures by name: a missing picture shows nothing, but a clip needs at
+  // least one texture per frame, so a missing one gets empty ones.
+  if (tavik::TK_View::gpuMode && cls) {
+    if (frames > 1 && tavik::TK_GpuAssets::getTexturesByName("", std::string(name)).empty()) {
+      runtime::trace("Menus: no textures for the clip \"" + std::string(name) + "\"; empty ones stand in");
+      for (std::uint32_t i = 1; i <= frames; ++i) {
+        std::string frame = std::to_string(i);
+        tavik::TK_GpuAssets::createTexture(std::string(name) + std::string(4 - std::min<std::size_t>(4, frame.size()), '0') + frame,
+                                           std::make_shared<runtime::BitmapData>(1, 1, true, 0u));
+      }
+    }
+    return *cls;
+  }
   auto& store = tavik::TK_BmdAssets::content();
   auto it = store.find(std::string(name));
   if (cls && it != store.end() && it->second->frames && !it->second->frames->empty()) return *cls;
