@@ -173,25 +173,32 @@ struct Builder {
   }
 };
 
-// Every id in the document (a walk without recursion: deep files cannot exhaust the stack);
-// true when it holds text.
-bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
-  bool text = false;
-  pugi::xml_node n = root.first_child();
+// Calls f(element) for every element below `top`, `top` included, without recursion (deep files
+// cannot exhaust the stack).
+template <class F>
+void eachElement(pugi::xml_node top, F&& f) {
+  pugi::xml_node n = top;
   while (n) {
-    if (n.type() == pugi::node_element) {
-      if (const char* id = n.attribute("id").value(); *id) ++ids[id];
-      std::string tag = localName(n.name());
-      text = text || tag == "text" || tag == "tspan" || tag == "textPath";
-    }
+    if (n.type() == pugi::node_element) f(n);
     if (n.first_child()) {
       n = n.first_child();
       continue;
     }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
+    while (n && n != top && !n.next_sibling()) n = n.parent();
+    if (!n || n == top) break;
     n = n.next_sibling();
   }
+}
+
+// Every id in the document below `root`; true when it holds text.
+bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+  bool text = false;
+  eachElement(root, [&](pugi::xml_node n) {
+    if (n == root) return;
+    if (const char* id = n.attribute("id").value(); *id) ++ids[id];
+    std::string tag = localName(n.name());
+    text = text || tag == "text" || tag == "tspan" || tag == "textPath";
+  });
   return text;
 }
 
@@ -272,22 +279,6 @@ void referencesIn(const char* value, std::vector<std::string>& out) {
     while (!id.empty() && (id.back() == '\'' || id.back() == '"' || std::isspace(static_cast<unsigned char>(id.back()))))
       id.pop_back();
     out.push_back(id);
-  }
-}
-
-// Calls f(element) for every element below `top`, `top` included, without recursion.
-template <class F>
-void eachElement(pugi::xml_node top, F&& f) {
-  pugi::xml_node n = top;
-  while (n) {
-    if (n.type() == pugi::node_element) f(n);
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != top && !n.next_sibling()) n = n.parent();
-    if (!n || n == top) break;
-    n = n.next_sibling();
   }
 }
 

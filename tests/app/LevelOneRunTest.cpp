@@ -33,9 +33,8 @@ TEST(LevelOneRun, TheWalkthroughReachesTheExitWithEveryStarAndTheTreasureTwiceTo
 
 TEST(LevelOneRun, AScreenshotInMidPlayShowsTheHeroTheIslandsTheStarsAndTheExit) {
   std::string png = ::testing::TempDir() + "level_1_mid.png";
-  // Frame 167 of the run (the title screen shows and hides first, then 75 frames of play): two
-  // stars taken, the hero rolling under the right island.
-  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --walkthrough '" + kWalk + "' --frames 167 --screenshot '" +
+  // Frame 75 of the run: two stars taken, the hero rolling under the right island.
+  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --walkthrough '" + kWalk + "' --frames 75 --screenshot '" +
                                 png + "'"),
             1);  // stopped before the exit
   fixtures::Picture p(png);
