@@ -1,0 +1,39 @@
+// STAND-IN: see SpikeBall.h.
+#include "script/objects/characters/SpikeBall.h"
+
+namespace script {
+
+void SpikeBall::constructor() {
+  Monster::constructor();
+  isSleeping = useRespawn = false;
+  wakeUps = respawns = heroTouches = 0;
+  start_ = {};
+}
+
+bool SpikeBall::setProperty(std::string_view name, const tavik::PropertyValue& value) {
+  static const tavik::PropertyTable<SpikeBall> table{{"isSleeping", &SpikeBall::isSleeping},
+                                                     {"useRespawn", &SpikeBall::useRespawn}};
+  if (auto stored = table.set(*this, name, value)) return *stored;
+  return Monster::setProperty(name, value);
+}
+
+void SpikeBall::onObjectCreated() { start_ = {x(), y()}; }
+
+void SpikeBall::wakeUp() {
+  if (!isSleeping) return;
+  isSleeping = false;
+  ++wakeUps;
+}
+
+void SpikeBall::respawn() {
+  ++respawns;
+  setPosition(start_.x, start_.y);
+  for (const physics::BodyPtr& b : bodies) {
+    b->setPosition({start_.x, start_.y});
+    b->setVelocity({0, 0});
+  }
+}
+
+void SpikeBall::collideWithHero(Hero*) { ++heroTouches; }
+
+}  // namespace script

@@ -1,0 +1,229 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "physics/Space.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Log.h"
+#include "runtime/Stage.h"
+#include "script/constants/CallbackTypes.h"
+#include "script/constants/Friction.h"
+#include "script/gameplay/MapOptions.h"
+#include "script/gameplay/PhysicOptions.h"
+#include "script/objects/GameObjects.h"
+#include "script/objects/base/LevelObject.h"
+#include "script/objects/characters/Hero.h"
+#include "script/objects/characters/Monster.h"
+#include "script/objects/gear/base/PushedObject.h"
+#include "tavik/display/BitmapFixtures.h"
+#include "tavik/platform/camera/TK_Camera.h"
+#include "tavik/platform/constatns/TK_GlobalConstants.h"
+#include "tavik/platform/constatns/TK_LayerType.h"
+#include "tavik/platform/constatns/TK_TileShape.h"
+#include "tavik/platform/core/TK_Core.h"
+#include "tavik/platform/core/TK_Game.h"
+#include "tavik/platform/map/TK_Material.h"
+#include "tavik/platform/objects/TK_GameObject.h"
+#include "tavik/platform/utils/TK_Definitions.h"
+
+// A small test room for the level objects: the game's map and physics options, one ground
+// material (C, with physics, the game's ground friction), the game's object layers, the object
+// classes registered by short name, and the library pictures the objects show filed as solid
+// frames of their art's size and frame count (no rasterising). The game moves the hero from
+// three flags each tick; a few rules of the game stand in for the collision rules where a test
+// needs them.
+namespace objects_test {
+
+using namespace tavik;
+using script::Hero;
+
+// Frame count, rectangle (viewBox) of a symbol of assets/art.
+struct ArtShape {
+  int frames = 1;
+  double x = 0, y = 0, w = 10, h = 10;
+};
+
+inline ArtShape artShape(const std::string& name) {
+  std::ifstream in(std::string(RQ_SOURCE_DIR) + "/assets/art/" + name + ".svg");
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string text = s.str();
+  ArtShape shape;
+  std::smatch m;
+  if (std::regex_search(text, m, std::regex("viewBox=\"([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)\""))) {
+    shape.x = std::stod(m[1]);
+    shape.y = std::stod(m[2]);
+    shape.w = std::ceil(std::stod(m[3]));
+    shape.h = std::ceil(std::stod(m[4]));
+  }
+  int frames = 0;
+  const std::regex frame("<g id=\"f[0-9]+\"");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator(); ++it) ++frames;
+  shape.frames = std::max(frames, 1);
+  return shape;
+}
+
+inline void fileArt(const std::string& name) {
+  if (TK_BmdAssets::content().count(name)) return;
+  ArtShape a = artShape(name);
+  fixtures::addPicture(name, a.frames, a.w, a.h, a.x, a.y);
+}
+
+inline void fileObjectArt() {
+  for (const char* name :
+       {"HeroBody", "HeroFace", "HeroFaceHurt", "HeroFaceHappy", "HurtEffect", "GN_Explode", "PortalShine", "HeroSprite",
+        "StarItem", "StarSprite", "StarShine", "CatchStarShine", "CheckPointFlag", "CheckPointColumn", "CheckPointSprite",
+        "ExitDoorLeft", "ExitDoorRight", "ExitArc", "ExitPortalColor", "ExitPortalSpiral", "ExitPortalSparks",
+        "DoorCounterEffect", "ExitSprite", "ChestTopSprite", "ChestSprite", "BaysSprite", "TreasureEffect", "ChestLight",
+        "ChestPreview", "SawOuterSprite", "SawInnerSprite", "SawPreview", "IslandSprite", "HeartSprite"})
+    fileArt(name);
+  for (int style = 1; style <= 6; ++style)
+    for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));
+  for (int style = 2; style <= 4; ++style)
+    for (const char* g : {"Colon", "Slash"}) fileArt("Digit_" + std::to_string(style) + "_" + g);
+  if (!TK_BmdAssets::content().count("Ground_a")) fixtures::addPicture("Ground_a", 1, 70, 70);
+}
+
+// A box the hero can push: a 68 px square, dynamic, mass 6, frictions 0.1, 0.1 and 5.
+class TestBox : public script::PushedObject {
+ public:
+  void createPhysic(const physics::BodyPtr&) override {
+    physics::BodyPtr b = physics::Body::create(physics::BodyType::Dynamic);
+    b->addBox(68, 68, {}, physics::Material::create(0, 0.1, 0.1, 1, 5));
+    b->setMass(6);
+    b->setPosition({x(), y()});
+    script::tagBody(*b, {script::CallbackTypes::BOX, script::CallbackTypes::CAN_SWITCH});
+    addBody(b, this);
+    setBody(b);
+  }
+};
+
+class RoomCore : public TK_Core {
+ public:
+  void registerAssets() override {
+    createLayer("Background", TK_LayerType::BACKGROUND);
+    createLayer("Ground", TK_LayerType::MATERIAL, true, true);
+    createLayer("Dynamic_Back", TK_LayerType::OBJECTS, true);
+    createLayer("Dynamic_Front", TK_LayerType::OBJECTS, true);
+    createLayer("Effects", TK_LayerType::OBJECTS, true);
+    auto ground = std::make_unique<TK_Material>("Ground", "C", true);
+    for (std::uint32_t s = 1; s < TK_TileShape::TOTAL_SHAPES; ++s) ground->addTiles(s, {"Ground_a"});
+    ground->physicMaterial = script::Friction::GROUND();
+    registerMaterial(std::move(ground), "Ground");
+    registerClasses(script::GameObjects::classes());
+    runtime::ClassInfo box = TK_GameObject::classInfo<TestBox>("objects_test.TestBox", TK_PhysicObject::QUALIFIED_NAME);
+    registerClasses({box});
+  }
+};
+
+// The hero moved from three flags each tick, as the game's controller does.
+class RoomGame : public TK_Game {
+ public:
+  bool left = false, right = false, up = false;
+  std::function<void()> onInput;
+
+ protected:
+  void onTickInput() override {
+    if (onInput) onInput();
+    if (Hero* hero = Hero::getInstance()) {
+      hero->moveHero(left, right, up);
+      hero->checkUphillMode(nullptr);
+    }
+  }
+};
+
+// One object of a room document.
+struct Placed {
+  Placed(std::string className, double x, double y, std::string variables = "", std::string layer = "Dynamic_Front")
+      : className(std::move(className)), x(x), y(y), variables(std::move(variables)), layer(std::move(layer)) {}
+  std::string className;
+  double x = 0, y = 0;
+  std::string variables;  // <variable .../> elements
+  std::string layer;
+};
+
+// A room of 10 x 7 cells: walls in the first and last column, a floor in the bottom row
+// (its top at y 420), and `extraRows` replacing rows from the top.
+inline std::string roomDocument(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {}) {
+  std::vector<std::string> tiles(7, "Cba * * * * * * * * Cba");
+  tiles[6] = "Cba Cba Cba Cba Cba Cba Cba Cba Cba Cba";
+  for (std::size_t i = 0; i < rows.size() && i < tiles.size(); ++i)
+    if (!rows[i].empty()) tiles[i] = rows[i];
+  std::string doc = "<map cols=\"1\" rows=\"1\" commonBackground=\"None\"><settings levelTime=\"60\"/>"
+                    "<room col=\"0\" row=\"0\" background=\"None\" selected=\"1\"><tiles>";
+  for (const std::string& r : tiles) doc += "<row string=\"" + r + "\"/>";
+  doc += "</tiles><layers>";
+  for (const char* layer : {"Dynamic_Back", "Dynamic_Front"}) {
+    doc += std::string("<layer name=\"") + layer + "\" type=\"objects\">";
+    int id = 1;
+    for (const Placed& o : objects) {
+      ++id;
+      if (o.layer != layer) continue;
+      doc += "<object className=\"" + o.className + "\" type=\"physic_object\" id=\"" + std::to_string(id) +
+             "\"><position x=\"" + std::to_string(o.x) + "\" y=\"" + std::to_string(o.y) + "\"/>";
+      if (!o.variables.empty()) doc += "<variables>" + o.variables + "</variables>";
+      doc += "</object>";
+    }
+    doc += "</layer>";
+  }
+  doc += "</layers></room></map>";
+  return doc;
+}
+
+inline std::string variable(const std::string& name, const std::string& type, const std::string& value) {
+  return "<variable name=\"" + name + "\" type=\"" + type + "\" value=\"" + value + "\"/>";
+}
+
+class ObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stage = std::make_shared<runtime::Stage>();
+    TK_GlobalConstants::STAGE = stage.get();
+    fileObjectArt();
+    previousSink = runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+    gameOwner = TK_View::construct<RoomGame>();
+    game = gameOwner.get();
+    game->create(std::make_unique<RoomCore>(), std::make_unique<script::MapOptions>(),
+                 std::make_unique<script::PhysicOptions>());
+    stage->addChild(game->bmdContainer);
+  }
+  void TearDown() override {
+    game->clear();
+    gameOwner.reset();
+    runtime::setTraceSink(previousSink);
+    TK_GlobalConstants::STAGE = nullptr;
+  }
+
+  void open(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {}) {
+    game->openDocument(roomDocument(objects, rows), "room");
+    game->startGame();
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) game->tick();
+  }
+  // The first object of class T in the world, by id order.
+  template <class T>
+  T* find() const {
+    for (std::int32_t id = 1; id < 64; ++id)
+      if (auto* o = dynamic_cast<T*>(TK_GameObject::getObjectByID(static_cast<std::uint32_t>(id)))) return o;
+    return nullptr;
+  }
+  Hero* hero() const { return Hero::getInstance(); }
+  physics::Space& space() { return game->physicSpace(); }
+
+  std::shared_ptr<runtime::Stage> stage;
+  ViewPtr<RoomGame> gameOwner;
+  RoomGame* game = nullptr;
+  std::vector<std::string> traces;
+  std::function<void(std::string_view)> previousSink;
+};
+
+}  // namespace objects_test
