@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/Shape.h"
 #include "physics/Space.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Log.h"
@@ -129,6 +130,7 @@ class RoomGame : public TK_Game {
  public:
   bool left = false, right = false, up = false;
   std::function<void()> onInput;
+  std::function<void()> afterInput;
 
  protected:
   void onTickInput() override {
@@ -137,45 +139,47 @@ class RoomGame : public TK_Game {
       hero->moveHero(left, right, up);
       hero->checkUphillMode(nullptr);
     }
+    if (afterInput) afterInput();
   }
 };
 
-// One object of a room document.
+// One object of a room document; `room` counts rooms from the left.
 struct Placed {
-  Placed(std::string className, double x, double y, std::string variables = "", std::string layer = "Dynamic_Front")
-      : className(std::move(className)), x(x), y(y), variables(std::move(variables)), layer(std::move(layer)) {}
+  Placed(std::string className, double x, double y, std::string variables = "", int room = 0)
+      : className(std::move(className)), x(x), y(y), variables(std::move(variables)), room(room) {}
   std::string className;
-  double x = 0, y = 0;
+  double x = 0, y = 0;  // in its room
   std::string variables;  // <variable .../> elements
-  std::string layer;
+  int room = 0;
 };
 
-// A room of 10 x 7 cells: walls in the first and last column, a floor in the bottom row
-// (its top at y 420), and `extraRows` replacing rows from the top.
-inline std::string roomDocument(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {}) {
-  std::vector<std::string> tiles(7, "Cba * * * * * * * * Cba");
-  tiles[6] = "Cba Cba Cba Cba Cba Cba Cba Cba Cba Cba";
-  for (std::size_t i = 0; i < rows.size() && i < tiles.size(); ++i)
-    if (!rows[i].empty()) tiles[i] = rows[i];
-  std::string doc = "<map cols=\"1\" rows=\"1\" commonBackground=\"None\"><settings levelTime=\"60\"/>"
-                    "<room col=\"0\" row=\"0\" background=\"None\" selected=\"1\"><tiles>";
-  for (const std::string& r : tiles) doc += "<row string=\"" + r + "\"/>";
-  doc += "</tiles><layers>";
-  for (const char* layer : {"Dynamic_Back", "Dynamic_Front"}) {
-    doc += std::string("<layer name=\"") + layer + "\" type=\"objects\">";
-    int id = 1;
+// `rooms` rooms of 10 x 7 cells side by side, the first selected (the camera shows it): walls in
+// the first and last column, a floor in the bottom row (its top at y 420), and `rows` replacing
+// rows of the first room from the top (an empty text keeps the row). Objects in Dynamic_Front.
+inline std::string roomDocument(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {},
+                                int rooms = 1) {
+  std::string doc = "<map cols=\"" + std::to_string(rooms) +
+                    "\" rows=\"1\" commonBackground=\"None\"><settings levelTime=\"60\"/>";
+  int id = 1;
+  for (int room = 0; room < rooms; ++room) {
+    std::vector<std::string> tiles(7, "Cba * * * * * * * * Cba");
+    tiles[6] = "Cba Cba Cba Cba Cba Cba Cba Cba Cba Cba";
+    for (std::size_t i = 0; room == 0 && i < rows.size() && i < tiles.size(); ++i)
+      if (!rows[i].empty()) tiles[i] = rows[i];
+    doc += "<room col=\"" + std::to_string(room) + "\" row=\"0\" background=\"None\" selected=\"" +
+           (room == 0 ? "1" : "0") + "\"><tiles>";
+    for (const std::string& r : tiles) doc += "<row string=\"" + r + "\"/>";
+    doc += "</tiles><layers><layer name=\"Dynamic_Front\" type=\"objects\">";
     for (const Placed& o : objects) {
-      ++id;
-      if (o.layer != layer) continue;
-      doc += "<object className=\"" + o.className + "\" type=\"physic_object\" id=\"" + std::to_string(id) +
+      if (o.room != room) continue;
+      doc += "<object className=\"" + o.className + "\" type=\"physic_object\" id=\"" + std::to_string(++id) +
              "\"><position x=\"" + std::to_string(o.x) + "\" y=\"" + std::to_string(o.y) + "\"/>";
       if (!o.variables.empty()) doc += "<variables>" + o.variables + "</variables>";
       doc += "</object>";
     }
-    doc += "</layer>";
+    doc += "</layer></layers></room>";
   }
-  doc += "</layers></room></map>";
-  return doc;
+  return doc + "</map>";
 }
 
 inline std::string variable(const std::string& name, const std::string& type, const std::string& value) {
@@ -202,8 +206,8 @@ class ObjectsTest : public ::testing::Test {
     TK_GlobalConstants::STAGE = nullptr;
   }
 
-  void open(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {}) {
-    game->openDocument(roomDocument(objects, rows), "room");
+  void open(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {}, int rooms = 1) {
+    game->openDocument(roomDocument(objects, rows, rooms), "room");
     game->startGame();
   }
   void ticks(int n) {
