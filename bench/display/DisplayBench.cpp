@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ArtSymbol.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Shape.h"
@@ -154,5 +155,17 @@ void BM_GpuAtlasImages(benchmark::State& state) {
 BENCHMARK(BM_GpuAtlasImages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Reading an art symbol of N one-rectangle frames: the cost per frame stays flat as N grows.
+void BM_ReadFrames(benchmark::State& state) {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-10 -10 20 20'>";
+  for (int i = 1; i <= state.range(0); ++i)
+    svg += "<g id='f" + std::to_string(i) + "'><rect x='-5' y='-5' width='" + std::to_string(1 + i % 9) +
+           "' height='4' fill='#f00'/></g>";
+  svg += "</svg>";
+  for (auto _ : state) benchmark::DoNotOptimize(ArtSymbol::parse("Frames", svg, "bench"));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadFrames)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -40,14 +40,14 @@ BENCHMARK(SignalLifecycle);
 struct Obj {
   Obj* next = nullptr;
   Obj* prev = nullptr;
-  tavik::TK_ObjectListOf<Obj>* objectList = nullptr;
+  tavik::ObjectListOf<Obj>* objectList = nullptr;
   void destructor() {}
 };
 
 // Objects moving between two lists, as the objects camera sorts them each frame.
 void ObjectListChurn(benchmark::State& state) {
   std::vector<Obj> objects(256);
-  tavik::TK_ObjectListOf<Obj> a, b;
+  tavik::ObjectListOf<Obj> a, b;
   for (auto& o : objects) a.addItem(&o);
   bool toB = true;
   for (auto _ : state) {
@@ -57,7 +57,7 @@ void ObjectListChurn(benchmark::State& state) {
 }
 BENCHMARK(ObjectListChurn);
 
-struct View : tavik::TK_TweenTarget {
+struct View : tavik::TweenTarget {
   double x = 0, alpha = 1;
   bool hasTweenProperty(std::string_view n) const override { return n == "x" || n == "alpha"; }
   double getTweenProperty(std::string_view n) const override { return n == "x" ? x : alpha; }
@@ -68,7 +68,7 @@ struct View : tavik::TK_TweenTarget {
 void TweenerUpdate(benchmark::State& state) {
   std::vector<View> views(static_cast<std::size_t>(state.range(0)));
   tavik::TK_Tweener tweener;
-  tavik::TK_TimeOptions options;
+  tavik::TimeOptions options;
   options.time = 60;
   options.reverse = true;
   options.repeat = true;

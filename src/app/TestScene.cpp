@@ -26,11 +26,11 @@ namespace app {
 namespace {
 
 std::string readText(const std::filesystem::path& path, const std::string& what) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw runtime::Error(what + " " + path.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  try {
+    return runtime::Xml::readFile(path);
+  } catch (const runtime::Error& e) {
+    throw runtime::Error(what + " " + e.what());
+  }
 }
 
 // A file named by the scene: relative to its folder, never leaving it.
@@ -118,7 +118,7 @@ TestScene::TestScene(runtime::Stage& stage, const std::filesystem::path& path) {
       need(item.name);
       continue;
     }
-    for (const tavik::TK_BoneData& bone : tavik::TK_AnimationFactory::getAnimation(item.name)->bones) need(bone.name);
+    for (const tavik::BoneData& bone : tavik::TK_AnimationFactory::getAnimation(item.name)->bones) need(bone.name);
   }
   runtime::GpuStage* gpuStage = runtime::GpuStage::current();
   if (tavik::TK_View::gpuMode) {

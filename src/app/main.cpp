@@ -1,10 +1,14 @@
 // rollquest: the game's executable. Picks the window or the headless host from the command line and
 // starts the game movie (or a development test scene).
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "app/LevelFile.h"
+#include "app/OlvanaSendra.h"
 #include "app/TestScene.h"
+#include "app/WalkthroughFile.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
@@ -14,8 +18,36 @@
 #include "runtime/VectorClip.h"
 #include "runtime/extensions/AlertOverlay.h"
 #include "runtime/gpu/GpuStage.h"
+#include "script/branding/Dovra.h"
+#include "script/gameplay/GameManager.h"
+#include "script/main/StartOptions.h"
 #include "script/main/DovraPreloader.h"
 #include "tavik/platform/display/views/TK_View.h"
+
+namespace {
+
+// Frames a headless walkthrough run may take when --frames is not given: an hour of play.
+constexpr int kWalkthroughFrames = 60 * 60 * 60;
+
+bool framesGiven(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::strcmp(argv[i], "--frames") == 0) return true;
+  return false;
+}
+
+// The outcome of a headless walkthrough run, on stdout; the run's exit status.
+int reportWalkthroughRun(const script::StartOptions& start) {
+  const script::StartOptions::Result& r = start.result;
+  if (!r.completed) {
+    std::printf("rollquest: level %d not completed\n", start.level);
+    return 1;
+  }
+  std::printf("rollquest: level %d completed in %u:%02u (%u s), stars taken %u of %u, stars earned %d\n", r.level,
+              r.timeElapsed / 60, r.timeElapsed % 60, r.timeElapsed, r.starsCollected, r.starsTotal, r.stars);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -24,7 +56,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rollquest: %s\n%s", error.c_str(), runtime::HostOptions::usage());
     return 2;
   }
+  // What the level flow is asked for beyond the plain start. Documents named on the command
+  // line are checked before anything starts: a refusal is status 2.
+  script::StartOptions start;
+  start.level = options->level;
+  try {
+    if (!options->walkthrough.empty()) start.walkthrough = app::WalkthroughFile::read(options->walkthrough);
+    if (!options->scene.empty()) app::TestScene::read(options->scene);
+  } catch (const runtime::Error& e) {
+    std::fprintf(stderr, "rollquest: %s\n", e.what());
+    return 2;
+  }
+  app::LevelFile levelFile;
+  if (!options->levelFile.empty()) {
+    if (!app::readLevelFile(options->levelFile, options->level > 0 ? options->level : 1, levelFile, error)) {
+      std::fprintf(stderr, "rollquest: %s\n", error.c_str());
+      return 2;
+    }
+    start.levelDocuments[levelFile.slot] = levelFile.text;
+  }
+  const bool walkthroughRun = options->headless && options->level > 0 && !start.walkthrough.empty();
+  start.quitWhenDecided = walkthroughRun;
+  if (walkthroughRun && !framesGiven(argc, argv)) options->frames = kWalkthroughFrames;
+  script::GameManager::startOptions = &start;
   runtime::VectorClip::installClassResolver();
+  // The game reaches the operations SDK only through its sponsor facade.
+  static app::OlvanaSendra sdk;
+  script::Dovra::connect(&sdk);
   auto stage = std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
   // The GPU display layer, when asked for, is chosen before the first view is made and drawn
@@ -62,9 +120,10 @@ int main(int argc, char** argv) {
   }
   scene.reset();
   runtime::GpuStage::stop();
+  script::GameManager::startOptions = nullptr;
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return walkthroughRun ? reportWalkthroughRun(start) : 0;
 }

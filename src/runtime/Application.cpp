@@ -9,13 +9,21 @@
 #include <cstring>
 
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 
 namespace runtime {
 
 Application& Application::instance() {
-  static Application app;
-  return app;
+  static auto* app = new Application();
+  return *app;
 }
+
+const bool Application::resetRegistered_ = ProcessState::addReset(ProcessState::Layer::Runtime, [] {
+  Application& app = instance();
+  app.active_ = true;
+  app.quit_ = false;
+  app.opener_ = nullptr;
+});
 
 void Application::setActive(bool active) {
   if (active == active_) return;

@@ -22,7 +22,6 @@ class Application : public EventDispatcher {
   // Asks the host to end the frame loop after the current frame (dispatches Event::EXITING).
   void quit();
   bool quitRequested() const { return quit_; }
-  void clearQuitForTests() { quit_ = false; }
 
   // Identity settings (defaults are the shipped values).
   std::string applicationId = "com.rollquest.game";
@@ -49,6 +48,7 @@ class Application : public EventDispatcher {
   void setUrlOpenerForTests(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
  private:
+  static const bool resetRegistered_;
   bool active_ = true;
   bool quit_ = false;
   ScriptBridge bridge_;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -190,11 +191,6 @@ bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
   return text;
 }
 
-std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
-  static std::map<std::string, std::shared_ptr<const ArtSymbol>> c;
-  return c;
-}
-
 // The file's text; false when it cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -216,47 +212,77 @@ RsvgHandle* newHandle(const std::string& document, std::string& error) {
   return handle;
 }
 
-bool renderLayer(RsvgHandle* handle, cairo_t* cr, const std::string& ref, const double viewport[4],
-                 std::string& error) {
-  RsvgRectangle vp{viewport[0], viewport[1], viewport[2], viewport[3]};
-  GError* err = nullptr;
-  if (rsvg_handle_render_layer(handle, cr, ref.c_str(), &vp, &err)) return true;
-  error = err ? err->message : "unknown error";
-  if (err) g_error_free(err);
-  return false;
+std::map<std::string, std::shared_ptr<const ArtSymbol>>& cache() {
+  static auto* c = new std::map<std::string, std::shared_ptr<const ArtSymbol>>();
+  return *c;
 }
 
 // One transparent pixel to probe the coverage of a part.
 struct Probe {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  ~Probe() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
+  CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
+  CairoContext context{cairo_create(surface.get())};
 };
 
+// The ids an attribute value refers to: "#id" (href) and "url(#id)" (paints, clips, masks, filters).
+void referencesIn(const char* value, std::vector<std::string>& out) {
+  std::string v = value;
+  if (v.size() > 1 && v[0] == '#') out.push_back(v.substr(1));
+  for (std::size_t at = v.find("url(#"); at != std::string::npos; at = v.find("url(#", at + 5)) {
+    std::size_t end = v.find(')', at);
+    if (end == std::string::npos) break;
+    std::string id = v.substr(at + 5, end - at - 5);
+    while (!id.empty() && (id.back() == '\'' || id.back() == '"' || std::isspace(static_cast<unsigned char>(id.back()))))
+      id.pop_back();
+    out.push_back(id);
+  }
+}
+
+// Calls f(element) for every element below `top`, `top` included, without recursion.
+template <class F>
+void eachElement(pugi::xml_node top, F&& f) {
+  pugi::xml_node n = top;
+  while (n) {
+    if (n.type() == pugi::node_element) f(n);
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != top && !n.next_sibling()) n = n.parent();
+    if (!n || n == top) break;
+    n = n.next_sibling();
+  }
+}
+
+// True when a frame refers to an element inside another frame, or the shared content to one
+// inside any frame: the frames then cannot stand as documents of their own.
+bool framesReferToEachOther(pugi::xml_node root, const std::vector<pugi::xml_node>& frames) {
+  std::map<std::string, int> owner;  // id -> frame index
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    eachElement(frames[i], [&](pugi::xml_node e) {
+      if (const char* id = e.attribute("id").value(); *id) owner[id] = static_cast<int>(i);
+    });
+  std::vector<std::string> refs;
+  auto crosses = [&](pugi::xml_node top, int frame) {
+    bool found = false;
+    eachElement(top, [&](pugi::xml_node e) {
+      for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+        refs.clear();
+        referencesIn(a.value(), refs);
+        for (const auto& id : refs)
+          if (auto it = owner.find(id); it != owner.end() && it->second != frame) found = true;
+      }
+    });
+    return found;
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (crosses(frames[i], static_cast<int>(i))) return true;
+  std::set<pugi::xml_node> isFrame(frames.begin(), frames.end());
+  for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling())
+    if (!isFrame.count(e) && crosses(e, -1)) return true;
+  return false;
+}
+
 }  // namespace
-
-ArtSymbol::~ArtSymbol() {
-  if (handle_) g_object_unref(handle_);
-  if (spare_) g_object_unref(spare_);
-}
-
-RsvgHandle* ArtSymbol::mainHandle() const {
-  if (claimed_) return handle_;
-  std::lock_guard<std::mutex> lock(handleMutex_);
-  if (!lent_) {
-    claimed_ = true;
-    return handle_;
-  }
-  // A worker has the symbol's handle for a moment: draw with one of the main thread's own.
-  if (!spare_) {
-    std::string error;
-    spare_ = newHandle(document_, error);
-  }
-  return spare_ ? spare_ : handle_;
-}
 
 bool ArtSymbol::exists(const std::string& name) {
   if (!validName(name)) return false;
@@ -338,29 +364,70 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
     if (id.size() > 1 && id[0] == 'f' && id.find_first_not_of("0123456789", 1) == std::string::npos)
       frameNodes.emplace(std::stoi(id.substr(1, 6)), e);
   }
+  std::vector<pugi::xml_node> frameGroups;
   if (frameNodes.count(1)) {
     for (int n = 1; frameNodes.count(n); ++n) {
       pugi::xml_node g = frameNodes[n];
       takeDisplayNone(g);  // the clip decides which frame shows
       Matrix gm = b.takeTransform(g);
       s->frames_.push_back(b.frame(g, gm));
+      frameGroups.push_back(g);
     }
   } else {
     s->frames_.push_back(b.frame(root, Matrix{}));
   }
 
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  s->document_ = out.str();
-  std::string msg;
-  s->handle_ = newHandle(s->document_, msg);
-  if (!s->handle_) b.fail("librsvg cannot read it (" + msg + ")");
+  auto addDocument = [&](const std::string& text) {
+    GError* err = nullptr;
+    SvgHandle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
+    if (!handle) {
+      std::string msg = err ? err->message : "unknown error";
+      if (err) g_error_free(err);
+      b.fail("librsvg cannot read it (" + msg + ")");
+    }
+    s->documents_.push_back(std::move(handle));
+    s->texts_.push_back(text);
+  };
+  if (frameGroups.size() > 1 && !framesReferToEachOther(root, frameGroups)) {
+    // One document per frame: the root's own attributes and the shared top-level elements
+    // around that frame group alone. Other frame groups never reach a frame's document.
+    std::set<std::string> frameIds;
+    for (pugi::xml_node g : frameGroups) frameIds.insert(g.attribute("id").value());
+    pugi::xml_document shell;
+    pugi::xml_node shellRoot = shell.append_copy(root);
+    for (pugi::xml_node e = shellRoot.first_child(); e;) {
+      pugi::xml_node next = e.next_sibling();
+      if (e.type() == pugi::node_element && frameIds.count(e.attribute("id").value())) shellRoot.remove_child(e);
+      e = next;
+    }
+    shellRoot.append_child("rq-frame-slot");
+    std::ostringstream shellText;
+    shell.save(shellText, "", pugi::format_raw);
+    std::string text = shellText.str();
+    std::size_t slot = text.find("<rq-frame-slot");
+    std::size_t slotEnd = text.find('>', slot) + 1;
+    std::string before = text.substr(0, slot), after = text.substr(slotEnd);
+    for (std::size_t i = 0; i < frameGroups.size(); ++i) {
+      std::ostringstream frameText;
+      frameGroups[i].print(frameText, "", pugi::format_raw);
+      addDocument(before + frameText.str() + after);
+      for (auto& p : s->frames_[i].parts) p.document = i;
+    }
+  } else {
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    addDocument(out.str());
+  }
+  s->claimed_.assign(s->documents_.size(), 0);
+  s->lent_.assign(s->documents_.size(), 0);
+  s->spares_.resize(s->documents_.size());
   RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
   GError* err = nullptr;
   for (auto& f : s->frames_) {
     for (auto& p : f.parts) {
       RsvgRectangle ink{}, logical{};
-      if (!rsvg_handle_get_geometry_for_layer(s->handle_, p.ref.c_str(), &vp, &ink, &logical, &err)) {
+      if (!rsvg_handle_get_geometry_for_layer(s->documents_[p.document].get(), p.ref.c_str(), &vp, &ink, &logical,
+                                              &err)) {
         std::string msg = err ? err->message : "unknown error";
         if (err) g_error_free(err);
         err = nullptr;
@@ -382,50 +449,79 @@ Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
   return r;
 }
 
+RsvgHandle* ArtSymbol::mainHandle(std::size_t document) const {
+  if (claimed_[document]) return documents_[document].get();
+  std::lock_guard<std::mutex> lock(lendMutex_);
+  if (!lent_[document]) {
+    claimed_[document] = 1;
+    return documents_[document].get();
+  }
+  // A worker has the document's handle for a moment: draw with one of the main thread's own.
+  if (!spares_[document]) {
+    std::string error;
+    spares_[document].reset(newHandle(texts_[document], error));
+  }
+  return spares_[document] ? spares_[document].get() : documents_[document].get();
+}
+
 void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
-  std::string error;
-  if (!renderLayer(mainHandle(), cr, part.ref, viewport_, error) && !renderErrorReported_) {
-    renderErrorReported_ = true;
-    trace("art symbol " + name_ + ": cannot draw " + part.ref + ": " + error);
+  RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
+  GError* err = nullptr;
+  if (!rsvg_handle_render_layer(mainHandle(part.document), cr, part.ref.c_str(), &vp, &err)) {
+    if (!renderErrorReported_) {
+      renderErrorReported_ = true;
+      trace("art symbol " + name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : ""));
+    }
+    if (err) g_error_free(err);
   }
 }
 
-ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::move(symbol)) {
-  {
-    // Reading the document again costs more than drawing it: borrow the symbol's own handle
-    // while the main thread has never used it and no other painter holds it.
-    std::lock_guard<std::mutex> lock(symbol_->handleMutex_);
-    if (!symbol_->claimed_ && !symbol_->lent_ && symbol_->handle_) {
-      symbol_->lent_ = true;
-      borrowed_ = true;
-      handle_ = symbol_->handle_;
-      return;
-    }
-  }
-  std::string error;
-  handle_ = newHandle(symbol_->document_, error);
-  if (!handle_) throw Error("art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")");
-}
+ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol)
+    : symbol_(std::move(symbol)),
+      handles_(symbol_->documents_.size(), nullptr),
+      own_(symbol_->documents_.size()),
+      borrowed_(symbol_->documents_.size(), false) {}
 
 ArtSymbol::Painter::~Painter() {
-  if (borrowed_) {
-    std::lock_guard<std::mutex> lock(symbol_->handleMutex_);
-    symbol_->lent_ = false;
-  } else if (handle_) {
-    g_object_unref(handle_);
-  }
+  std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
+  for (std::size_t d = 0; d < borrowed_.size(); ++d)
+    if (borrowed_[d]) symbol_->lent_[d] = 0;
 }
 
-bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) const {
-  if (renderLayer(handle_, cr, part.ref, symbol_->viewport_, error)) return true;
-  error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + ": " + error;
+bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) {
+  std::size_t d = part.document;
+  if (!handles_[d]) {
+    {
+      // Reading a document again costs more than drawing it: borrow the document's own handle
+      // while the main thread has never drawn with it and no other painter holds it.
+      std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
+      if (!symbol_->claimed_[d] && !symbol_->lent_[d]) {
+        symbol_->lent_[d] = 1;
+        borrowed_[d] = true;
+        handles_[d] = symbol_->documents_[d].get();
+      }
+    }
+    if (!handles_[d]) {
+      own_[d].reset(newHandle(symbol_->texts_[d], error));
+      if (!own_[d]) {
+        error = "art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")";
+        return false;
+      }
+      handles_[d] = own_[d].get();
+    }
+  }
+  RsvgRectangle vp{symbol_->viewport_[0], symbol_->viewport_[1], symbol_->viewport_[2], symbol_->viewport_[3]};
+  GError* err = nullptr;
+  if (rsvg_handle_render_layer(handles_[d], cr, part.ref.c_str(), &vp, &err)) return true;
+  error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : "");
+  if (err) g_error_free(err);
   return false;
 }
 
 bool ArtSymbol::partHit(const Part& part, double x, double y) const {
   if (!part.hasInk || !part.ink.contains(x, y)) return false;
-  static Probe probe;
-  cairo_t* cr = probe.cr;
+  static auto* probe = new Probe();  // kept for the run
+  cairo_t* cr = probe->context.get();
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr);
@@ -435,8 +531,8 @@ bool ArtSymbol::partHit(const Part& part, double x, double y) const {
   cairo_translate(cr, 0.5 - x, 0.5 - y);
   drawPart(cr, part);
   cairo_restore(cr);
-  cairo_surface_flush(probe.surface);
-  return cairo_image_surface_get_data(probe.surface)[0] > 0;
+  cairo_surface_flush(probe->surface.get());
+  return cairo_image_surface_get_data(probe->surface.get())[0] > 0;
 }
 
 }  // namespace runtime

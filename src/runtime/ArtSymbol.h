@@ -1,16 +1,13 @@
 #pragma once
-#include <cairo.h>
-
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/Matrix.h"
 #include "runtime/Rectangle.h"
-
-typedef struct _RsvgHandle RsvgHandle;
 
 namespace runtime {
 
@@ -19,6 +16,9 @@ namespace runtime {
 // id="f1", "f2", ... (without them the whole document is one frame); a frame's parts are its
 // top-level elements. A part's own `transform` becomes the part's display transform, so the
 // part scales and turns about its own origin; a part with display="none" starts hidden.
+// Each frame is measured and drawn from a document of its own (the frame and the file's
+// top-level elements that are not frames), so reading and drawing cost grows with the frame,
+// not with the file; a file whose frames refer into one another keeps one document.
 class ArtSymbol {
  public:
   struct Part {
@@ -28,6 +28,7 @@ class ArtSymbol {
     bool hidden = false;
     bool hasInk = false;
     Rectangle ink, logical;  // in part space: with strokes, without
+    std::size_t document = 0;  // which parsed document holds the element
   };
   struct Frame {
     std::vector<Part> parts;
@@ -55,28 +56,27 @@ class ArtSymbol {
   // benchmarks and tests of start-up.
   static void clearCache();
 
-  // A librsvg handle of its own over a symbol's document, for drawing its parts on another
-  // thread than the main one: the symbol's own handle while the main thread has not drawn with
-  // it (lent for the painter's life; the main thread draws with a spare one meanwhile), else a
-  // new one read from the document. Used by one thread at a time; keeps the symbol alive.
+  // librsvg handles of its own over a symbol's documents, for drawing its parts on another thread
+  // than the main one: a document's own handle while the main thread has not drawn with it (lent
+  // for the painter's life; the main thread draws with a spare one meanwhile), else a new one read
+  // from the document's text. Used by one thread at a time; keeps the symbol alive.
   class Painter {
    public:
-    // Raises runtime::Error naming the symbol when the document cannot be read again.
     explicit Painter(std::shared_ptr<const ArtSymbol> symbol);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     const ArtSymbol& symbol() const { return *symbol_; }
     // Draws one part of the symbol as drawPart() does; false (with `error` set) when librsvg fails.
-    bool draw(cairo_t* cr, const Part& part, std::string& error) const;
+    bool draw(cairo_t* cr, const Part& part, std::string& error);
 
    private:
     std::shared_ptr<const ArtSymbol> symbol_;
-    RsvgHandle* handle_ = nullptr;
-    bool borrowed_ = false;
+    std::vector<RsvgHandle*> handles_;  // by document, made on first use
+    std::vector<SvgHandle> own_;        // the ones read again
+    std::vector<bool> borrowed_;
   };
 
-  ~ArtSymbol();
   ArtSymbol(const ArtSymbol&) = delete;
   ArtSymbol& operator=(const ArtSymbol&) = delete;
 
@@ -96,20 +96,21 @@ class ArtSymbol {
   ArtSymbol() = default;
   static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
                                                 const std::string& label, bool withText);
-  // The handle the main thread draws with (claiming the symbol's own unless it is lent).
-  RsvgHandle* mainHandle() const;
+  // The handle the main thread draws a document with (claiming the document's own unless lent).
+  RsvgHandle* mainHandle(std::size_t document) const;
 
   std::string name_;
   std::string label_;
-  RsvgHandle* handle_ = nullptr;
-  mutable std::mutex handleMutex_;       // guards claimed_ and lent_ against painters
-  mutable bool claimed_ = false;         // the main thread draws with handle_: it is never lent
-  mutable bool lent_ = false;            // a painter holds handle_
-  mutable RsvgHandle* spare_ = nullptr;  // the main thread's while handle_ was lent
-  std::string document_;  // the SVG text the handle was made from (frames and parts named)
+  std::vector<SvgHandle> documents_;
+  std::vector<std::string> texts_;  // each document's SVG text, to read it again
+  // Lending of the documents' handles to painters, by document; guarded by lendMutex_.
+  mutable std::mutex lendMutex_;
+  mutable std::vector<char> claimed_;      // the main thread draws with the document's handle
+  mutable std::vector<char> lent_;         // a painter holds it
+  mutable std::vector<SvgHandle> spares_;  // the main thread's while it was lent
+  bool hasText_ = false;
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
-  bool hasText_ = false;
   mutable bool renderErrorReported_ = false;
 };
 

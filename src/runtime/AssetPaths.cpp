@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 
+#include "runtime/ProcessState.h"
+
 namespace runtime {
 namespace {
 std::filesystem::path& overrideRoot() {
-  static std::filesystem::path p;
-  return p;
+  static auto* p = new std::filesystem::path();
+  return *p;
 }
 
 std::filesystem::path findRoot() {
@@ -38,5 +40,10 @@ std::filesystem::path AssetPaths::resolve(const std::string& relative) {
 }
 
 void AssetPaths::setRootForTests(const std::filesystem::path& r) { overrideRoot() = r; }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    ProcessState::addReset(ProcessState::Layer::Runtime, [] { overrideRoot().clear(); });
+}  // namespace
 
 }  // namespace runtime

@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/ProcessState.h"
+
 namespace runtime {
 namespace {
 std::optional<std::size_t> failAfter;
+void (*beforeRename)() = nullptr;
 
 bool fail(std::string* error, const std::string& what, int err) {
   if (error) *error = what + ": " + std::strerror(err);
@@ -18,6 +21,15 @@ bool fail(std::string* error, const std::string& what, int err) {
 }  // namespace
 
 void AtomicFile::failAfterBytesForTests(std::optional<std::size_t> bytes) { failAfter = bytes; }
+
+void AtomicFile::beforeRenameForTests(void (*hook)()) { beforeRename = hook; }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, [] {
+  failAfter.reset();
+  beforeRename = nullptr;
+});
+}  // namespace
 
 std::filesystem::path AtomicFile::tempPathOf(const std::filesystem::path& file) {
   std::filesystem::path tmp = file;
@@ -73,6 +85,7 @@ bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes
   if (err == 0 && done < bytes.size()) err = ENOSPC;  // the simulated failure
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && beforeRename) beforeRename();
   if (err == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmp.c_str());

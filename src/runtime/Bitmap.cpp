@@ -1,5 +1,7 @@
 #include "runtime/Bitmap.h"
 
+#include <cairo.h>
+
 #include <cmath>
 
 #include "runtime/Renderer.h"

@@ -1,5 +1,7 @@
 #include "runtime/BitmapData.h"
 
+#include <cairo.h>
+
 #include <cstring>
 
 #include "runtime/DisplayObject.h"
@@ -14,14 +16,13 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
     throw ArgumentError("bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
                         " is outside 1.." + std::to_string(kMaxSide));
-  surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
+  surface_.reset(cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height));
+  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+    surface_.reset();
     throw Error("cannot allocate a bitmap of " + std::to_string(width) + " x " + std::to_string(height));
   }
   if (!transparent) fillColor |= 0xFF000000u;
-  if (fillColor != 0) PixelOps::fill(surface_, rect(), fillColor);
+  if (fillColor != 0) PixelOps::fill(surface_.get(), rect(), fillColor);
 }
 
 BitmapData::~BitmapData() { dispose(); }
@@ -32,20 +33,20 @@ void BitmapData::check() const {
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
   check();
-  return PixelOps::readPixel(surface_, x, y);
+  return PixelOps::readPixel(surface_.get(), x, y);
 }
 
 void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
   check();
-  PixelOps::fill(surface_, r, transparent_ ? argb : (argb | 0xFF000000u));
+  PixelOps::fill(surface_.get(), r, transparent_ ? argb : (argb | 0xFF000000u));
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       bool smoothing, const std::string& quality) {
   check();
-  cairo_t* cr = cairo_create(surface_);
+  CairoContext cr(cairo_create(surface_.get()));
   RenderContext ctx;
-  ctx.cr = cr;
+  ctx.cr = cr.get();
   ctx.clip = rect();
   ctx.forceSmoothing = smoothing;
   ctx.lowQuality = quality == "low";
@@ -53,44 +54,38 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
   // Objects elsewhere in the source's tree (masks) are placed relative to the source.
   ctx.rootToDevice = source.concatenatedMatrix().inverted().then(m);
   Renderer::renderContent(source, m, colorTransform, ctx);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface_);
+  cr.reset();
+  cairo_surface_flush(surface_.get());
 }
 
 void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
                              const ColorMatrixFilter& filter) {
   check();
   source.check();
-  PixelOps::applyColorMatrix(source.surface_, sourceRect, surface_, destPoint, filter);
+  PixelOps::applyColorMatrix(source.surface_.get(), sourceRect, surface_.get(), destPoint, filter);
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
   check();
   auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-  cairo_surface_flush(surface_);
-  cairo_surface_flush(copy->surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
-  std::memcpy(cairo_image_surface_get_data(copy->surface_), cairo_image_surface_get_data(surface_),
+  cairo_surface_flush(surface_.get());
+  cairo_surface_flush(copy->surface());
+  int stride = cairo_image_surface_get_stride(surface_.get());
+  std::memcpy(cairo_image_surface_get_data(copy->surface()), cairo_image_surface_get_data(surface_.get()),
               static_cast<std::size_t>(stride) * height_);
-  cairo_surface_mark_dirty(copy->surface_);
+  cairo_surface_mark_dirty(copy->surface());
   return copy;
 }
 
 void BitmapData::dispose() {
-  if (pattern_) {
-    cairo_pattern_destroy(pattern_);
-    pattern_ = nullptr;
-  }
-  if (surface_) {
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-  }
+  pattern_.reset();
+  surface_.reset();
 }
 
 cairo_pattern_t* BitmapData::pattern() const {
   if (!surface_) return nullptr;
-  if (!pattern_) pattern_ = cairo_pattern_create_for_surface(surface_);
-  return pattern_;
+  if (!pattern_) pattern_.reset(cairo_pattern_create_for_surface(surface_.get()));
+  return pattern_.get();
 }
 
 }  // namespace runtime

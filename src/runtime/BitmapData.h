@@ -1,10 +1,9 @@
 #pragma once
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "runtime/CHandles.h"
 #include "runtime/ColorMatrixFilter.h"
 #include "runtime/ColorTransform.h"
 #include "runtime/Matrix.h"
@@ -47,19 +46,19 @@ class BitmapData {
                    const ColorMatrixFilter& filter);
   std::shared_ptr<BitmapData> clone() const;
   void dispose();
-  bool disposed() const { return surface_ == nullptr; }
+  bool disposed() const { return !surface_; }
 
   // Runtime-internal: the pixels (null once disposed) and a source pattern over them that
   // drawing code may re-configure (filter, extend, matrix) before each use.
-  cairo_surface_t* surface() const { return surface_; }
+  cairo_surface_t* surface() const { return surface_.get(); }
   cairo_pattern_t* pattern() const;
 
  private:
   void check() const;
   int width_, height_;
   bool transparent_;
-  cairo_surface_t* surface_ = nullptr;
-  mutable cairo_pattern_t* pattern_ = nullptr;
+  CairoSurface surface_;
+  mutable CairoPattern pattern_;
 };
 
 }  // namespace runtime

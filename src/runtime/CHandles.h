@@ -1,17 +1,18 @@
 #pragma once
 #include <memory>
 
-// Owning handles of the C libraries' objects. The C headers stay out: each handle names only the
-// library's struct tag, and one deleter (defined in CHandles.cpp) frees each kind.
-struct _cairo;
-struct _cairo_surface;
-struct _cairo_pattern;
-struct _RsvgHandle;
+// Owning handles of the C libraries' objects. The C headers stay out: the library types are
+// declared here as the libraries declare them, and one deleter (defined in CHandles.cpp) frees
+// each kind. Public headers include this instead of a C library header.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
+typedef struct _RsvgHandle RsvgHandle;
+typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct _TTF_Font;
 struct Mix_Chunk;
 
 namespace runtime {

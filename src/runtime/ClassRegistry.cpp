@@ -5,8 +5,8 @@
 namespace runtime {
 
 ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry r;
-  return r;
+  static auto* r = new ClassRegistry();
+  return *r;
 }
 
 std::string ClassRegistry::shortNameOf(std::string_view q) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 
 namespace runtime {
 namespace {
@@ -10,6 +11,12 @@ using steady = std::chrono::steady_clock;
 bool virtualMode = true;
 double virtualMs = 0;
 steady::time_point start = steady::now();
+
+// A new process's clock: virtual, at 0.
+[[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, [] {
+  virtualMode = true;
+  virtualMs = 0;
+});
 }  // namespace
 
 double Clock::millis() {

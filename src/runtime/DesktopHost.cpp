@@ -1,5 +1,8 @@
 #include "runtime/DesktopHost.h"
 
+#include <SDL.h>
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "runtime/Application.h"
@@ -14,10 +17,10 @@ namespace runtime {
 DesktopHost::DesktopHost(Stage& stage) : stage_(stage) {}
 
 DesktopHost::~DesktopHost() {
-  if (renderer_ && stage_.overlay()) stage_.overlay()->rendererClosing(renderer_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (renderer_ && stage_.overlay()) stage_.overlay()->rendererClosing(renderer_.get());
+  texture_.reset();  // before the video subsystem goes
+  renderer_.reset();
+  window_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -28,13 +31,13 @@ bool DesktopHost::open(std::string& error) {
   }
   videoStarted_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  window_ = SDL_CreateWindow("Roll Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stage_.stageWidth(),
-                             stage_.stageHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 stage_.stageWidth(), stage_.stageHeight());
+  window_.reset(SDL_CreateWindow("Roll Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stage_.stageWidth(),
+                                 stage_.stageHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_ && window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (renderer_.get())
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     stage_.stageWidth(), stage_.stageHeight()));
   if (!texture_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -50,15 +53,15 @@ DesktopHost::Box DesktopHost::fit(int w, int h, int stageW, int stageH) {
 
 Point DesktopHost::toStage(double wx, double wy) const {
   int w = stage_.stageWidth(), h = stage_.stageHeight();
-  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  if (window_) SDL_GetWindowSize(window_.get(), &w, &h);
   Box b = fit(w, h, stage_.stageWidth(), stage_.stageHeight());
   return {(wx - b.x) / b.scale, (wy - b.y) / b.scale};
 }
 
 void DesktopHost::toggleFullscreen() {
   if (!window_) return;
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void DesktopHost::handleEvent(const SDL_Event& e) {
@@ -115,7 +118,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       if (!stage_.touchPointInput()) break;
       int w = stage_.stageWidth(), h = stage_.stageHeight();
-      if (window_) SDL_GetWindowSize(window_, &w, &h);
+      if (window_) SDL_GetWindowSize(window_.get(), &w, &h);
       Point p = toStage(e.tfinger.x * w, e.tfinger.y * h);
       std::int64_t finger = (static_cast<std::int64_t>(e.tfinger.touchId) << 24) ^ e.tfinger.fingerId;
       if (e.type == SDL_FINGERDOWN) stage_.touchBegin(finger, p.x, p.y);
@@ -130,19 +133,20 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
 
 void DesktopHost::present() {
   cairo_surface_t* frame = stage_.render();
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+  SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   Box b = fit(w, h, stage_.stageWidth(), stage_.stageHeight());
   SDL_Rect dst{static_cast<int>(b.x + 0.5), static_cast<int>(b.y + 0.5),
                static_cast<int>(stage_.stageWidth() * b.scale + 0.5),
                static_cast<int>(stage_.stageHeight() * b.scale + 0.5)};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
   // The GPU layer draws through the window's renderer, over the display list's frame.
-  if (StageOverlay* overlay = stage_.overlay()) overlay->drawToRenderer(renderer_, {b.scale, 0, 0, b.scale, b.x, b.y});
-  SDL_RenderPresent(renderer_);
+  if (StageOverlay* overlay = stage_.overlay())
+    overlay->drawToRenderer(renderer_.get(), {b.scale, 0, 0, b.scale, b.x, b.y});
+  SDL_RenderPresent(renderer_.get());
 }
 
 bool DesktopHost::run(int maxFrames, const std::string& screenshotPath, std::string& error) {

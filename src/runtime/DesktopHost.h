@@ -1,9 +1,11 @@
 #pragma once
-#include <SDL.h>
-
 #include <string>
 
+#include "runtime/CHandles.h"
+
 #include "runtime/Point.h"
+
+union SDL_Event;
 
 namespace runtime {
 
@@ -43,9 +45,9 @@ class DesktopHost {
   void toggleFullscreen();
 
   Stage& stage_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SdlWindow window_;
+  SdlRenderer renderer_;
+  SdlTexture texture_;
   bool videoStarted_ = false;
   bool minimised_ = false;
   int frames_ = 0;

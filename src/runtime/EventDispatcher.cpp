@@ -16,8 +16,8 @@ std::uint64_t nextSeq = 1;
 
 // All "enterFrame" registrations, ordered by priority (high first) then seq.
 std::vector<FrameEntry>& frameEntries() {
-  static std::vector<FrameEntry> v;
-  return v;
+  static auto* v = new std::vector<FrameEntry>();
+  return *v;
 }
 
 bool frameOrder(const FrameEntry& a, const FrameEntry& b) {

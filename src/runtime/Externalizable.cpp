@@ -5,8 +5,8 @@
 namespace runtime {
 namespace {
 std::unordered_map<std::string, std::function<std::shared_ptr<Externalizable>()>>& aliases() {
-  static std::unordered_map<std::string, std::function<std::shared_ptr<Externalizable>()>> m;
-  return m;
+  static auto* m = new std::unordered_map<std::string, std::function<std::shared_ptr<Externalizable>()>>();
+  return *m;
 }
 }  // namespace
 

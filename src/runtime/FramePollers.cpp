@@ -6,8 +6,8 @@
 namespace runtime {
 namespace {
 std::vector<FramePollers::Poller>& pollers() {
-  static std::vector<FramePollers::Poller> v;
-  return v;
+  static auto* v = new std::vector<FramePollers::Poller>();
+  return *v;
 }
 }  // namespace
 

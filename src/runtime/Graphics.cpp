@@ -1,5 +1,7 @@
 #include "runtime/Graphics.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "runtime/Renderer.h"

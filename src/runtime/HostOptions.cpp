@@ -20,12 +20,13 @@ bool parseCount(const char* text, int min, int max, int& out) {
 }  // namespace
 
 const char* HostOptions::usage() {
-  return "usage: rollquest [--headless] [--frames N] [--screenshot PATH] [--level N] [--walkthrough FILE]\n"
-         "                 [--scene FILE] [--gpu]\n"
+  return "usage: rollquest [--headless] [--frames N] [--screenshot PATH] [--level N] [--level-file PATH]\n"
+         "                 [--walkthrough FILE] [--scene FILE] [--gpu]\n"
          "  --headless         run without a window (1 frame unless --frames is given)\n"
          "  --frames N         stop after N frames (1..10000000)\n"
          "  --screenshot PATH  write the last frame as a PNG picture\n"
          "  --level N          open level N (1..30)\n"
+         "  --level-file PATH  play the level document PATH in place of level N's (authoring)\n"
          "  --walkthrough FILE play a recorded walkthrough\n"
          "  --scene FILE       show a development test scene instead of the game\n"
          "  --gpu              draw the views on the GPU display layer (development)\n";
@@ -58,6 +59,9 @@ std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv,
         error = std::string("--level wants a level number from 1 to 30, not \"") + v + "\"";
         return std::nullopt;
       }
+    } else if (arg == "--level-file") {
+      if (!value(v)) return std::nullopt;
+      o.levelFile = v;
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
@@ -73,6 +77,10 @@ std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv,
       error = "unknown option \"" + std::string(arg) + "\"";
       return std::nullopt;
     }
+  }
+  if (!o.levelFile.empty() && !o.scene.empty()) {
+    error = "--level-file plays a level and --scene shows a test scene: give one of them";
+    return std::nullopt;
   }
   if (o.headless && o.frames == 0) o.frames = 1;
   return o;

@@ -5,12 +5,13 @@
 namespace runtime {
 
 // The executable's command line: --headless, --frames N, --screenshot PATH, --level N,
-// --walkthrough FILE, --scene FILE, --gpu (options for development and headless runs).
+// --level-file PATH, --walkthrough FILE, --scene FILE, --gpu (options for development and headless runs).
 struct HostOptions {
   bool headless = false;
   int frames = 0;          // 0: until the application quits (headless: 1)
   std::string screenshot;  // PNG of the last frame, when set
   int level = 0;           // 0: none asked for
+  std::string levelFile;   // a level document played in place of slot `level` (slot 1 when 0)
   std::string walkthrough;
   std::string scene;  // a development test scene document, shown instead of the game
   bool gpu = false;   // views drawn by the GPU display layer instead of the display list

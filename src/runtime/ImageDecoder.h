@@ -14,9 +14,9 @@ class ImageDecoder {
   static constexpr int kMaxSide = 2048;
 
   // The format is taken from the leading bytes; null with the reason in *error otherwise.
-  static std::optional<PixelImage> decode(std::string_view bytes, std::string* error = nullptr, int maxSide = kMaxSide);
-  static std::optional<PixelImage> decodePng(std::string_view bytes, std::string* error = nullptr, int maxSide = kMaxSide);
-  static std::optional<PixelImage> decodeJpeg(std::string_view bytes, std::string* error = nullptr, int maxSide = kMaxSide);
+  [[nodiscard]] static std::optional<PixelImage> decode(std::string_view bytes, std::string* error = nullptr, int maxSide = kMaxSide);
+  [[nodiscard]] static std::optional<PixelImage> decodePng(std::string_view bytes, std::string* error = nullptr, int maxSide = kMaxSide);
+  [[nodiscard]] static std::optional<PixelImage> decodeJpeg(std::string_view bytes, std::string* error = nullptr, int maxSide = kMaxSide);
 };
 
 }  // namespace runtime

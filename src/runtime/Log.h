@@ -10,8 +10,8 @@ namespace runtime {
 
 namespace detail {
 inline std::function<void(std::string_view)>& traceSink() {
-  static std::function<void(std::string_view)> sink;  // one for the whole program
-  return sink;
+  static auto* sink = new std::function<void(std::string_view)>();  // one for the whole program, never destroyed
+  return *sink;
 }
 }  // namespace detail
 

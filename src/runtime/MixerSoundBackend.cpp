@@ -1,6 +1,7 @@
 #include "runtime/MixerSoundBackend.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +50,14 @@ MixerSoundBackend::~MixerSoundBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerSoundBackend::onChannelFinished(int channel) {
+void MixerSoundBackend::onChannelFinished(int channel) noexcept {
   MixerSoundBackend* b = active;
   if (!b || channel < 0 || channel >= kChannels) return;
-  std::lock_guard<std::mutex> lock(b->mutex_);
-  b->finished_.push_back({channel, b->generation_[static_cast<std::size_t>(channel)].load()});
+  auto c = static_cast<std::size_t>(channel);
+  b->finishedIn_[c].store(std::uint64_t{b->generation_[c].load()} + 1);
 }
 
-void MixerSoundBackend::applyFade(int, void* stream, int len, void* fade) {
+void MixerSoundBackend::applyFade(int, void* stream, int len, void* fade) noexcept {
   auto* f = static_cast<Fade*>(fade);
   auto* samples = static_cast<Sint16*>(stream);
   const int frames = len / static_cast<int>(sizeof(Sint16)) / f->channels;
@@ -101,9 +102,9 @@ bool MixerSoundBackend::start(int voice, const std::shared_ptr<void>& audio, dou
   Mix_Chunk* play = chunk;
   if (offset > 0) {
     auto off = static_cast<Uint32>(offset);
-    play = Mix_QuickLoad_RAW(chunk->abuf + off, chunk->alen - off);
+    partial_[c].reset(Mix_QuickLoad_RAW(chunk->abuf + off, chunk->alen - off));  // frees only the header
+    play = partial_[c].get();
     if (!play) return false;
-    partial_[c] = play;
   }
   playing_[c] = audio;
   if (Mix_PlayChannel(channel, play, std::max(1, plays) - 1) < 0) {
@@ -161,29 +162,22 @@ void MixerSoundBackend::halt(int channel) {
 
 void MixerSoundBackend::release(int channel) {
   auto c = static_cast<std::size_t>(channel);
-  if (partial_[c]) {
-    Mix_FreeChunk(partial_[c]);  // made by QuickLoad: frees only the header
-    partial_[c] = nullptr;
-  }
+  partial_[c].reset();
   playing_[c].reset();
 }
 
 std::vector<int> MixerSoundBackend::takeFinished() {
-  std::vector<Done> done;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done.swap(finished_);
-  }
   std::vector<int> voices;
   voices.swap(endedAtOnce_);
-  for (const Done& d : done) {
-    auto c = static_cast<std::size_t>(d.channel);
-    if (generation_[c].load() != d.generation) continue;  // stopped before it finished
+  for (int channel = 0; channel < kChannels; ++channel) {
+    auto c = static_cast<std::size_t>(channel);
+    std::uint64_t in = finishedIn_[c].exchange(0);
+    if (in == 0 || in - 1 != generation_[c].load()) continue;  // none, or stopped before it finished
     generation_[c]++;
     const bool faded = fading_[c];
     fading_[c] = false;
-    release(d.channel);
-    if (!faded) voices.push_back(d.channel % kVoices);  // a fade that ran out with its sound reports nothing
+    release(channel);
+    if (!faded) voices.push_back(channel % kVoices);  // a fade that ran out with its sound reports nothing
   }
   for (int ch = 0; ch < kChannels; ++ch) {
     if (fading_[static_cast<std::size_t>(ch)] && fades_[static_cast<std::size_t>(ch)].silent.load()) halt(ch);

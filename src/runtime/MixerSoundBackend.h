@@ -1,12 +1,11 @@
 #pragma once
-#include <SDL_mixer.h>
-
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/SoundBackend.h"
 
 namespace runtime {
@@ -14,7 +13,8 @@ namespace runtime {
 // Plays through SDL_mixer. Each voice owns two mixer channels and plays on one at a time: a voice
 // that fades out keeps sounding on its channel for the fade while its next sound starts on the
 // other, so a new sound never cuts a fade short. The mixer reports finished channels on its own
-// thread; they are queued and handed to the main thread by takeFinished().
+// thread; that report only stores the channel's generation in a fixed slot (no lock, no
+// allocation, no exception), and takeFinished() hands the finished voices to the main thread.
 class MixerSoundBackend : public SoundBackend {
  public:
   // Opens the audio device; null (with a trace) when there is none.
@@ -41,24 +41,20 @@ class MixerSoundBackend : public SoundBackend {
   };
 
   MixerSoundBackend() = default;
-  static void onChannelFinished(int channel);                         // the mixer's thread
-  static void applyFade(int channel, void* stream, int len, void* fade);  // the mixer's thread
+  static void onChannelFinished(int channel) noexcept;                         // the mixer's thread
+  static void applyFade(int channel, void* stream, int len, void* fade) noexcept;  // the mixer's thread
   void halt(int channel);
   void release(int channel);
 
-  struct Done {
-    int channel;
-    unsigned generation;
-  };
   int frequency_ = 0;
   int frameBytes_ = 0;
   int outChannels_ = 0;
   bool canFade_ = false;  // 16-bit output, which the fade writes
-  std::mutex mutex_;
-  std::vector<Done> finished_;
+  // Per channel: the generation it finished in, plus one (0: no report waiting).
+  std::array<std::atomic<std::uint64_t>, kChannels> finishedIn_{};
   std::array<int, kVoices> channel_{};  // the channel each voice plays its next or current sound on
   std::array<std::atomic<unsigned>, kChannels> generation_{};
-  std::array<Mix_Chunk*, kChannels> partial_{};  // a chunk that starts part-way, owned per channel
+  std::array<MixChunk, kChannels> partial_{};  // a chunk that starts part-way, owned per channel
   std::array<std::shared_ptr<void>, kChannels> playing_{};
   std::array<bool, kChannels> fading_{};
   std::array<Fade, kChannels> fades_{};

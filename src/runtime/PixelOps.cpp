@@ -1,5 +1,7 @@
 #include "runtime/PixelOps.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

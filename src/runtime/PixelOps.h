@@ -1,8 +1,7 @@
 #pragma once
-#include <cairo.h>
-
 #include <cstdint>
 
+#include "runtime/CHandles.h"
 #include "runtime/ColorMatrixFilter.h"
 #include "runtime/ColorTransform.h"
 #include "runtime/Point.h"

@@ -1,5 +1,7 @@
 #include "runtime/Renderer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>

@@ -1,6 +1,5 @@
 #pragma once
-#include <cairo.h>
-
+#include "runtime/CHandles.h"
 #include "runtime/ColorTransform.h"
 #include "runtime/Matrix.h"
 #include "runtime/Rectangle.h"

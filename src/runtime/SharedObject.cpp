@@ -12,6 +12,7 @@
 #include "runtime/ByteArray.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 
 namespace runtime {
 namespace {
@@ -23,9 +24,12 @@ constexpr std::size_t kHeader = 16;
 constexpr std::size_t kMaxFile = 64u * 1024 * 1024;
 
 std::map<std::string, std::unique_ptr<SharedObject>>& stores() {
-  static std::map<std::string, std::unique_ptr<SharedObject>> m;
-  return m;
+  static auto* m = new std::map<std::string, std::unique_ptr<SharedObject>>();
+  return *m;
 }
+
+[[maybe_unused]] const bool resetRegistered =
+    ProcessState::addReset(ProcessState::Layer::Runtime, &SharedObject::closeAllForTests);
 
 // Every object of an unknown class within the value.
 void collectUndecoded(const Value& v, std::vector<std::shared_ptr<const Externalizable>>& out) {

@@ -11,6 +11,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Clock.h"
 #include "runtime/FramePollers.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Log.h"
 #include "runtime/MixerSoundBackend.h"
 #include "runtime/SilentSoundBackend.h"
@@ -41,8 +42,8 @@ struct SoundSystem {
 };
 
 SoundSystem& sys() {
-  static SoundSystem s;
-  return s;
+  static auto* s = new SoundSystem();
+  return *s;
 }
 
 void pollSounds() { sys().poll(); }
@@ -254,15 +255,19 @@ void SoundMixer::selectOutput(Output o) { sys().output = o; }
 
 bool SoundMixer::isSilent() { return sys().ensureBackend().silent(); }
 
-void SoundMixer::resetForTests() {
+namespace {
+// Stops everything, forgets loaded sounds and closes the back end.
+void resetSoundSystem() {
   SoundSystem& s = sys();
-  stopAll();
+  SoundMixer::stopAll();
   s.sounds.clear();
   s.backend.reset();
   s.global = {};
   s.muted = false;
-  s.output = Output::Auto;
+  s.output = SoundMixer::Output::Auto;
   FramePollers::remove(FramePollers::Poller::function(&pollSounds));
 }
+[[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, &resetSoundSystem);
+}  // namespace
 
 }  // namespace runtime

@@ -61,8 +61,6 @@ class SoundMixer {
   enum class Output { Auto, Silent };
   static void selectOutput(Output output);
   static bool isSilent();  // opens the back end when it is not open yet
-  // Stops everything, forgets loaded sounds and closes the back end (tests).
-  static void resetForTests();
 };
 
 }  // namespace runtime

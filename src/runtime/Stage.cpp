@@ -1,5 +1,7 @@
 #include "runtime/Stage.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,8 @@ namespace runtime {
 namespace {
 
 Point& lastPointer() {
-  static Point p;
-  return p;
+  static auto* p = new Point();
+  return *p;
 }
 
 // The topmost input target in container `c` at local point p, or null to look further down.
@@ -43,10 +45,7 @@ Stage::Stage(int width, int height) : width_(std::max(1, width)), height_(std::m
   stage_ = this;
 }
 
-Stage::~Stage() {
-  if (frameCr_) cairo_destroy(frameCr_);
-  if (frame_) cairo_surface_destroy(frame_);
-}
+Stage::~Stage() = default;
 
 void Stage::setFrameRate(double fps) {
   if (!(fps > 0)) fps = 0;
@@ -187,15 +186,14 @@ void Stage::dispatchKey(const char* type, int keyCode, int charCode, bool shift,
 
 cairo_surface_t* Stage::render() {
   if (!frame_) {
-    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    frameCr_ = cairo_create(frame_);
+    frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+    frameCr_.reset(cairo_create(frame_.get()));
   }
-  if (cairo_status(frameCr_) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_status(frameCr_.get()) != CAIRO_STATUS_SUCCESS) {
     // A failed drawing call leaves a context unusable: start over with a fresh one.
-    cairo_destroy(frameCr_);
-    frameCr_ = cairo_create(frame_);
+    frameCr_.reset(cairo_create(frame_.get()));
   }
-  cairo_t* cr = frameCr_;
+  cairo_t* cr = frameCr_.get();
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, ((color_ >> 16) & 0xFF) / 255.0, ((color_ >> 8) & 0xFF) / 255.0, (color_ & 0xFF) / 255.0);
@@ -208,8 +206,8 @@ cairo_surface_t* Stage::render() {
   ctx.useCaches = true;
   for (const auto& c : children()) Renderer::renderObject(*c, Matrix{}, 1.0, ctx);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the last bitmap drawn
-  cairo_surface_flush(frame_);
-  return frame_;
+  cairo_surface_flush(frame_.get());
+  return frame_.get();
 }
 
 bool Stage::saveScreenshot(const std::string& path, std::string& error) {

@@ -1,11 +1,10 @@
 #pragma once
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/CHandles.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/StageOverlay.h"
 
@@ -94,8 +93,8 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> press_;
   std::vector<Touch> touches_;
   int nextTouchId_ = 1;
-  cairo_surface_t* frame_ = nullptr;
-  cairo_t* frameCr_ = nullptr;
+  CairoSurface frame_;
+  CairoContext frameCr_;
   StageOverlay* overlay_ = nullptr;
 };
 

@@ -1,11 +1,8 @@
 #pragma once
-#include <cairo.h>
-
 #include <cstdint>
 
+#include "runtime/CHandles.h"
 #include "runtime/Matrix.h"
-
-struct SDL_Renderer;
 
 namespace runtime {
 

@@ -8,8 +8,8 @@
 namespace runtime {
 namespace {
 std::vector<Timer*>& runningTimers() {
-  static std::vector<Timer*> v;
-  return v;
+  static auto* v = new std::vector<Timer*>();
+  return *v;
 }
 }  // namespace
 

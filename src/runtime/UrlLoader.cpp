@@ -65,19 +65,25 @@ std::string withQuery(const std::string& url, const FormFields& fields) {
   return out;
 }
 
-bool isSecurityFailure(CURLcode c) {
+// A refused certificate, or a redirect (a 3xx reply) to a scheme that is not allowed. libcurl
+// reports a reply that is not HTTP at all with the same code as a refused scheme; without a
+// redirect it is an I/O error.
+bool isSecurityFailure(CURLcode c, long status) {
   switch (c) {
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_UNSUPPORTED_PROTOCOL:  // a redirect to a scheme that is not allowed
       return true;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return status >= 300 && status < 400;
     default:
       return false;
   }
 }
+
+
 }  // namespace
 
 struct UrlLoader::Transfer {
@@ -85,7 +91,8 @@ struct UrlLoader::Transfer {
   std::string* sink = nullptr;
   std::size_t cap = 0;
   bool capExceeded = false;
-  double timeoutMs = 0;
+  bool outOfMemory = false;  // the body could not be kept
+  long timeoutMs = 0;  // the time-out in use
   bool opened = false;
   std::size_t reported = 0;  // bytes at the last "progress"
   std::string body;          // the POST body, sent from here (libcurl does not copy it)
@@ -202,14 +209,17 @@ struct HttpClient {
         finish(d.loader, status, nullptr, {});
       } else if (d.code == CURLE_OK) {
         finish(d.loader, status, ErrorEvent::IO_ERROR, "HTTP status " + std::to_string(status));
+      } else if (t->outOfMemory) {
+        finish(d.loader, status, ErrorEvent::IO_ERROR, "out of memory while receiving the reply");
       } else if (t->capExceeded || d.code == CURLE_FILESIZE_EXCEEDED) {
         finish(d.loader, status, ErrorEvent::IO_ERROR,
                "the reply is larger than " + std::to_string(t->cap) + " bytes");
       } else if (d.code == CURLE_OPERATION_TIMEDOUT) {
         finish(d.loader, status, ErrorEvent::IO_ERROR,
-               "no complete reply within " + std::to_string(std::lround(t->timeoutMs)) + " ms");
+               "no complete reply within " + std::to_string(t->timeoutMs) + " ms");
       } else {
-        finish(d.loader, status, isSecurityFailure(d.code) ? ErrorEvent::SECURITY_ERROR : ErrorEvent::IO_ERROR,
+        finish(d.loader, status,
+               isSecurityFailure(d.code, d.status) ? ErrorEvent::SECURITY_ERROR : ErrorEvent::IO_ERROR,
                curl_easy_strerror(d.code));
       }
     }
@@ -224,14 +234,21 @@ UrlLoader::Transfer::~Transfer() {
 }
 
 namespace {
-std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+// Called by libcurl: never lets an exception out; a body that cannot be kept aborts the transfer
+// and the reason is reported by the next poll.
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* t = static_cast<UrlLoader::Transfer*>(user);
   std::size_t n = size * count;
   if (t->sink->size() + n > t->cap) {
     t->capExceeded = true;
     return 0;  // aborts the transfer
   }
-  t->sink->append(data, n);
+  try {
+    t->sink->append(data, n);
+  } catch (...) {
+    t->outOfMemory = true;
+    return 0;
+  }
   return n;
 }
 }  // namespace
@@ -252,6 +269,11 @@ bool UrlLoader::isLoopbackUrl(const std::string& url) {
   return p.ok && (p.scheme == "http" || p.scheme == "https") && isLoopbackHost(p.host);
 }
 
+long UrlLoader::timeoutMsFor(double requested) {
+  if (!std::isfinite(requested) || requested < 1) requested = UrlRequest().timeoutMs;
+  return std::lround(std::min(requested, 2147483647.0));
+}
+
 std::size_t UrlLoader::activeCount() { return HttpClient::instance().active.size(); }
 
 void UrlLoader::load(UrlRequest request) {
@@ -264,7 +286,7 @@ void UrlLoader::load(UrlRequest request) {
   Transfer& t = *transfer_;
   t.sink = &data_;
   t.cap = request.maxResponseBytes;
-  t.timeoutMs = request.timeoutMs;
+  t.timeoutMs = timeoutMsFor(request.timeoutMs);
   client.add(this);
 
   ParsedUrl p = parseUrl(request.url);
@@ -287,7 +309,7 @@ void UrlLoader::load(UrlRequest request) {
     return;
   }
   CURL* e = t.easy;
-  long timeout = std::isfinite(request.timeoutMs) && request.timeoutMs >= 1 ? std::lround(request.timeoutMs) : 1;
+  long timeout = t.timeoutMs;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PRIVATE, this);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopback ? "http,https" : "https");
@@ -297,7 +319,7 @@ void UrlLoader::load(UrlRequest request) {
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);
   long connectTimeout = timeout;
   if (std::isfinite(request.connectTimeoutMs) && request.connectTimeoutMs >= 1)
-    connectTimeout = std::min(timeout, std::lround(request.connectTimeoutMs));
+    connectTimeout = std::lround(std::min(static_cast<double>(timeout), request.connectTimeoutMs));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectTimeout);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);

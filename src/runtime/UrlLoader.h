@@ -34,6 +34,9 @@ class UrlLoader : public EventDispatcher {
   static std::size_t activeCount();
   // True for an http or https URL whose host is a loopback address.
   static bool isLoopbackUrl(const std::string& url);
+  // The time-out a request runs with (and that its time-out error names), ms: the requested one
+  // when it is a finite number of at least 1 (at most 2^31 - 1), else the default 30000.
+  static long timeoutMsFor(double requestedMs);
 
   struct Transfer;  // the request in flight (UrlLoader.cpp)
 

@@ -17,8 +17,8 @@ struct UrlRequest {
   FormFields fields;
   // POST: a body already form-encoded, sent as it is in place of the fields when not empty.
   std::string body;
-  double timeoutMs = 30000;                    // the whole request, connection included
-  double connectTimeoutMs = 0;                 // the connection alone (0 or more than timeoutMs: timeoutMs)
+  double timeoutMs = 30000;     // the whole request, connection included; not a number or below 1: 30000
+  double connectTimeoutMs = 0;  // the connection alone (0 or more than timeoutMs: timeoutMs)
   std::size_t maxResponseBytes = 4 * 1024 * 1024;
   int maxRedirects = 5;                        // redirects are followed to https URLs only
 };

@@ -1,5 +1,7 @@
 #include "runtime/VectorClip.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +23,7 @@ VectorClip::VectorClip(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::m
 VectorClip::~VectorClip() { dropPicture(); }
 
 void VectorClip::dropPicture() const {
-  if (picture_) cairo_surface_destroy(picture_);
-  picture_ = nullptr;
+  picture_.reset();
   kept_ = Picture{};
 }
 
@@ -62,27 +63,27 @@ bool VectorClip::drawCached(RenderContext& ctx, const Matrix& m, double alpha) c
     int x0 = static_cast<int>(std::floor(b.x)) - 1, y0 = static_cast<int>(std::floor(b.y)) - 1;
     int w = static_cast<int>(std::ceil(b.right())) + 1 - x0, h = static_cast<int>(std::ceil(b.bottom())) + 1 - y0;
     if (w <= 0 || h <= 0 || static_cast<double>(w) * h > kMaxPixels) return false;
-    picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(picture_);
+    picture_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    CairoContext context(cairo_create(picture_.get()));
     RenderContext sub = ctx;
-    sub.cr = cr;
+    sub.cr = context.get();
     sub.clip = {0, 0, static_cast<double>(w), static_cast<double>(h)};
     sub.rootToDevice = ctx.rootToDevice.then(Matrix::translation(-wholeX - x0, -wholeY - y0));
     Matrix shifted = local.then(Matrix::translation(-x0, -y0));
     for (const auto& c : children()) Renderer::renderObject(*c, shifted, 1.0, sub);
-    cairo_destroy(cr);
-    cairo_surface_flush(picture_);
+    context.reset();
+    cairo_surface_flush(picture_.get());
     kept_ = key;
     pictureX_ = x0;
     pictureY_ = y0;
   }
   double px = wholeX + pictureX_, py = wholeY + pictureY_;
-  Rectangle area{px, py, static_cast<double>(cairo_image_surface_get_width(picture_)),
-                 static_cast<double>(cairo_image_surface_get_height(picture_))};
+  Rectangle area{px, py, static_cast<double>(cairo_image_surface_get_width(picture_.get())),
+                 static_cast<double>(cairo_image_surface_get_height(picture_.get()))};
   if (area.intersection(ctx.clip).isEmpty()) return true;
   cairo_t* cr = ctx.cr;
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, picture_, px, py);
+  cairo_set_source_surface(cr, picture_.get(), px, py);
   cairo_paint_with_alpha(cr, alpha);
   cairo_set_source_rgb(cr, 0, 0, 0);
   return true;

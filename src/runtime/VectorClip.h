@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/ArtSymbol.h"
+#include "runtime/CHandles.h"
 #include "runtime/DisplayObjectContainer.h"
 
 namespace runtime {
@@ -65,7 +66,7 @@ class VectorClip : public DisplayObjectContainer {
   int current_ = 0;
   bool playing_ = false;
   mutable Picture seen_, kept_;
-  mutable cairo_surface_t* picture_ = nullptr;
+  mutable CairoSurface picture_;
   mutable int pictureX_ = 0, pictureY_ = 0;  // its top-left, from the whole-pixel translation
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/VectorPart.h"
 
+#include <cairo.h>
+
 #include "runtime/Renderer.h"
 
 namespace runtime {

@@ -116,7 +116,7 @@ class VectorRaster::Planner {
   bool lowQuality_;
 };
 
-const ArtSymbol::Painter& VectorRaster::Painters::of(const std::shared_ptr<const ArtSymbol>& symbol) {
+ArtSymbol::Painter& VectorRaster::Painters::of(const std::shared_ptr<const ArtSymbol>& symbol) {
   for (const auto& p : painters_)
     if (&p->symbol() == symbol.get()) return *p;
   painters_.push_back(std::make_unique<ArtSymbol::Painter>(symbol));
@@ -167,7 +167,7 @@ std::shared_ptr<BitmapData> VectorRaster::draw(Painters& painters, std::string* 
     cairo_t* cr = targets.back().cr;
     switch (op.kind) {
       case Op::Part: {
-        const ArtSymbol::Painter& painter = painters.of(symbols_[op.symbol]);
+        ArtSymbol::Painter& painter = painters.of(symbols_[op.symbol]);
         cairo_matrix_t cm{op.matrix.a, op.matrix.b, op.matrix.c, op.matrix.d, op.matrix.tx, op.matrix.ty};
         cairo_save(cr);
         cairo_set_matrix(cr, &cm);

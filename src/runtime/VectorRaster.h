@@ -29,7 +29,7 @@ class VectorRaster {
   // to every plan that one thread (a job) draws.
   class Painters {
    public:
-    const ArtSymbol::Painter& of(const std::shared_ptr<const ArtSymbol>& symbol);
+    ArtSymbol::Painter& of(const std::shared_ptr<const ArtSymbol>& symbol);
 
    private:
     std::vector<std::unique_ptr<ArtSymbol::Painter>> painters_;
@@ -40,9 +40,8 @@ class VectorRaster {
   static std::optional<VectorRaster> plan(const DisplayObject& source, const Matrix& matrix, int width, int height,
                                           bool transparent, std::uint32_t fill, const std::string& quality = "high");
 
-  // The bitmap. A part that librsvg fails to draw is left out, as on the main thread, and the
-  // first such failure is written to `error`. Raises runtime::Error when a symbol's document
-  // cannot be read again. Any thread.
+  // The bitmap. A part that librsvg fails to draw (or to read again) is left out, as on the main
+  // thread, and the first such failure is written to `error`. Any thread.
   std::shared_ptr<BitmapData> draw(Painters& painters, std::string* error = nullptr) const;
 
   int width() const { return width_; }

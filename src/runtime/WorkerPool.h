@@ -11,7 +11,8 @@ namespace runtime {
 
 // A fixed set of worker threads running queued jobs in submission order (each job on one thread,
 // several at once). Jobs touch only data handed to them: nothing of the display list, the stage
-// or the engine. A job that throws is counted as run. The pool is owned and driven from one
+// or the engine; and never wait for the thread that queued them (a helping waiter may run them
+// itself). A job that throws is counted as run. The pool is owned and driven from one
 // thread (the main thread); the destructor drops the jobs not yet started, waits for the running
 // ones and joins the threads.
 class WorkerPool {

@@ -2,11 +2,39 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 #include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 
 namespace runtime {
+
+std::string Xml::readFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  const std::string name = path.string();
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw Error(name + ": no such file");
+  if (std::filesystem::is_directory(status)) throw Error(name + ": is a folder, not a document");
+  if (!std::filesystem::is_regular_file(status)) throw Error(name + ": is not a regular file");
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw Error(name + ": cannot be read (" + ec.message() + ")");
+  if (size > maxBytes) throw Error(name + ": larger than " + std::to_string(maxBytes) + " bytes");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error(name + ": cannot be opened");
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw Error(name + ": cannot be read");
+  return text;
+}
+
+double Xml::requireNumber(const pugi::xml_node& node, const char* name, std::string_view where) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a) throw Error(std::string(where) + ": attribute " + name + " is missing");
+  auto v = parseNumber(a.value());
+  if (!v) throw Error(std::string(where) + ": attribute " + name + " is not a number: \"" + a.value() + "\"");
+  return *v;
+}
 
 void Xml::parse(pugi::xml_document& doc, std::string_view text, std::string_view documentName) {
   pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);

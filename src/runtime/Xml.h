@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -11,8 +13,14 @@ namespace runtime {
 // with typed defaults.
 class Xml {
  public:
+  // The whole text of a document file (at most maxBytes). Throws runtime::Error naming the file
+  // and the cause: no such file, a folder or other non-file, too large, or unreadable.
+  static std::string readFile(const std::filesystem::path& path, std::size_t maxBytes = 64u * 1024 * 1024);
   // Parses text into doc; throws runtime::Error "NAME: XML error at offset N: DESCRIPTION".
   static void parse(pugi::xml_document& doc, std::string_view text, std::string_view documentName);
+  // A required number: throws runtime::Error "WHERE: attribute NAME is missing" or "... is not a
+  // number: "TEXT"" (WHERE names the document and the element), never a silent default.
+  static double requireNumber(const pugi::xml_node& node, const char* name, std::string_view where);
 
   static bool has(const pugi::xml_node& node, const char* name);
   static std::string attrString(const pugi::xml_node& node, const char* name, std::string def = {});

@@ -2,18 +2,34 @@
 #include <cairo.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // The executable run headless, and its screenshots read back.
 namespace fixtures {
 
-// Runs the executable; its exit status.
-inline int rollquest(const std::string& args) {
-  std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + RQ_ROLLQUEST + "' " + args +
-                        " > /dev/null 2>&1";
+// Runs the executable with its stores in a fresh folder of the test's temporary directory and the
+// operations SDK pointed at a closed loopback port; its exit status. With `output`, the run's
+// stdout and stderr land there.
+inline int rollquest(const std::string& args, std::string* output = nullptr) {
+  static int run = 0;
+  std::string data = ::testing::TempDir() + "rq-app-" + std::to_string(::getpid()) + "-" + std::to_string(++run);
+  std::string log = data + ".log";
+  std::string command = "rm -rf '" + data + "' && mkdir -p '" + data + "' && ROLLQUEST_DATA_DIR='" + data +
+                        "' ROLLQUEST_SDK_URL=http://127.0.0.1:9/ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                        RQ_ROLLQUEST + "' " + args + " > '" + log + "' 2>&1";
   int status = std::system(command.c_str());
+  if (output) {
+    std::ifstream in(log);
+    output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::system(("rm -rf '" + data + "' '" + log + "'").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -12,6 +12,7 @@
 
 #include "AppRun.h"
 #include "app/TestScene.h"
+#include "app/WalkthroughFile.h"
 #include "runtime/Errors.h"
 
 namespace {
@@ -129,4 +130,49 @@ TEST(TestScene, BrokenScenesGiveClearErrors) {
   // The executable reports a scene it cannot build and fails.
   std::filesystem::path missingArt = writeScene("missing_art_scene", "<scene><sprite class=\"NoSuchArt\"/></scene>");
   EXPECT_EQ(fixtures::rollquest("--headless --scene '" + missingArt.string() + "'"), 1);
+}
+
+TEST(CommandLine, DocumentsThatCannotBeReadAreRefusedWithStatus2) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "command_line";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "walk.xml") << "<level clicks=\"0\"><second data=\"1_2 3_4_dn-38\"/></level>";
+  std::ofstream(dir / "notwalk.xml") << "<scene/>";
+  std::ofstream(dir / "broken.xml") << "<level";
+  const std::string folder = "'" + dir.string() + "'";
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {"--walkthrough '" + (dir / "walk.xml").string() + "'", 0},
+      {"--walkthrough '" + (dir / "missing.xml").string() + "'", 2},
+      {"--walkthrough " + folder, 2},
+      {"--walkthrough '" + (dir / "notwalk.xml").string() + "'", 2},
+      {"--walkthrough '" + (dir / "broken.xml").string() + "'", 2},
+      {"--scene " + folder, 2},
+      {"--scene '" + (dir / "missing.xml").string() + "'", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fixtures::rollquest("--headless " + c.args), c.status) << c.args;
+}
+
+TEST(CommandLine, FileErrorsNameTheirCause) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "command_line_errors";
+  std::filesystem::create_directories(dir);
+  auto messageOf = [](const std::filesystem::path& p) {
+    try {
+      app::TestScene::read(p);
+    } catch (const runtime::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_NE(messageOf(dir).find("is a folder"), std::string::npos) << messageOf(dir);
+  EXPECT_NE(messageOf(dir / "none.xml").find("no such file"), std::string::npos);
+  std::ofstream(dir / "walk.xml") << "<scene/>";
+  try {
+    app::WalkthroughFile::check(dir / "walk.xml");
+    ADD_FAILURE();
+  } catch (const runtime::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("not a walkthrough recording"), std::string::npos) << e.what();
+  }
 }

@@ -86,7 +86,7 @@ TEST_F(SendraTest, PlainAndCompressedRepliesAreAppliedMemberByMember) {
     EXPECT_EQ(runtime::Json::getString(*method, "alternative_id"), "altB");
     EXPECT_EQ(runtime::Json::getString(envelopes().back(), "uuid"), "srv-user-1");
     EXPECT_EQ(runtime::Json::getNumber(envelopes().back(), "install_date"), 1600000000);
-    runtime::NativeExtensions::resetForTests();
+    runtime::NativeExtensions::unregisterClass(runtime::InterstitialService::kClassName);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "com/olvana/SendraClock.h"
 #include "com/olvana/SendraLogger.h"
 #include "com/olvana/SendraSettings.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Application.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Json.h"
@@ -78,13 +79,10 @@ class SendraTest : public ::testing::Test {
   void TearDown() override {
     Sendra::resetForTests();
     runtime::SharedObject::closeAllForTests();
-    runtime::NativeExtensions::resetForTests();
     for (int i = 0; i < 3; ++i) runtime::FramePollers::runAll();
     runtime::Application::instance().setActive(true);
-    runtime::Application::instance().clearQuitForTests();
-    olvana::SendraClock::setForTests({});
+    runtime::ProcessState::resetAll();
     olvana::SendraSettings::current() = olvana::SendraSettings();
-    olvana::SendraLogger::logLevel = olvana::SendraLogger::DEBUG;
     runtime::setTraceSink(prevSink_);
   }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ProcessState.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
 #include "runtime/extensions/DesktopAlert.h"
@@ -18,7 +19,7 @@ struct Notices {
 }  // namespace
 
 TEST(NativeExtensions, DesktopHasOnlyTheAlert) {
-  NativeExtensions::resetForTests();
+  ProcessState::resetAll();
   EXPECT_FALSE(NativeExtensions::find<AdNetwork>(AdNetwork::kClassName));
   EXPECT_FALSE(NativeExtensions::find<VideoAds>(VideoAds::kClassName));
   EXPECT_FALSE(NativeExtensions::find<AnalyticsStartup>(AnalyticsStartup::kClassName));
@@ -35,7 +36,7 @@ TEST(NativeExtensions, DesktopHasOnlyTheAlert) {
 }
 
 TEST(NativeExtensions, FakesAreFoundAndScriptable) {
-  NativeExtensions::resetForTests();
+  ProcessState::resetAll();
   auto sdk = installFake<FakeSdkExtension>(SdkExtension::kClassName);
   auto found = NativeExtensions::find<SdkExtension>(SdkExtension::kClassName);
   ASSERT_EQ(found, sdk);
@@ -49,7 +50,7 @@ TEST(NativeExtensions, FakesAreFoundAndScriptable) {
   NativeExtensions::unregisterClass(SdkExtension::kClassName);
   EXPECT_FALSE(NativeExtensions::has(SdkExtension::kClassName));
   installFake<FakeAdNetwork>(AdNetwork::kClassName);
-  NativeExtensions::resetForTests();
+  ProcessState::resetAll();
   EXPECT_FALSE(NativeExtensions::has(AdNetwork::kClassName));
 }
 

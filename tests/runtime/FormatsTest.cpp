@@ -167,6 +167,27 @@ TEST(Xml, AttributeReadsWithDefaults) {
   EXPECT_FALSE(Xml::parseNumber("+-1"));
 }
 
+TEST(Xml, ARequiredNumberIsNeverASilentDefault) {
+  pugi::xml_document doc;
+  Xml::parse(doc, R"(<room x="3.5" y="wide" z=""/>)", "t");
+  auto room = doc.child("room");
+  EXPECT_DOUBLE_EQ(Xml::requireNumber(room, "x", "Level_3.xml: <room> 1"), 3.5);
+  struct Case {
+    const char* attr;
+    const char* message;
+  };
+  for (const Case& c : {Case{"w", "Level_3.xml: <room> 1: attribute w is missing"},
+                        Case{"y", "Level_3.xml: <room> 1: attribute y is not a number: \"wide\""},
+                        Case{"z", "Level_3.xml: <room> 1: attribute z is not a number: \"\""}}) {
+    try {
+      Xml::requireNumber(room, c.attr, "Level_3.xml: <room> 1");
+      ADD_FAILURE() << c.attr;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 TEST(DateFormat, PatternsInEnUs) {
   // 2026-01-05 07:08:09.045 UTC, a Monday.
   const std::int64_t ms = 1767596889045;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cairo.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "runtime/FramePollers.h"
 #include "runtime/HeadlessHost.h"
 #include "runtime/HostOptions.h"
+#include "runtime/ProcessState.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Shape.h"
@@ -25,10 +28,11 @@ using namespace runtime;
 
 namespace {
 
+// Leaves the application as a new process has it (no quit request, active) when the test ends.
 struct AppReset {
   ~AppReset() {
-    Application::instance().clearQuitForTests();
     Application::instance().setActive(true);
+    ProcessState::resetAll();
   }
 };
 
@@ -191,6 +195,7 @@ TEST(HostOptions, CommandLines) {
     int level;
     std::string scene = {};
     bool gpu = false;
+    std::string levelFile = {};
   };
   const Case cases[] = {
       {{}, true, false, 0, "", 0},
@@ -207,6 +212,11 @@ TEST(HostOptions, CommandLines) {
       {{"--headless", "--scene", "tests/scene.xml"}, true, true, 1, "", 0, "tests/scene.xml"},
       {{"--scene"}, false, false, 0, "", 0},
       {{"--gpu", "--headless", "--scene", "s.xml"}, true, true, 1, "", 0, "s.xml", true},
+      {{"--level", "3", "--level-file", "my.xml"}, true, false, 0, "", 3, "", false, "my.xml"},
+      {{"--level-file", "my.xml"}, true, false, 0, "", 0, "", false, "my.xml"},
+      {{"--level-file"}, false, false, 0, "", 0},
+      {{"--level-file", ""}, false, false, 0, "", 0},
+      {{"--level-file", "my.xml", "--scene", "s.xml"}, false, false, 0, "", 0},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"rollquest"};
@@ -226,5 +236,6 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->level, c.level) << line;
     EXPECT_EQ(o->scene, c.scene) << line;
     EXPECT_EQ(o->gpu, c.gpu) << line;
+    EXPECT_EQ(o->levelFile, c.levelFile) << line;
   }
 }

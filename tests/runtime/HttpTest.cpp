@@ -5,8 +5,10 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -74,6 +76,42 @@ int closedPort() {
   ::close(fd);
   return ntohs(a.sin_port);
 }
+
+// A loopback TCP server that answers one connection with a line that is not HTTP at all.
+class NotHttpServer {
+ public:
+  NotHttpServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 1);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[512];
+      [[maybe_unused]] ssize_t got = ::recv(c, buf, sizeof buf, 0);
+      const char reply[] = "SSH-2.0-OpenSSH_9.2 not a web server\r\n";
+      [[maybe_unused]] ssize_t sent = ::send(c, reply, sizeof reply - 1, 0);
+      ::close(c);
+    });
+  }
+  ~NotHttpServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 std::string pngOf(int w, int h, std::uint32_t argb) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -243,7 +281,11 @@ TEST_F(HttpTest, FailuresEndInStatusThenError) {
   refused.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
   UrlRequest big = get("/big");
   big.maxResponseBytes = 100 * 1024;
+  NotHttpServer notHttp;
+  UrlRequest garbage;
+  garbage.url = notHttp.url();
   Case cases[] = {
+      {"a reply that is not HTTP", garbage, {"open", "httpStatus", "ioError"}, 0, ""},
       {"server error", get("/fail"), {"open", "httpStatus", "ioError"}, 500, "HTTP status 500"},
       {"time-out", timeout, {"open", "httpStatus", "ioError"}, 0, "within 200 ms"},
       {"refused", refused, {"open", "httpStatus", "ioError"}, 0, ""},
@@ -264,6 +306,16 @@ TEST_F(HttpTest, FailuresEndInStatusThenError) {
   Recorder rec;
   run(loader, rec, get("/fail"));
   EXPECT_EQ(loader.data(), "server trouble");  // the body of an error reply stays readable
+}
+
+TEST(UrlLoader, ATimeOutThatIsNotAUsableNumberFallsBackToTheDefault) {
+  struct Case {
+    double requested;
+    long used;
+  };
+  const Case cases[] = {{NAN, 30000},   {INFINITY, 30000}, {-INFINITY, 30000}, {-5, 30000},         {0, 30000},
+                        {0.5, 30000},   {1, 1},            {200.4, 200},       {1e300, 2147483647}};
+  for (const Case& c : cases) EXPECT_EQ(UrlLoader::timeoutMsFor(c.requested), c.used) << c.requested;
 }
 
 TEST_F(HttpTest, OnlyHttpsOrLoopbackHttpIsFetched) {
@@ -344,6 +396,61 @@ TEST_F(HttpTest, PicturesFromUrlsDecodeToPremultipliedPixels) {
   ASSERT_TRUE(pumpUntil([&] { return nrec.done; }));
   EXPECT_EQ(nrec.types, (Events{"ioError"}));
   EXPECT_EQ(notPicture.picture().width, 0);
+}
+
+namespace {
+// A PNG chunk with its length and checksum.
+std::string chunk(const std::string& type, const std::string& data) {
+  std::string out;
+  auto put32 = [&out](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift & 0xFF));
+  };
+  put32(static_cast<std::uint32_t>(data.size()));
+  std::string body = type + data;
+  out += body;
+  put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  return out;
+}
+
+// A 4 x 2 grey PNG whose image data (before compression) is `raw`; `compressed` replaces it.
+std::string greyPng(const std::string& raw, const std::string* compressed = nullptr) {
+  std::string ihdr("\0\0\0\x04\0\0\0\x02\x08\0\0\0\0", 13);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+           static_cast<uLong>(raw.size()));
+  z.resize(size);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", compressed ? *compressed : z) +
+         chunk("IEND", "");
+}
+}  // namespace
+
+TEST(ImageDecoder, ABrokenPngIsReportedByItsRealCause) {
+  const std::string rows = std::string("\0\x10\x20\x30\x40", 5) + std::string("\0\x50\x60\x70\x80", 5);
+  std::string good = greyPng(rows);
+  ASSERT_TRUE(ImageDecoder::decode(good));
+  std::string badCrc = good;
+  badCrc[good.size() - 20] ^= 0x01;  // inside the IDAT chunk, its checksum left as it was
+  std::string notZlib = "this is not a deflate stream";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a flipped bit", badCrc, "bad checksum"},
+      {"data that does not inflate", greyPng(rows, &notZlib), "image data is corrupt"},
+      {"too few rows", greyPng(rows.substr(0, 5)), "incomplete"},
+      {"an unknown row filter", greyPng(std::string("\x09", 1) + rows.substr(1)), "unknown filter"},
+      {"cut short", good.substr(0, good.size() - 14), "IDAT is cut short"},
+      {"no end", good.substr(0, good.size() - 12), "ends before its last chunk"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ImageDecoder::decode(c.bytes, &error)) << c.what;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find("memory"), std::string::npos) << c.what << ": " << error;
+  }
 }
 
 TEST(ImageDecoder, RefusesOversizedAndBrokenPictures) {

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/AssetPaths.h"
 #include "runtime/Clock.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
+#include "runtime/MixerSoundBackend.h"
+#include "runtime/ProcessState.h"
 #include "runtime/SilentSoundBackend.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundFileInfo.h"
@@ -80,13 +84,11 @@ class SoundTest : public ::testing::Test {
     AssetPaths::setRootForTests(root_);
     Clock::useVirtualTime();
     Clock::setVirtualMillis(0);
-    SoundMixer::resetForTests();
     SoundMixer::selectOutput(SoundMixer::Output::Silent);
     prevSink_ = setTraceSink([this](std::string_view l) { traces_.emplace_back(l); });
   }
   void TearDown() override {
-    SoundMixer::resetForTests();
-    AssetPaths::setRootForTests({});
+    ProcessState::resetAll();  // closes the sounds of this folder before it goes
     setTraceSink(prevSink_);
     std::filesystem::remove_all(root_);
   }
@@ -284,4 +286,24 @@ TEST(SoundFileInfo, LengthsFromHeaders) {
   EXPECT_FALSE(SoundFileInfo::lengthMsOfBytes(ogg(0, 100)));
   EXPECT_FALSE(SoundFileInfo::lengthMsOfBytes(""));
   EXPECT_FALSE(SoundFileInfo::lengthMs("/nonexistent/file.wav"));
+}
+
+TEST(MixerSoundBackend, FinishedVoicesReachTheMainThreadOnceAndStoppedOnesNever) {
+  // SDL's dummy driver mixes on its own thread, as a device would.
+  auto backend = runtime::MixerSoundBackend::open();
+  if (!backend) GTEST_SKIP() << "no audio driver";
+  auto audio = backend->decode(std::filesystem::path(RQ_SOURCE_DIR) / "assets/sounds/Button.wav");
+  ASSERT_TRUE(audio);
+  ASSERT_TRUE(backend->start(0, audio, 0, -1, 1));
+  ASSERT_TRUE(backend->start(1, audio, 0, -1, 1));
+  backend->stop(1);
+  std::vector<int> finished;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (finished.empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int v : backend->takeFinished()) finished.push_back(v);
+  }
+  EXPECT_EQ(finished, (std::vector<int>{0}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(backend->takeFinished().empty());
 }

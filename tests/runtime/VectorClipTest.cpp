@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 
@@ -176,6 +178,39 @@ TEST_F(VectorClipTest, PartsSharingAnIdStillDrawThemselves) {
   EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFF0000));
   EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFF00FF00));
   EXPECT_EQ(clip->getChildAt(1)->name(), "twin");
+}
+
+TEST_F(VectorClipTest, FramesShareTheFilesDefinitionsAndMayReferToEachOther) {
+  const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                           "viewBox='0 0 20 10'><defs><linearGradient id='green'><stop offset='0' "
+                           "stop-color='#00ff00'/><stop offset='1' stop-color='#00ff00'/></linearGradient></defs>";
+  struct Case {
+    const char* what;
+    std::string frames;
+    std::uint32_t second;  // the colour frame 2 shows at (5, 5)
+  };
+  const Case cases[] = {
+      {"each frame alone, a shared gradient",
+       "<g id='f1'><rect x='0' y='0' width='10' height='10' fill='#ff0000'/></g>"
+       "<g id='f2'><rect x='0' y='0' width='10' height='10' fill='url(#green)'/></g>",
+       0xFF00FF00},
+      {"a frame that uses a part of another",
+       "<g id='f1'><rect id='red' x='0' y='0' width='10' height='10' fill='#ff0000'/></g>"
+       "<g id='f2'><use xlink:href='#red'/></g>",
+       0xFFFF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto symbol = ArtSymbol::parse("Frames", head + c.frames + "</svg>", "inline");
+    ASSERT_EQ(symbol->frames().size(), 2u);
+    EXPECT_EQ(symbol->frameBounds(2, false), (Rectangle{0, 0, 10, 10}));
+    auto clip = std::make_shared<VectorClip>(symbol);
+    auto stage = std::make_shared<Stage>(20, 10);
+    stage->addChild(clip);
+    EXPECT_TRUE(samePixel(pixelAt(stage->render(), 5, 5), 0xFFFF0000));
+    clip->gotoAndStop(2);
+    EXPECT_TRUE(samePixel(pixelAt(stage->render(), 5, 5), c.second));
+  }
 }
 
 TEST_F(VectorClipTest, KeptPictureFollowsEveryChange) {

@@ -92,3 +92,18 @@ TEST(WorkerPool, TheDestructorWaitsForTheRunningJobs) {
   }
   EXPECT_TRUE(finished);
 }
+
+TEST(WorkerPool, AHelpingWaiterRunsQueuedJobsItself) {
+  WorkerPool pool(1);
+  Gate gate, started;
+  pool.submit([&] {  // the one worker is busy until the gate opens
+    started.open();
+    gate.wait();
+  });
+  started.wait();
+  std::thread::id ranOn;
+  std::size_t job = pool.submit([&] { ranOn = std::this_thread::get_id(); });
+  EXPECT_TRUE(pool.wait(job, -1, true));
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  gate.open();
+}

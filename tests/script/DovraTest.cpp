@@ -17,18 +17,16 @@
 #include "runtime/Sprite.h"
 #include "script/branding/Dovra.h"
 #include "script/branding/DovraLogo.h"
-#include "script/branding/Sendra.h"
+#include "RecordingSendra.h"
 #include "StartupFixture.h"
 
 using script::Dovra;
-using script::Sendra;
 
 namespace {
 
 class DovraFacade : public ::testing::Test {
  protected:
   void SetUp() override {
-    Sendra::clearCalls();
     runtime::Application::instance().setUrlOpenerForTests([this](const std::string& url) {
       opened.push_back(url);
       return true;
@@ -40,6 +38,7 @@ class DovraFacade : public ::testing::Test {
     Dovra::storeHost = "play.google.com";
   }
   std::vector<std::string> opened;
+  fixtures::RecordingSendra sdk;
 };
 
 }  // namespace
@@ -51,7 +50,7 @@ TEST_F(DovraFacade, ReportsReachTheSdkWithTheirArguments) {
   Dovra::stopLevel(7, true, 3);
   Dovra::stopLevel(8, false);     // the default: no extra record
   Dovra::setLastLevel(12);
-  const auto& calls = Sendra::calls();
+  const auto& calls = sdk.calls;
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].operation, "init");
   EXPECT_EQ(calls[0].arguments, (runtime::Array{"gorlin_5", "1.0", runtime::Record{}, runtime::Record{}}));
@@ -95,7 +94,7 @@ TEST_F(DovraFacade, WithoutAHostingPageMidRollsAndWalkthroughsDoNothing) {
   EXPECT_NO_THROW(Dovra::gotoWalkthrough());
   EXPECT_TRUE(log.lines.empty());
   EXPECT_TRUE(opened.empty());
-  EXPECT_TRUE(Sendra::calls().empty());
+  EXPECT_TRUE(sdk.calls.empty());
 }
 
 TEST_F(DovraFacade, TheLogoEntryPointAddsNothing) {

@@ -13,11 +13,12 @@
 #include "script/assets/Animations.h"
 #include "script/assets/Assets.h"
 #include "script/assets/BmdAssetLoader.h"
-#include "script/branding/Sendra.h"
 #include "script/gameplay/GameManager.h"
+#include "script/menu/ScreenManager.h"
 #include "script/main/DovraPreloader.h"
 #include "script/main/GameRoot.h"
 #include "script/main/LaunchScreen.h"
+#include "RecordingSendra.h"
 #include "StartupFixture.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -75,6 +76,7 @@ class Startup : public fixtures::StartupStage {
 TEST_F(Startup, TheBarFillsAsTheArtRendersAndTheFirstScreenComesAfterTheLastPicture) {
   auto before = storeNow();
   fixtures::TraceLog log;
+  fixtures::RecordingSendra sdk;
   GameRoot& root = start();
   EXPECT_EQ(tavik::TK_GlobalConstants::STAGE, stage.get());
   ASSERT_NE(root.launchScreen(), nullptr);
@@ -133,12 +135,13 @@ TEST_F(Startup, TheBarFillsAsTheArtRendersAndTheFirstScreenComesAfterTheLastPict
   ASSERT_NE(root.gameManager(), nullptr);
   EXPECT_EQ(root.numChildren(), 1);
   EXPECT_EQ(root.getChildAt(0), root.gameManager()->bmdView);
-  EXPECT_EQ(root.gameManager()->currentScreen(), "Main");
+  ASSERT_NE(root.gameManager()->screenManager->currentScreen(), nullptr);
+  EXPECT_EQ(root.gameManager()->screenManager->currentScreen()->name(), "Main");
   EXPECT_GT(root.gameManager()->numChildren(), 0u);
   EXPECT_EQ(tavik::TK_Definitions::getDefinition("GameManager").qualifiedName, "script.gameplay.GameManager");
   EXPECT_EQ(tavik::TK_Definitions::getDefinition("MapOptions").qualifiedName, "script.gameplay.MapOptions");
-  ASSERT_FALSE(script::Sendra::calls().empty());
-  EXPECT_EQ(script::Sendra::calls().back().operation, "init");  // the level flow starts the SDK
+  ASSERT_FALSE(sdk.calls.empty());
+  EXPECT_EQ(sdk.calls.front().operation, "init");  // the level flow starts the SDK first
 }
 
 TEST_F(Startup, TheLaunchScreenFillsTheViewportWidthUnderTheGamesColourFilter) {

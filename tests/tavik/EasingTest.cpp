@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-using tavik::TK_EaseFunction;
+using tavik::EaseFunction;
 using E = tavik::TK_Easing;
 
 namespace {
 struct Curve {
   const char* name;
-  TK_EaseFunction f;
+  EaseFunction f;
 };
 const Curve kCurves[] = {
     {"linear", E::linear},         {"quadIn", E::quadIn},           {"quadOut", E::quadOut},
@@ -30,7 +30,7 @@ const Curve kCurves[] = {
     {"bounceInOut", E::bounceInOut}, {"bounceOutIn", E::bounceOutIn},
 };
 
-std::pair<double, double> range(TK_EaseFunction f) {
+std::pair<double, double> range(EaseFunction f) {
   double lo = 1e9, hi = -1e9;
   for (int i = 0; i <= 1000; ++i) {
     double v = f(i / 1000.0, 0, 1, 1);

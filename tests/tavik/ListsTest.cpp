@@ -20,7 +20,7 @@ struct Obj {
   std::string name;
   Obj* next = nullptr;
   Obj* prev = nullptr;
-  TK_ObjectListOf<Obj>* objectList = nullptr;
+  ObjectListOf<Obj>* objectList = nullptr;
   int destroyed = 0;
   void destructor() {
     ++destroyed;
@@ -37,14 +37,14 @@ struct Room {
 struct Tile {
   Tile* next = nullptr;
   Tile* prev = nullptr;
-  TK_TileListOf<Tile>* list = nullptr;
+  TileListOf<Tile>* list = nullptr;
   bool isAdded = false;
 };
 
 struct Body {
   Body* next = nullptr;
   Body* prev = nullptr;
-  TK_TileBodyListOf<Body>* list = nullptr;
+  TileBodyListOf<Body>* list = nullptr;
   bool inList = false;
 };
 
@@ -52,7 +52,7 @@ struct Joint;
 struct Axis {
   Axis* next = nullptr;
   Axis* prev = nullptr;
-  TK_JointsListOf<Axis>* list = nullptr;
+  JointsListOf<Axis>* list = nullptr;
   Joint* joint = nullptr;
 };
 struct Joint {
@@ -78,7 +78,7 @@ std::vector<Item*> walk(Item* head) {
 
 TEST(ObjectList, NewestFirstRemovalAndMoving) {
   Obj a{"a"}, b{"b"}, c{"c"};
-  TK_ObjectListOf<Obj> list("dynamic"), other("static");
+  ObjectListOf<Obj> list("dynamic"), other("static");
   list.addItem(&a);
   list.addItem(&b);
   list.addItem(&c);
@@ -106,7 +106,7 @@ TEST(ObjectList, NewestFirstRemovalAndMoving) {
 
 TEST(ObjectList, RemoveAllUnlinksClearDestroys) {
   Obj a, b, c;
-  TK_ObjectListOf<Obj> list;
+  ObjectListOf<Obj> list;
   list.addItem(&a);
   list.addItem(&b);
   list.removeAll();
@@ -156,7 +156,7 @@ TEST(PointerList, PointersStandForObjectsInManyLists) {
 
 TEST(WorldLists, TilesBodiesAndRoomsKeepTheirFlags) {
   Tile t1, t2;
-  TK_TileListOf<Tile> tiles;
+  TileListOf<Tile> tiles;
   tiles.addItem(&t1);
   tiles.addItem(&t2);
   EXPECT_TRUE(t1.isAdded);
@@ -169,7 +169,7 @@ TEST(WorldLists, TilesBodiesAndRoomsKeepTheirFlags) {
   EXPECT_EQ(tiles.firstItem, nullptr);
 
   Body b1, b2;
-  TK_TileBodyListOf<Body> bodies;
+  TileBodyListOf<Body> bodies;
   bodies.addItem(&b1);
   bodies.addItem(&b2);
   EXPECT_TRUE(b2.inList);
@@ -178,7 +178,7 @@ TEST(WorldLists, TilesBodiesAndRoomsKeepTheirFlags) {
   EXPECT_EQ(b1.next, nullptr);
 
   Room r1, r2, r3;
-  TK_RoomListOf<Room> rooms;
+  RoomListOf<Room> rooms;
   rooms.addItem(&r1);
   rooms.addItem(&r2);
   rooms.addItem(&r3);
@@ -192,7 +192,7 @@ TEST(WorldLists, TilesBodiesAndRoomsKeepTheirFlags) {
 
 TEST(WorldLists, MisuseIsIgnored) {
   Tile tile;
-  TK_TileListOf<Tile> a, b;
+  TileListOf<Tile> a, b;
   a.addItem(&tile);
   EXPECT_DEBUG_DEATH(b.addItem(&tile), "another list");
   EXPECT_DEBUG_DEATH(b.removeItem(&tile), "not in this list");
@@ -201,8 +201,8 @@ TEST(WorldLists, MisuseIsIgnored) {
 }
 
 TEST(JointsList, EmptyingDisposesJointsOnBothObjects) {
-  auto* mine = TK_JointsListOf<Axis>::create();
-  auto* theirs = TK_JointsListOf<Axis>::create();
+  auto* mine = JointsListOf<Axis>::create();
+  auto* theirs = JointsListOf<Axis>::create();
   Joint j1, j2;
   for (Joint* j : {&j1, &j2}) {
     j->first.joint = j->second.joint = j;
@@ -216,11 +216,11 @@ TEST(JointsList, EmptyingDisposesJointsOnBothObjects) {
   EXPECT_EQ(j1.closed, 1);
   EXPECT_EQ(j2.closed, 1);
 
-  std::size_t pool = TK_JointsListOf<Axis>::poolLength();
+  std::size_t pool = JointsListOf<Axis>::poolLength();
   mine->dispose();
   mine->dispose();
-  EXPECT_EQ(TK_JointsListOf<Axis>::poolLength(), pool + 1);
-  EXPECT_EQ(TK_JointsListOf<Axis>::create(), mine);
+  EXPECT_EQ(JointsListOf<Axis>::poolLength(), pool + 1);
+  EXPECT_EQ(JointsListOf<Axis>::create(), mine);
   mine->dispose();
   theirs->dispose();
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "runtime/ProcessState.h"
 #include "runtime/Clock.h"
 #include "runtime/Errors.h"
 #include "runtime/EventDispatcher.h"
@@ -27,21 +28,13 @@ struct MediaTest : ::testing::Test {
   void SetUp() override {
     runtime::Clock::useVirtualTime();
     runtime::Clock::setVirtualMillis(0);
-    runtime::SoundMixer::resetForTests();
     runtime::SoundMixer::selectOutput(runtime::SoundMixer::Output::Silent);
-    TK_Tweener::removeAll();
-    TK_SoundPlayer::resetForTests();
-    TK_MusicPlayer::resetForTests();
     sounds = TK_SoundPlayer::getInstance();
     TK_SoundPlayer::registerSoundsArray({"Button", "Jump_1", "Victory"});
     music = TK_MusicPlayer::getInstance();
     for (const char* t : {"Track_1", "Track_2", "Track_3"}) music->registerTrack(runtime::Sound::byClass(t));
   }
-  void TearDown() override {
-    TK_MusicPlayer::resetForTests();
-    TK_Tweener::removeAll();
-    runtime::SoundMixer::resetForTests();
-  }
+  void TearDown() override { runtime::ProcessState::resetAll(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       now += 1000.0 / 60;

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "physics/Body.h"
+#include "physics/Space.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
+#include "tavik/platform/data/BodyLink.h"
 #include "tavik/platform/data/TK_Bounds.h"
 #include "tavik/platform/data/TK_CellBounds.h"
 #include "tavik/platform/data/TK_CellPoint.h"
@@ -21,6 +24,7 @@
 #include "tavik/platform/pools/TK_PointPool.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
+#include "tavik/platform/tweener/TK_Tweener.h"
 
 using namespace tavik;
 
@@ -32,10 +36,10 @@ struct NoJoint {
 struct Axis {  // what a joints list links; no joint in these tests
   Axis* next = nullptr;
   Axis* prev = nullptr;
-  TK_JointsListOf<Axis>* list = nullptr;
+  JointsListOf<Axis>* list = nullptr;
   NoJoint* joint = nullptr;
 };
-using Joints = TK_JointsListOf<Axis>;
+using Joints = JointsListOf<Axis>;
 
 // One life cycle of a pooled kind: make, dirty, give back, make again. The second make must hand
 // out the same instance, out of the pool, one generation on, with the fields create() promises.
@@ -309,4 +313,71 @@ TEST_F(PoolProtocol, ViewsMadeDirectlyBelongToTheirOwner) {
   loose->dispose();
   TK_TavikClip::enablePooling = true;
   EXPECT_FALSE(*looseAlive);
+}
+
+TEST_F(PoolProtocol, ATweenAimedAtAnEndedLifeIsDroppedUncalled) {
+  TK_Tweener tweener;
+  TK_ViewContainer* box = TK_ViewContainer::create();
+  int completed = 0;
+  tweener.addTween(box, {{"alpha", 0}}, {.time = 4, .onComplete = [&completed] { ++completed; }});
+  tweener.update();
+  EXPECT_LT(box->alpha(), 1);
+
+  box->dispose();
+  TK_ViewContainer* reborn = TK_ViewContainer::create();
+  ASSERT_EQ(reborn, box);
+  for (int i = 0; i < 6; ++i) tweener.update();
+  EXPECT_EQ(reborn->alpha(), 1);  // the old life's tween never wrote into the new one
+  EXPECT_EQ(completed, 0);
+  EXPECT_TRUE(tweener.isEmpty());
+
+  tweener.addTween(reborn, {{"x", 10}}, {.time = 2});
+  tweener.update();
+  tweener.update();
+  EXPECT_EQ(reborn->x(), 10);
+  reborn->dispose();
+}
+
+TEST_F(PoolProtocol, AContactOfABodyBoundToAnEndedLifeResolvesToNull) {
+  physics::Space space;
+  space.setGravity({0, 980});
+  physics::BodyPtr ground = physics::Body::create(physics::BodyType::Static);
+  const std::vector<physics::Vec2> floor = {{-200, 0}, {200, 0}, {200, 40}, {-200, 40}};
+  ground->addPolygon(floor);
+  space.add(ground);
+  physics::BodyPtr ball = physics::Body::create(physics::BodyType::Dynamic);
+  ball->addCircle(10);
+  ball->setPosition({0, -10});
+  space.add(ball);
+
+  TK_ViewContainer* owner = TK_ViewContainer::create();  // stands for a pooled game object
+  BodyLink::bind(ball->userData(), owner);
+  std::vector<TK_ViewContainer*> seen;
+  space.addListener({physics::InteractionEvent::Ongoing, physics::InteractionKind::Collision,
+                     physics::CallbackType::any(), physics::CallbackType::any(),
+                     physics::InteractionHandler::closure([&](const physics::InteractionReport& r) {
+                       physics::Body& moving = &r.first == ball.get() ? r.first : r.second;
+                       seen.push_back(BodyLink::liveObject<TK_ViewContainer>(moving.userData()));
+                     })});
+  auto steps = [&](int n) {
+    seen.clear();
+    for (int i = 0; i < n; ++i) space.step(1.0 / 45);
+    return seen;
+  };
+  ASSERT_FALSE(steps(5).empty());
+  EXPECT_EQ(seen.back(), owner);
+
+  owner->dispose();
+  EXPECT_EQ(BodyLink::liveObject<TK_ViewContainer>(ball->userData()), nullptr);  // given back
+  TK_ViewContainer* reborn = TK_ViewContainer::create();
+  ASSERT_EQ(reborn, owner);
+  ASSERT_FALSE(steps(3).empty());
+  for (TK_ViewContainer* o : seen) EXPECT_EQ(o, nullptr);  // the old binding reaches nobody
+
+  BodyLink::bind(ball->userData(), reborn);
+  ASSERT_FALSE(steps(2).empty());
+  EXPECT_EQ(seen.back(), reborn);
+  space.remove(ball);
+  space.remove(ground);
+  reborn->dispose();
 }

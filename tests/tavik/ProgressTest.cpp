@@ -47,7 +47,7 @@ TEST(GameScore, MergeKeepsTheBestOfEachField) {
   TK_GameScore s = fresh(30);
   EXPECT_FALSE(s.saveScore(2, 40, 200, 7));  // first solve
   EXPECT_FALSE(s.saveScore(3, 30, 150, 7));  // lower score: not better
-  const TK_LevelScore* level = s.getLevel(7);
+  const LevelScore* level = s.getLevel(7);
   EXPECT_EQ(level->stars, 3);
   EXPECT_EQ(level->time, 30);  // the faster run
   EXPECT_EQ(level->score, 200);
@@ -184,7 +184,7 @@ TEST(GameScoreAlias, IsRegisteredBeforeAnyStoreIsOpened) {
 namespace {
 // A record of a class this build does not know (a later version's, say).
 struct LaterRecord : runtime::Externalizable {
-  std::string classAlias() const override { return "tavik.platform.progress.TK_GameScoreV2"; }
+  std::string classAlias() const override { return "tavik.platform.progress.LaterScore"; }
   void writeExternal(runtime::DataOutput& out) const override { out.writeUTF("progress of a later version"); }
   void readExternal(runtime::DataInput&) override {}
 };

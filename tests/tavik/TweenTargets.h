@@ -5,13 +5,13 @@
 #include <string>
 
 #include "runtime/Numbers.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace tavik_test {
 
 // A plain tween source: named real properties, integer ones (cut on write), Boolean ones,
 // visibility and, when set, a colour and a sound transform.
-class Target : public tavik::TK_TweenTarget {
+class Target : public tavik::TweenTarget {
  public:
   explicit Target(std::map<std::string, double> props = {{"x", 0}, {"y", 0}, {"alpha", 1}, {"scale", 1}})
       : props(std::move(props)) {}

@@ -19,7 +19,7 @@ struct TweenTest : ::testing::Test {
   Target view;
   std::vector<std::string> log;
 
-  TK_TweenCallback note(std::string what) {
+  TweenCallback note(std::string what) {
     return [this, what] { log.push_back(what); };
   }
   // Runs updates until `done` holds; gives the number of the update that made it hold (0: never).
@@ -42,7 +42,7 @@ TEST_F(TweenTest, DelayAndTimeCountUpdates) {
   for (Case c : {Case{0, 1}, Case{0, 12}, Case{3, 5}, Case{15, 2}}) {
     Target t({{"x", 0}});
     std::vector<int> written;
-    TK_TimeOptions options;
+    TimeOptions options;
     options.time = c.time;
     options.delay = c.delay;
     int update = 0;
@@ -63,7 +63,7 @@ TEST_F(TweenTest, DelayAndTimeCountUpdates) {
 }
 
 TEST_F(TweenTest, InitValueThenStepsThenCompleteAfterUnlink) {
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 12;
   std::shared_ptr<TK_Tween> tween;
   options.onComplete = [&] {
@@ -81,7 +81,7 @@ TEST_F(TweenTest, InitValueThenStepsThenCompleteAfterUnlink) {
 }
 
 TEST_F(TweenTest, DelayedTweenCapturesWhenItStarts) {
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 4;
   options.delay = 15;
   int begunAt = 0, update = 0;
@@ -94,7 +94,7 @@ TEST_F(TweenTest, DelayedTweenCapturesWhenItStarts) {
   EXPECT_EQ(begunAt, 16);
   EXPECT_DOUBLE_EQ(view["scale"], 0.7);
 
-  TK_TimeOptions plain;
+  TimeOptions plain;
   plain.onBegin = note("begin");
   tweener.addTween(&view, {{"x", 5}}, plain);
   updatesUntil([] { return false; }, 5);
@@ -103,7 +103,7 @@ TEST_F(TweenTest, DelayedTweenCapturesWhenItStarts) {
 
 TEST_F(TweenTest, WholeNumberNamesRoundingAndBooleans) {
   view.props["x"] = 10.7;
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 3;
   tweener.addTween(&view, {{"x", 20}}, options);
   updatesUntil([] { return false; }, 3);
@@ -114,7 +114,7 @@ TEST_F(TweenTest, WholeNumberNamesRoundingAndBooleans) {
   EXPECT_EQ(view["x"], 20);
 
   Target r({{"speed", 0}});
-  TK_TimeOptions rounded;
+  TimeOptions rounded;
   rounded.time = 2;
   rounded.rounded = true;
   tweener.addTween(&r, {{"speed", -5}}, rounded);
@@ -123,7 +123,7 @@ TEST_F(TweenTest, WholeNumberNamesRoundingAndBooleans) {
 
   Target b({{"visible", 1}});
   b.booleans = {"visible"};
-  TK_TimeOptions hide;
+  TimeOptions hide;
   hide.time = 4;
   tweener.addTween(&b, {{"visible", 0}}, hide);
   updatesUntil([] { return false; }, 3);
@@ -134,7 +134,7 @@ TEST_F(TweenTest, WholeNumberNamesRoundingAndBooleans) {
 
 TEST_F(TweenTest, RepeatAndReverseCourses) {
   Target fader({{"alpha", 0}});
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 20;
   options.reverse = true;
   int update = 0, turnedAt = 0, endedAt = 0;
@@ -149,7 +149,7 @@ TEST_F(TweenTest, RepeatAndReverseCourses) {
   EXPECT_EQ(fader["alpha"], 0);
 
   log.clear();
-  TK_TimeOptions loop;
+  TimeOptions loop;
   loop.time = 3;
   loop.repeat = true;
   loop.onComplete = note("complete");
@@ -169,7 +169,7 @@ TEST_F(TweenTest, TimeBelowOneTakesOneStep) {
   for (double time : {0.0, 0.5}) {
     log.clear();
     view.props["x"] = 0;
-    TK_TimeOptions options;
+    TimeOptions options;
     options.time = time;
     options.onComplete = note("complete");
     tweener.addTween(&view, {{"x", 50}}, options);
@@ -178,7 +178,7 @@ TEST_F(TweenTest, TimeBelowOneTakesOneStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"complete"}));
   }
   // A negative delay counts as none.
-  TK_TimeOptions late;
+  TimeOptions late;
   late.time = 1;
   late.delay = -3;
   tweener.addTween(&view, {{"x", 7}}, late);
@@ -198,7 +198,7 @@ TEST_F(TweenTest, MissingPropertyNamesKeyAndSource) {
   EXPECT_EQ(tweener.getTweenObject(&view), nullptr);  // no empty record left behind
   EXPECT_TRUE(tweener.isEmpty());
   // A delayed tween fails when it starts, once.
-  TK_TimeOptions delayed;
+  TimeOptions delayed;
   delayed.delay = 1;
   tweener.addTween(&view, {{"width", 1}}, delayed);
   tweener.update();
@@ -208,7 +208,7 @@ TEST_F(TweenTest, MissingPropertyNamesKeyAndSource) {
 }
 
 TEST_F(TweenTest, NewestTweenIsSteppedFirst) {
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 4;
   tweener.addTween(&view, {{"x", 40}}, options);
   tweener.addTween(&view, {{"x", -40}}, options);
@@ -217,11 +217,11 @@ TEST_F(TweenTest, NewestTweenIsSteppedFirst) {
 }
 
 TEST_F(TweenTest, OverlapRemovalOnlyWithExplicitDelayNotAbove0) {
-  TK_TimeOptions running;
+  TimeOptions running;
   running.time = 10;
   running.onComplete = note("both");
   tweener.addTween(&view, {{"scale", 2}, {"alpha", 0}}, running);
-  TK_TimeOptions takeover;
+  TimeOptions takeover;
   takeover.time = 10;
   takeover.delay = 0;
   tweener.addTween(&view, {{"scale", 5}}, takeover);
@@ -238,11 +238,11 @@ TEST_F(TweenTest, OverlapRemovalOnlyWithExplicitDelayNotAbove0) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(view["scale"], 3);
 
-  TK_TimeOptions later = takeover;
+  TimeOptions later = takeover;
   later.delay = 10;
-  TK_TimeOptions unspecified;
+  TimeOptions unspecified;
   unspecified.time = 10;
-  for (const TK_TimeOptions* second : {&later, &unspecified}) {
+  for (const TimeOptions* second : {&later, &unspecified}) {
     log.clear();
     tweener.addTween(&view, {{"scale", 1}}, running);
     tweener.addTween(&view, {{"scale", 4}}, *second);  // no removal: both run
@@ -259,7 +259,7 @@ TEST_F(TweenTest, OverlapRemovalOnlyWithExplicitDelayNotAbove0) {
   EXPECT_EQ(log, (std::vector<std::string>{"init"}));
   // Made with a delay, its init_ key is gone: it is unlinked whole.
   log.clear();
-  TK_TimeOptions delayed = running;
+  TimeOptions delayed = running;
   delayed.delay = 2;
   tweener.addTween(&view, {{"init_scale", 0}, {"scale", 1}}, delayed);
   tweener.addTween(&view, {{"scale", 2}}, takeover);
@@ -275,7 +275,7 @@ TEST_F(TweenTest, RemovePauseAndRewind) {
   tweener.remove(&view);  // no record: nothing happens
   EXPECT_EQ(updatesUntil([&] { return fired; }, 10), 0);
 
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 4;
   options.delay = 2;
   tweener.addTween(&view, {{"x", 40}}, options);
@@ -288,7 +288,7 @@ TEST_F(TweenTest, RemovePauseAndRewind) {
   tweener.rewind(&view);
   tweener.update();
   EXPECT_EQ(view["x"], 10);
-  TK_TimeOptions stay;
+  TimeOptions stay;
   stay.paused = true;
   stay.time = 2;
   Target other;
@@ -309,13 +309,13 @@ TEST_F(TweenTest, CompleteCallbackWhenTheTweenerEmpties) {
   updatesUntil([] { return false; }, 3);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(events, 1);
-  tweener.addTween(&view, {{"x", 1}}, TK_TimeOptions{.time = 50});
+  tweener.addTween(&view, {{"x", 1}}, TimeOptions{.time = 50});
   tweener.clear();  // clearing while tweens run empties it too
   EXPECT_EQ(calls, 2);
   tweener.clear();  // nothing listed: nothing removed
   EXPECT_EQ(calls, 2);
 
-  TK_TimeOptions keep;
+  TimeOptions keep;
   keep.time = 50;
   keep.priority = true;
   tweener.addTween(&view, {{"x", 1}}, keep);
@@ -328,14 +328,14 @@ TEST_F(TweenTest, CompleteCallbackWhenTheTweenerEmpties) {
 
 TEST_F(TweenTest, CallbacksMayChangeTheTweenerDuringTheWalk) {
   Target a, b, c;
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 3;
   tweener.addTween(&a, {{"x", 3}}, options);
-  TK_TimeOptions mover = options;
+  TimeOptions mover = options;
   mover.onUpdate = [&] {
     tweener.remove(&a);  // a record the walk has yet to reach
     tweener.remove(&b);  // the record being walked
-    tweener.addTween(&c, {{"x", 9}}, TK_TimeOptions{.time = 3});  // a new record: not reached
+    tweener.addTween(&c, {{"x", 9}}, TimeOptions{.time = 3});  // a new record: not reached
   };
   tweener.addTween(&b, {{"x", 3}}, mover);
   tweener.update();
@@ -345,7 +345,7 @@ TEST_F(TweenTest, CallbacksMayChangeTheTweenerDuringTheWalk) {
   tweener.update();
   EXPECT_EQ(c["x"], 3);
 
-  TK_TimeOptions clearing;
+  TimeOptions clearing;
   clearing.time = 2;
   clearing.onUpdate = [&] { tweener.clear(); };
   tweener.addTween(&a, {{"y", 5}}, clearing);
@@ -355,7 +355,7 @@ TEST_F(TweenTest, CallbacksMayChangeTheTweenerDuringTheWalk) {
 }
 
 TEST_F(TweenTest, OwnerSteppedTweenRunsBackAndForth) {
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 2;
   options.reverse = true;
   options.repeat = true;
@@ -383,7 +383,7 @@ TEST_F(TweenTest, ColourAndSoundTransforms) {
   runtime::ColorTransform red;
   red.redOffset = 200;
   red.greenMultiplier = 0;
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 4;
   tweener.addTween(&view, {{"color", red}}, options, TK_Tweener::COLOR);
   tweener.update();
@@ -393,7 +393,7 @@ TEST_F(TweenTest, ColourAndSoundTransforms) {
 
   Target channel;
   channel.sound = runtime::SoundTransform{0.9, 0.5};
-  TK_TimeOptions fade;
+  TimeOptions fade;
   fade.time = 30;
   fade.onComplete = note("stop");
   tweener.addTween(&channel, {{"volume", 0}}, fade, TK_Tweener::SOUND);
@@ -406,7 +406,7 @@ TEST_F(TweenTest, ColourAndSoundTransforms) {
 }
 
 TEST_F(TweenTest, StoppingHidesOrDetachesTheSource) {
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = 2;
   options.invisible = true;
   options.removeChild = true;

@@ -50,7 +50,7 @@ TEST_F(GlobalTweener, RunsBeforeListenersOfLowerPriority) {
   runtime::EventDispatcher screens;
   screens.addEventListener(runtime::Event::ENTER_FRAME,
                            runtime::EventListener::closure([&](runtime::Event&) { seen.push_back(view["x"]); }));
-  global.addTween(&view, {{"x", 2}}, TK_TimeOptions{.time = 2});
+  global.addTween(&view, {{"x", 2}}, TimeOptions{.time = 2});
   frame();
   frame();
   EXPECT_EQ(seen, (std::vector<double>{1, 2}));
@@ -60,10 +60,10 @@ TEST_F(GlobalTweener, FastModeTakesTwoStepsPerFrame) {
   Target view;
   TK_TweenPool* pool = TK_TweenPool::create();
   Target pooled;
-  pool->addTween(&pooled, {{"x", 10}}, TK_TimeOptions{.time = 10});
+  pool->addTween(&pooled, {{"x", 10}}, TimeOptions{.time = 10});
   global.addPool(pool);
   global.setFastMode(true);
-  global.addTween(&view, {{"x", 10}}, TK_TimeOptions{.time = 10});
+  global.addTween(&view, {{"x", 10}}, TimeOptions{.time = 10});
   frame();
   EXPECT_EQ(view["x"], 2);
   EXPECT_EQ(pooled["x"], 2);
@@ -92,7 +92,7 @@ TEST(TweenPool, RunsEmptyOnceThenIdlesUntilTheNextTween) {
   EXPECT_FALSE(game.isEmpty());  // the attached pool still counts
 
   Target object;
-  pool->addTween(&object, {{"x", 5}}, TK_TimeOptions{.time = 5});
+  pool->addTween(&object, {{"x", 5}}, TimeOptions{.time = 5});
   EXPECT_FALSE(pool->paused);
   game.update();
   EXPECT_EQ(object["x"], 1);
@@ -109,8 +109,8 @@ TEST(TweenPool, AttachingMovesAndReordersPools) {
   TK_TweenPool* b = TK_TweenPool::create();
   Target ta, tb;
   std::vector<std::string> order;
-  a->addTween(&ta, {{"x", 9}}, TK_TimeOptions{.time = 9, .onUpdate = [&] { order.push_back("a"); }});
-  b->addTween(&tb, {{"x", 9}}, TK_TimeOptions{.time = 9, .onUpdate = [&] { order.push_back("b"); }});
+  a->addTween(&ta, {{"x", 9}}, TimeOptions{.time = 9, .onUpdate = [&] { order.push_back("a"); }});
+  b->addTween(&tb, {{"x", 9}}, TimeOptions{.time = 9, .onUpdate = [&] { order.push_back("b"); }});
   screens.addPool(a);
   game.addPool(a);  // moves
   EXPECT_EQ(a->tweener(), &game);
@@ -134,8 +134,8 @@ TEST(TweenPool, OwnerDestroyedFromItsOwnTween) {
   TK_TweenPool* other = TK_TweenPool::create();
   Target object, neighbour;
   // A game object destroys itself (and so its pool) when its tween completes.
-  mine->addTween(&object, {{"x", 1}}, TK_TimeOptions{.time = 1, .onComplete = [&] { mine->destroy(); }});
-  other->addTween(&neighbour, {{"x", 2}}, TK_TimeOptions{.time = 2});
+  mine->addTween(&object, {{"x", 1}}, TimeOptions{.time = 1, .onComplete = [&] { mine->destroy(); }});
+  other->addTween(&neighbour, {{"x", 2}}, TimeOptions{.time = 2});
   game.addPool(other);
   game.addPool(mine);
   game.update();

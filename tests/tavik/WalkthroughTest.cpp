@@ -52,7 +52,7 @@ TEST(Walkthrough, RecordingRoundTripsThroughItsDocument) {
   EXPECT_EQ(std::string(second.next_sibling("second").attribute("data").as_string()), "58_0");  // 61st frame
 
   TK_WalkPlayer player(xml);
-  const TK_WalkStep* step = player.getStep();  // the first recorded frame
+  const WalkStep* step = player.getStep();  // the first recorded frame
   ASSERT_TRUE(step);
   EXPECT_EQ(step->x, "120");
   EXPECT_EQ(step->y, "45");
@@ -70,7 +70,7 @@ TEST(Walkthrough, RecordingRoundTripsThroughItsDocument) {
 
 TEST(Walkthrough, PlayerReadsAnyElementAndIgnoresUnknownFields) {
   TK_WalkPlayer player(R"(<level clicks="0"><minute data="1_2_zz-5_dn-37_up-x"/><second data="3_4"/></level>)");
-  const TK_WalkStep* step = player.getStep();
+  const WalkStep* step = player.getStep();
   ASSERT_TRUE(step);
   EXPECT_EQ(step->keysDown, (std::vector<std::uint32_t>{37}));
   EXPECT_EQ(step->keysUp, (std::vector<std::uint32_t>{0}));  // not a number: 0

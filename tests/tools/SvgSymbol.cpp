@@ -1,5 +1,7 @@
 #include "SvgSymbol.h"
 
+#include <cairo.h>
+
 #include <pugixml.hpp>
 
 #include <cstdio>

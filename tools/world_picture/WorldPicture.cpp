@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "physics/Shape.h"
+#include "runtime/CHandles.h"
 #include "runtime/Stage.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/constatns/TK_LayerType.h"
@@ -205,8 +206,10 @@ bool WorldPicture::writePng(const std::string& file, std::string& error) const {
     error = "the picture would be too large; give a smaller --scale";
     return false;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width(), height());
-  cairo_t* cr = cairo_create(surface);
+  runtime::CairoSurface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width(), height()));
+  runtime::CairoContext context(cairo_create(picture.get()));
+  cairo_surface_t* surface = picture.get();
+  cairo_t* cr = context.get();
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_scale(cr, options_.scale, options_.scale);
@@ -279,10 +282,9 @@ bool WorldPicture::writePng(const std::string& file, std::string& error) const {
     cairo_set_line_width(cr, 1 * hair);
     cairo_stroke(cr);
   }
-  cairo_destroy(cr);
+  context.reset();
   cairo_surface_flush(surface);
   cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
-  cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     error = file + ": " + cairo_status_to_string(status);
     return false;

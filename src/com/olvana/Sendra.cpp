@@ -19,6 +19,7 @@
 #include "runtime/Errors.h"
 #include "runtime/FramePollers.h"
 #include "runtime/HttpEvents.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Json.h"
 #include "runtime/SharedObject.h"
 #include "runtime/UrlEncoding.h"
@@ -176,8 +177,8 @@ struct Sendra::State {
 
 namespace {
 std::unique_ptr<Sendra::State>& holder() {
-  static std::unique_ptr<Sendra::State> s;
-  return s;
+  static auto* s = new std::unique_ptr<Sendra::State>();
+  return *s;
 }
 
 Sendra::State& state() {
@@ -1007,5 +1008,17 @@ const std::string& Sendra::domain() { return state().domain; }
 const std::string& Sendra::gameVersion() { return state().gameVersion; }
 
 void Sendra::resetForTests() { holder().reset(); }
+
+namespace {
+// A new process's SDK: no instance, the system clock, the environment's settings, the default
+// log level.
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+      Sendra::resetForTests();
+      SendraClock::setForTests({});
+      SendraSettings::current() = SendraSettings::fromEnvironment();
+      SendraLogger::logLevel = SendraLogger::DEBUG;
+    });
+}  // namespace
 
 }  // namespace olvana

@@ -5,8 +5,8 @@
 namespace olvana {
 namespace {
 std::function<std::int64_t()>& testClock() {
-  static std::function<std::int64_t()> f;
-  return f;
+  static auto* f = new std::function<std::int64_t()>();
+  return *f;
 }
 }  // namespace
 

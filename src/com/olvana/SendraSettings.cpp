@@ -8,8 +8,8 @@
 namespace olvana {
 
 SendraSettings& SendraSettings::current() {
-  static SendraSettings s = fromEnvironment();
-  return s;
+  static auto* s = new SendraSettings(fromEnvironment());
+  return *s;
 }
 
 SendraSettings SendraSettings::fromEnvironment() {

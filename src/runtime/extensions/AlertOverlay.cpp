@@ -14,12 +14,12 @@ constexpr int kEnterKey = 13;
 constexpr double kBoxW = 420, kBoxH = 200, kButtonW = 140, kButtonH = 40;
 
 std::weak_ptr<Stage>& installedStage() {
-  static std::weak_ptr<Stage> s;
-  return s;
+  static auto* s = new std::weak_ptr<Stage>();
+  return *s;
 }
 std::shared_ptr<AlertOverlay>& overlay() {
-  static std::shared_ptr<AlertOverlay> o;
-  return o;
+  static auto* o = new std::shared_ptr<AlertOverlay>();
+  return *o;
 }
 
 // A framed rectangle at the origin of `g`.

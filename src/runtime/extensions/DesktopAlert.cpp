@@ -7,8 +7,8 @@ namespace runtime {
 namespace {
 bool autoPress = false;
 std::function<void(DesktopAlert&)>& presenter() {
-  static std::function<void(DesktopAlert&)> p;
-  return p;
+  static auto* p = new std::function<void(DesktopAlert&)>();
+  return *p;
 }
 }  // namespace
 

@@ -2,21 +2,26 @@
 
 #include <map>
 
+#include "runtime/ProcessState.h"
 #include "runtime/extensions/DesktopAlert.h"
 
 namespace runtime {
 namespace {
-std::map<std::string, NativeExtensions::Factory>& desktopSet() {
-  static std::map<std::string, NativeExtensions::Factory> m = {
+const std::map<std::string, NativeExtensions::Factory>& desktopSet() {
+  static const auto* m = new std::map<std::string, NativeExtensions::Factory>{
       {NativeAlert::kClassName, [] { return std::static_pointer_cast<NativeExtension>(std::make_shared<DesktopAlert>()); }},
   };
-  return m;
+  return *m;
 }
 
 std::map<std::string, NativeExtensions::Factory>& classes() {
-  static std::map<std::string, NativeExtensions::Factory> m = desktopSet();
-  return m;
+  static auto* m = new std::map<std::string, NativeExtensions::Factory>(desktopSet());
+  return *m;
 }
+
+// Back to the desktop set.
+[[maybe_unused]] const bool resetRegistered =
+    ProcessState::addReset(ProcessState::Layer::Runtime, [] { classes() = desktopSet(); });
 }  // namespace
 
 void NativeExtensions::registerClass(const std::string& className, Factory factory) {
@@ -33,6 +38,5 @@ std::shared_ptr<NativeExtension> NativeExtensions::make(const std::string& class
   return it == classes().end() ? nullptr : it->second();
 }
 
-void NativeExtensions::resetForTests() { classes() = desktopSet(); }
 
 }  // namespace runtime

@@ -23,8 +23,6 @@ class NativeExtensions {
   static std::shared_ptr<T> find(const std::string& className) {
     return std::dynamic_pointer_cast<T>(make(className));
   }
-  // Back to the desktop set (tests).
-  static void resetForTests();
 
  private:
   static std::shared_ptr<NativeExtension> make(const std::string& className);

@@ -23,21 +23,22 @@ std::uint64_t nextSerial = 1;
 GpuCanvas::GpuCanvas(SDL_Renderer* renderer) : renderer_(renderer) { enroll(); }
 
 GpuCanvas::GpuCanvas(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  surface_.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
   if (surface_) {
-    SDL_FillRect(surface_, nullptr, 0);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    SDL_FillRect(surface_.get(), nullptr, 0);
+    ownedRenderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   }
+  renderer_ = ownedRenderer_.get();
   if (!renderer_) trace(std::string("GPU layer: no software renderer: ") + SDL_GetError());
-  ownsRenderer_ = renderer_ != nullptr;
   enroll();
 }
 
 GpuCanvas::GpuCanvas(void* pixels, int width, int height, int stride) {
-  surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride, SDL_PIXELFORMAT_ARGB8888);
-  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride, SDL_PIXELFORMAT_ARGB8888));
+  if (surface_) ownedRenderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  renderer_ = ownedRenderer_.get();
   if (!renderer_) trace(std::string("GPU layer: no software renderer: ") + SDL_GetError());
-  ownsRenderer_ = renderer_ != nullptr;
   enroll();
 }
 
@@ -52,9 +53,7 @@ void GpuCanvas::enroll() {
 
 GpuCanvas::~GpuCanvas() {
   canvases().erase(serial_);
-  for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
-  if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  textures_.clear();  // before the renderer that made them
 }
 
 GpuCanvas* GpuCanvas::find(std::uint64_t serial) {
@@ -99,12 +98,12 @@ SDL_Texture* GpuCanvas::createTexture(int width, int height, int access) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textures_.insert(t);
+  textures_.emplace(t, SdlTexture(t));
   return t;
 }
 
 void GpuCanvas::destroyTexture(SDL_Texture* texture) {
-  if (textures_.erase(texture)) SDL_DestroyTexture(texture);
+  textures_.erase(texture);
 }
 
 }  // namespace runtime

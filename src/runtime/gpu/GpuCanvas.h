@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
+#include "runtime/CHandles.h"
 
 namespace runtime {
 
@@ -49,12 +47,13 @@ class GpuCanvas {
  private:
   void enroll();
 
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
-  bool ownsRenderer_ = false;
+  // Destroyed in reverse order: the textures, then the renderer, then the pixels it drew into.
+  SdlSurface surface_;
+  SdlRenderer ownedRenderer_;
+  SDL_Renderer* renderer_ = nullptr;  // ownedRenderer_, or the window's
   bool software_ = false;
   std::uint64_t serial_ = 0;
-  std::unordered_set<SDL_Texture*> textures_;
+  std::unordered_map<SDL_Texture*, SdlTexture> textures_;  // looked up only, never walked in order
 };
 
 }  // namespace runtime

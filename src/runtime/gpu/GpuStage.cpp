@@ -1,5 +1,7 @@
 #include "runtime/gpu/GpuStage.h"
 
+#include <cairo.h>
+
 #include <SDL.h>
 
 #include <algorithm>

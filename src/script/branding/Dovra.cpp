@@ -5,8 +5,9 @@
 #include "runtime/Application.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 #include "runtime/UrlEncoding.h"
-#include "script/branding/Sendra.h"
+#include "script/branding/ISendra.h"
 
 namespace script {
 namespace {
@@ -25,6 +26,20 @@ bool plainHost(const std::string& host) {
   return true;
 }
 
+ISendra* connected = nullptr;
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { connected = nullptr; });
+
+// The connected SDK; the first report without one says so once.
+ISendra* target() {
+  static bool told = false;
+  if (!connected && !told) {
+    told = true;
+    runtime::trace("Dovra: no operations SDK is connected; reports are dropped");
+  }
+  return connected;
+}
+
 void openStorePage() {
   std::string url = Dovra::storePageUrl();
   if (!url.empty()) runtime::Application::instance().openUrl(url, "_blank");
@@ -32,19 +47,31 @@ void openStorePage() {
 
 }  // namespace
 
-void Dovra::init() { Sendra::init(GAME_ID, GAME_VERSION, {}, {}, &Dovra::onInitialized); }
+void Dovra::connect(ISendra* sdk) { connected = sdk; }
 
-void Dovra::startLevel(std::int32_t levelNumber) { Sendra::levelStarted(levelNumber); }
+ISendra* Dovra::sdk() { return connected; }
+
+void Dovra::init() {
+  if (ISendra* s = target()) s->init(GAME_ID, GAME_VERSION, {}, {}, &Dovra::onInitialized);
+}
+
+void Dovra::startLevel(std::int32_t levelNumber) {
+  if (ISendra* s = target()) s->levelStarted(levelNumber, std::nullopt);
+}
 
 void Dovra::stopLevel(std::int32_t levelNumber, bool complete, std::int32_t stars) {
+  ISendra* s = target();
+  if (!s) return;
   if (stars >= 0) {
-    Sendra::levelEnded(levelNumber, complete, runtime::Record{{"stars", stars}});
+    s->levelEnded(levelNumber, complete, runtime::Record{{"stars", stars}});
   } else {
-    Sendra::levelEnded(levelNumber, complete);
+    s->levelEnded(levelNumber, complete, std::nullopt);
   }
 }
 
-void Dovra::setLastLevel(std::int32_t levelNumber) { Sendra::setLastLevelNumber(levelNumber); }
+void Dovra::setLastLevel(std::int32_t levelNumber) {
+  if (ISendra* s = target()) s->setLastLevelNumber(levelNumber);
+}
 
 std::string Dovra::storePageUrl() {
   if (!plainHost(storeHost) || bundleId.empty()) {

@@ -8,9 +8,12 @@ class Event;
 
 namespace script {
 
+class ISendra;
+
 // The one place where the game talks to its operations SDK (Sendra) and to the host: starts the
 // SDK, reports level starts and ends and the player's progress, opens the app's store page and
-// forwards a mid-roll request to a hosting web page. Main thread.
+// forwards a mid-roll request to a hosting web page. The SDK is reached through the ISendra the
+// program connects at start-up; with none connected the reports go nowhere. Main thread.
 class Dovra {
  public:
   static constexpr const char* GAME_ID = "gorlin_5";
@@ -20,6 +23,10 @@ class Dovra {
   // Deployment settings: the app's bundle id and the host of the app store (https only).
   static inline std::string bundleId = "com.rollquest.game";
   static inline std::string storeHost = "play.google.com";
+
+  // The SDK behind the reports (not owned; it outlives every report), or null to disconnect.
+  static void connect(ISendra* sdk);
+  static ISendra* sdk();
 
   // The SDK with this game's id and version, empty default configuration and game state.
   static void init();

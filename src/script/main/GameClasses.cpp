@@ -4,8 +4,11 @@
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/VectorClip.h"
+#include "script/Core.h"
 #include "script/gameplay/GameManager.h"
+#include "script/gameplay/Game.h"
 #include "script/main/GameRoot.h"
+#include "script/menu/ScreenManager.h"
 
 namespace script {
 namespace {
@@ -31,6 +34,10 @@ void GameClasses::install() {
   add(GameManager::CLASS_NAME, "tavik.platform.display.views.TK_ViewContainer");
   add("script.gameplay.MapOptions", "tavik.platform.data.TK_MapOptions");
   add("script.gameplay.PhysicOptions", "tavik.platform.data.TK_PhysicOptions");
+  add(Game::QUALIFIED_NAME, "tavik.platform.core.TK_Game");
+  add(ScreenManager::QUALIFIED_NAME, "tavik.platform.display.screenManager.TK_ScreenManager");
+  add("script.controls.GameController", "tavik.platform.core.TK_GameController");
+  add(Core::CLASS_NAME, "tavik.platform.core.TK_Core");
 }
 
 }  // namespace script

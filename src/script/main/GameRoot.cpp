@@ -5,6 +5,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
+#include "runtime/gpu/GpuStage.h"
 #include "script/Settings.h"
 #include "script/assets/Assets.h"
 #include "script/assets/BmdAssetLoader.h"
@@ -27,6 +28,8 @@ GameRoot::~GameRoot() {
     listenToLoader(false);
     loader_->destroy();
   }
+  if (gameManager_ && gameManager_->gpuView)
+    if (auto* parent = gameManager_->gpuView->parent()) parent->removeChild(gameManager_->gpuView.get());
   gameManager_.reset();
   if (stageGiven_ && tavik::TK_GlobalConstants::STAGE == stageGiven_) tavik::TK_GlobalConstants::STAGE = nullptr;
 }
@@ -89,7 +92,11 @@ void GameRoot::onRenderComplete(runtime::Event&) {
   }
   tavik::TK_Definitions::registerClasses(classes);
   gameManager_ = tavik::TK_View::construct<GameManager>();
-  addChild(gameManager_->bmdView);
+  if (!tavik::TK_View::gpuMode) {
+    addChild(gameManager_->bmdView);
+  } else if (runtime::GpuStage* layer = runtime::GpuStage::current()) {
+    layer->addChild(gameManager_->gpuView);  // views of the GPU back end live on its layer
+  }
 }
 
 }  // namespace script

@@ -3,6 +3,7 @@
 
 #include "runtime/Sprite.h"
 #include "script/gameplay/GameManager.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 namespace runtime {
 class Stage;
@@ -11,6 +12,7 @@ class Stage;
 namespace script {
 
 class BmdAssetLoader;
+class GameManager;
 class LaunchScreen;
 
 // The game movie's root. Once on the stage (the first time only) it gives the engine its stage,

@@ -17,6 +17,7 @@ using tavik::ViewPtr;
 class BitmapTextTest : public ::testing::Test {
  protected:
   void SetUp() override { objects_test::fileObjectArt(); }
+  void TearDown() override { objects_test::unfileObjectArt(); }
   static ViewPtr<BitmapText> make(const std::string& text, std::uint32_t style = BitmapText::GREEN, int spacing = 0) {
     return TK_View::construct<BitmapText>(text, style, spacing);
   }

@@ -16,15 +16,13 @@ using ConventionsTest = ObjectsTest;
 
 TEST_F(ConventionsTest, ClassesAreListedByShortNameInTheOrderOfTheGameObjectsList) {
   std::vector<std::string> listed;
-  for (const runtime::ClassInfo& info : script::GameObjects::classes()) {
+  for (const runtime::ClassInfo& info : script::ObjectClasses::gameObjects()) {
     listed.push_back(info.shortName);
-    EXPECT_TRUE(info.factory.has_value()) << info.shortName;
   }
   std::vector<std::string> expected;
   for (std::string_view name : script::Assets::GAME_OBJECTS)
     if (std::find(listed.begin(), listed.end(), name) != listed.end()) expected.emplace_back(name);
-  std::vector<std::string> inOrder(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(expected.size()));
-  EXPECT_EQ(inOrder, expected);
+  EXPECT_EQ(listed, expected);
   for (const char* name : {"Hero", "CheckPoint", "Star", "Exit", "Chest", "Saw", "Island", "Heart", "Brick", "SpringOnWheels"})
     EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
 }

@@ -19,11 +19,12 @@
 #include "script/constants/Friction.h"
 #include "script/gameplay/MapOptions.h"
 #include "script/gameplay/PhysicOptions.h"
-#include "script/objects/GameObjects.h"
+#include "script/assets/ObjectClasses.h"
 #include "script/objects/base/LevelObject.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/gear/base/PushedObject.h"
+#include "script/objects/ObjectArt.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -45,53 +46,6 @@ namespace objects_test {
 
 using namespace tavik;
 using script::Hero;
-
-// Frame count, rectangle (viewBox) of a symbol of assets/art.
-struct ArtShape {
-  int frames = 1;
-  double x = 0, y = 0, w = 10, h = 10;
-};
-
-inline ArtShape artShape(const std::string& name) {
-  std::ifstream in(std::string(RQ_SOURCE_DIR) + "/assets/art/" + name + ".svg");
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
-  ArtShape shape;
-  std::smatch m;
-  if (std::regex_search(text, m, std::regex("viewBox=\"([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)\""))) {
-    shape.x = std::stod(m[1]);
-    shape.y = std::stod(m[2]);
-    shape.w = std::ceil(std::stod(m[3]));
-    shape.h = std::ceil(std::stod(m[4]));
-  }
-  int frames = 0;
-  const std::regex frame("<g id=\"f[0-9]+\"");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator(); ++it) ++frames;
-  shape.frames = std::max(frames, 1);
-  return shape;
-}
-
-inline void fileArt(const std::string& name) {
-  if (TK_BmdAssets::content().count(name)) return;
-  ArtShape a = artShape(name);
-  fixtures::addPicture(name, a.frames, a.w, a.h, a.x, a.y);
-}
-
-inline void fileObjectArt() {
-  for (const char* name :
-       {"HeroBody", "HeroFace", "HeroFaceHurt", "HeroFaceHappy", "HurtEffect", "GN_Explode", "PortalShine", "HeroSprite",
-        "StarItem", "StarSprite", "StarShine", "CatchStarShine", "CheckPointFlag", "CheckPointColumn", "CheckPointSprite",
-        "ExitDoorLeft", "ExitDoorRight", "ExitArc", "ExitPortalColor", "ExitPortalSpiral", "ExitPortalSparks",
-        "DoorCounterEffect", "ExitSprite", "ChestTopSprite", "ChestSprite", "BaysSprite", "TreasureEffect", "ChestLight",
-        "ChestPreview", "SawOuterSprite", "SawInnerSprite", "SawPreview", "IslandSprite", "HeartSprite"})
-    fileArt(name);
-  for (int style = 1; style <= 6; ++style)
-    for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));
-  for (int style = 2; style <= 4; ++style)
-    for (const char* g : {"Colon", "Slash"}) fileArt("Digit_" + std::to_string(style) + "_" + g);
-  if (!TK_BmdAssets::content().count("Ground_a")) fixtures::addPicture("Ground_a", 1, 70, 70);
-}
 
 // A box the hero can push: a 68 px square, dynamic, mass 6, frictions 0.1, 0.1 and 5.
 class TestBox : public script::PushedObject {
@@ -119,7 +73,7 @@ class RoomCore : public TK_Core {
     for (std::uint32_t s = 1; s < TK_TileShape::TOTAL_SHAPES; ++s) ground->addTiles(s, {"Ground_a"});
     ground->physicMaterial = script::Friction::GROUND();
     registerMaterial(std::move(ground), "Ground");
-    registerClasses(script::GameObjects::classes());
+    registerClasses(script::ObjectClasses::gameObjects());
     runtime::ClassInfo box = TK_GameObject::classInfo<TestBox>("objects_test.TestBox", TK_PhysicObject::QUALIFIED_NAME);
     registerClasses({box});
   }
@@ -204,6 +158,7 @@ class ObjectsTest : public ::testing::Test {
     gameOwner.reset();
     runtime::setTraceSink(previousSink);
     TK_GlobalConstants::STAGE = nullptr;
+    unfileObjectArt();
   }
 
   void open(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {}, int rooms = 1) {

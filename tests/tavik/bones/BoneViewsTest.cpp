@@ -20,7 +20,7 @@
 using tavik::TK_AnimationFactory;
 using tavik::TK_ClipController;
 using tavik::TK_ClipView;
-using tavik::TK_FrameAction;
+using tavik::FrameAction;
 using tavik::TK_SpriteView;
 using tavik::TK_TavikClip;
 using tavik::TK_View;
@@ -103,7 +103,7 @@ TEST_F(BoneViews, TheNearestControllerAboveTakesTheClip) {
 
   // A clip whose action disposes it is not stepped again.
   int steps = 0;
-  innerClip->addFrameAction(1, TK_FrameAction::closure([&] {
+  innerClip->addFrameAction(1, FrameAction::closure([&] {
     ++steps;
     innerClip->dispose();
   }));

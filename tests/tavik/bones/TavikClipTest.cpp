@@ -9,8 +9,8 @@
 #include "tavik/platform/display/views/TK_TavikClip.h"
 
 using tavik::TK_AnimationFactory;
-using tavik::TK_BonePose;
-using tavik::TK_FrameAction;
+using tavik::BonePose;
+using tavik::FrameAction;
 using tavik::TK_TavikClip;
 using tavik::TK_View;
 using tavik::TK_ViewContainer;
@@ -37,7 +37,7 @@ const char* kDocument = R"(<animation>
 // Bones as plain containers, so the clip's playback runs without any artwork.
 class PlainBones : public TK_TavikClip {
  protected:
-  TK_View* createBoneView(const std::string&, const std::string&, const TK_BonePose& data) override {
+  TK_View* createBoneView(const std::string&, const std::string&, const BonePose& data) override {
     TK_ViewContainer* view = TK_ViewContainer::create();
     view->setX(data.x);
     view->setY(data.y);
@@ -67,10 +67,10 @@ class TavikClipTest : public ::testing::Test {
     }
     return out;
   }
-  static TK_FrameAction action(std::function<void()> f) {
+  static FrameAction action(std::function<void()> f) {
     functions_.push_back(std::make_shared<std::function<void()>>(std::move(f)));
     auto* fn = functions_.back().get();
-    return TK_FrameAction::closure([fn] { (*fn)(); });
+    return FrameAction::closure([fn] { (*fn)(); });
   }
   static inline std::vector<std::shared_ptr<std::function<void()>>> functions_;
   fixtures::OwnedViews views;

@@ -15,7 +15,7 @@
 
 using tavik::TK_ClipController;
 using tavik::TK_ClipView;
-using tavik::TK_FrameAction;
+using tavik::FrameAction;
 using tavik::TK_ViewContainer;
 
 namespace {
@@ -97,21 +97,21 @@ TEST_F(ClipPlayback, WrapsBothWaysAndMovesByHand) {
 TEST_F(ClipPlayback, FrameActionsRunBeforeTheNextFrameShows) {
   TK_ClipView* clip = root->createClipView(tenFrames);
   std::vector<int> seenByAction;
-  clip->addFrameAction(3, TK_FrameAction::closure([&] { seenByAction.push_back(shown(clip)); }));
-  clip->addFrameAction(0, TK_FrameAction::closure([&] { FAIL(); }));
-  clip->addFrameAction(11, TK_FrameAction::closure([&] { FAIL(); }));
+  clip->addFrameAction(3, FrameAction::closure([&] { seenByAction.push_back(shown(clip)); }));
+  clip->addFrameAction(0, FrameAction::closure([&] { FAIL(); }));
+  clip->addFrameAction(11, FrameAction::closure([&] { FAIL(); }));
   tick(4);  // frames 1, 2, 3, then the action of 3 runs while 3 still shows
   EXPECT_EQ(seenByAction, std::vector<int>{3});
   EXPECT_EQ(clip->currentFrame(), 4u);
 
   // An action that jumps: the step goes on from the new frame.
-  clip->addFrameAction(4, TK_FrameAction::closure([&] { clip->gotoAndPlay(7); }));
+  clip->addFrameAction(4, FrameAction::closure([&] { clip->gotoAndPlay(7); }));
   tick();
   EXPECT_EQ(clip->currentFrame(), 8u);
 
   // stop() on the last frame holds it there; play() alone runs the same action again.
   int stops = 0;
-  clip->addFrameAction(10, TK_FrameAction::closure([&] {
+  clip->addFrameAction(10, FrameAction::closure([&] {
     ++stops;
     clip->stop();
   }));
@@ -131,7 +131,7 @@ TEST_F(ClipPlayback, ActionsBelongToTheirState) {
   TK_ClipView* clip = root->createClipView(tenFrames);
   clip->addState(threeFrames, 60);
   int runs = 0;
-  clip->addFrameAction(2, TK_FrameAction::closure([&] { ++runs; }));
+  clip->addFrameAction(2, FrameAction::closure([&] { ++runs; }));
   clip->setCurrentState(2);
   EXPECT_EQ(clip->totalFrames(), 3u);
   EXPECT_EQ(clip->currentFrame(), 1u);
@@ -215,7 +215,7 @@ TEST_F(ClipPlayback, BindsOnlyWhenItReachesTheStage) {
 TEST_F(ClipPlayback, AClipDisposedByItsActionIsNotSteppedAgain) {
   TK_ClipView* doomed = root->createClipView(threeFrames);
   TK_ClipView* other = root->createClipView(threeFrames);
-  doomed->addFrameAction(2, TK_FrameAction::closure([&] { doomed->dispose(); }));
+  doomed->addFrameAction(2, FrameAction::closure([&] { doomed->dispose(); }));
   tick(3);  // frames 1, 2, then the action disposes it
   EXPECT_TRUE(doomed->disposed);
   EXPECT_EQ(doomed->bmdClip, nullptr);

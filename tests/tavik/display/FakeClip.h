@@ -20,7 +20,7 @@ class FakeClip : public tavik::TK_IMovieClip {
   void play() override {}
   void pause() override {}
   void stop() override {}
-  void addFrameAction(std::uint32_t, const tavik::TK_FrameAction&) override {}
+  void addFrameAction(std::uint32_t, const tavik::FrameAction&) override {}
   void removeFromParent(bool) override {}
   double fps() const override { return 60; }
   void setFps(double) override {}

@@ -22,13 +22,13 @@
 using tavik::TK_ClipController;
 using tavik::TK_GpuAssets;
 using tavik::TK_GpuMovieClip;
-using tavik::TK_GpuTextures;
+using tavik::GpuFrames;
 
 namespace {
 
 // n textures of w x h; texture i has a pivot of (i, 2 i), so the frame on show can be read back.
-TK_GpuTextures frames(int n, int w = 10, int h = 8) {
-  TK_GpuTextures out;
+GpuFrames frames(int n, int w = 10, int h = 8) {
+  GpuFrames out;
   for (int i = 0; i < n; ++i) {
     auto t = runtime::GpuTexture::fromBitmapData(runtime::BitmapData(w, h, true, 0xFF000000u | (i * 20)));
     t->setPivot({static_cast<double>(i), 2.0 * i});
@@ -121,7 +121,7 @@ TEST(GpuMovieClip, FrameActionsStopDisposeAndRunOnTheFrameTheyLeave) {
     // One texture: every advance shows frame 1 again and runs its action.
     auto one = s.clip(1);
     int runs = 0;
-    one->addFrameAction(1, tavik::TK_FrameAction::closure([&] { ++runs; }));
+    one->addFrameAction(1, tavik::FrameAction::closure([&] { ++runs; }));
     s.tick(4);
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(one->currentFrame(), 1u);
@@ -132,7 +132,7 @@ TEST(GpuMovieClip, FrameActionsStopDisposeAndRunOnTheFrameTheyLeave) {
     auto clip = s.clip(4);
     TK_GpuMovieClip* raw = clip.get();
     int runs = 0;
-    clip->addFrameAction(2, tavik::TK_FrameAction::closure([&] {
+    clip->addFrameAction(2, tavik::FrameAction::closure([&] {
       ++runs;
       raw->stop();
     }));
@@ -153,7 +153,7 @@ TEST(GpuMovieClip, FrameActionsStopDisposeAndRunOnTheFrameTheyLeave) {
     // An action that disposes the clip ends the step: nothing else is shown.
     auto clip = s.clip(4);
     TK_GpuMovieClip* raw = clip.get();
-    clip->addFrameAction(2, tavik::TK_FrameAction::closure([raw] { raw->removeFromParent(true); }));
+    clip->addFrameAction(2, tavik::FrameAction::closure([raw] { raw->removeFromParent(true); }));
     clip.reset();  // the stage held the last reference
     s.tick(3);
     EXPECT_EQ(s.controller->numClips(), 0u);
@@ -195,7 +195,7 @@ TEST(GpuMovieClip, FrameAndStateSelection) {
   clip->setFps(0);  // the state keeps 1, the clip holds still
   EXPECT_DOUBLE_EQ(second->fps(), 1);
   EXPECT_DOUBLE_EQ(clip->frameDuration(), 0);
-  clip->addFrameAction(4, tavik::TK_FrameAction::closure([] {}));  // beyond the state: ignored
+  clip->addFrameAction(4, tavik::FrameAction::closure([] {}));  // beyond the state: ignored
   EXPECT_FALSE(second->actions[2]);
 
   clip->addState({}, 60);  // an empty state shows nothing when chosen

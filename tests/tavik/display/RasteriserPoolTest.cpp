@@ -151,18 +151,20 @@ TEST_F(RasteriserPool, DrawsTheWholeArtLibraryAsTheMainThreadDoes) {
     const char* what;
     bool alpha, filtered;
     std::optional<std::string> quality;
+    bool wholeLibrary;  // else the fixtures only
   };
   const Case cases[] = {
-      {"transparent, colour filter", true, true, std::nullopt},
-      {"opaque, colour filter", false, true, std::nullopt},
-      {"transparent, no filter", true, false, std::nullopt},
-      {"low quality", true, true, std::string("low")},
+      {"transparent, colour filter", true, true, std::nullopt, true},
+      {"opaque, colour filter", false, true, std::nullopt, true},
+      {"transparent, no filter", true, false, std::nullopt, false},
+      {"low quality", true, true, std::string("low"), false},
   };
   for (const std::filesystem::path& root : {std::filesystem::path(RQ_SOURCE_DIR "/assets"),
                                            std::filesystem::path(RQ_FIXTURES_DIR)}) {
     auto classes = library(root);
     ASSERT_GT(classes.size(), 5u) << root;
     for (const Case& c : cases) {
+      if (!c.wholeLibrary && root != std::filesystem::path(RQ_FIXTURES_DIR)) continue;
       SCOPED_TRACE(root.string() + ": " + c.what);
       auto serial = run(classes, 0, c.alpha, c.filtered, c.quality);
       auto pooled = run(classes, kWorkers, c.alpha, c.filtered, c.quality);

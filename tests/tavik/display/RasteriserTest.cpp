@@ -243,7 +243,7 @@ TEST_F(Rasteriser, RedrawsReplaceFramesInPlace) {
 
   auto sprite = std::make_shared<tavik::TK_BmdSprite>();
   sprite->initContentByName("redraw.clip");
-  std::shared_ptr<tavik::TK_Frames> list = clipAsset->frames;
+  std::shared_ptr<tavik::BmdFrames> list = clipAsset->frames;
   std::vector<std::shared_ptr<runtime::BitmapData>> old;
   for (auto& f : *list) old.push_back(f->bitmapData);
   auto oldSprite = later->frames->front()->bitmapData;

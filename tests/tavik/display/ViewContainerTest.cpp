@@ -152,3 +152,47 @@ TEST(DynamicBackground, IsExtendsOnlyForDirectSubclasses) {
   EXPECT_FALSE(tavik::TK_DynamicBackground::isExtends(base));
   EXPECT_FALSE(tavik::TK_DynamicBackground::isExtends(grand));
 }
+
+TEST(View, EveryForwarderIsSafeOnceDisposed) {
+  auto* v = TK_ViewContainer::create();
+  auto* other = TK_ViewContainer::create();
+  v->setPosition(5, 6);
+  v->dispose();
+  ASSERT_FALSE(v->hasView());
+  // Writes are ignored...
+  v->setX(1);
+  v->setY(1);
+  v->setPosition(1, 2);
+  v->setScale(2);
+  v->setScale(2, 3);
+  v->setScaleX(2);
+  v->setScaleY(2);
+  v->setAlpha(0.5);
+  v->setVisible(false);
+  v->setWidth(10);
+  v->setHeight(10);
+  v->setRotation(30);
+  v->setRotationInRadians(1);
+  v->setSkewX(10);
+  v->setSkewY(10);
+  static_cast<tavik::TK_View*>(v)->setChildIndex(0);
+  v->setColorMatrixFilter(1, 2, 3, 4);
+  v->setTweenProperty("x", 3);
+  v->addEventCallback("addedToStage", {});
+  // ...and reads give 0, false, the origin or an empty rectangle.
+  for (double read : {v->x(), v->y(), v->scale(), v->scaleX(), v->scaleY(), v->alpha(), v->width(), v->height(),
+                      v->rotation(), v->rotationInRadians(), v->skewX(), v->skewY()})
+    EXPECT_EQ(read, 0);
+  EXPECT_FALSE(v->visible());
+  EXPECT_EQ(v->childIndex(), 0u);
+  EXPECT_EQ(v->globalPosition(), (runtime::Point{0, 0}));
+  EXPECT_EQ(v->localToGlobalXY(3, 4), (runtime::Point{0, 0}));
+  EXPECT_EQ(v->getBounds(other), runtime::Rectangle{});
+  EXPECT_EQ(v->bmdStage(), nullptr);
+  // A disposed container takes no children.
+  EXPECT_THROW(v->addView(other), runtime::Error);
+  EXPECT_THROW(v->addViewAt(other, 0), runtime::Error);
+  EXPECT_EQ(other->parent(), nullptr);
+  EXPECT_THROW(v->getChildIndex(other), runtime::ArgumentError);
+  other->dispose();
+}

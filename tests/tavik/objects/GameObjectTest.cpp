@@ -40,6 +40,32 @@ class GameObjectTest : public WorldTest {
   }
 };
 
+// Two classes of one short name (a test's stand-in and the game's class) share one pool: each
+// gets back only objects of its own type.
+namespace twin_a {
+class Twin : public TK_GameObject {};
+}  // namespace twin_a
+namespace twin_b {
+class Twin : public TK_GameObject {};
+}  // namespace twin_b
+
+TEST_F(GameObjectTest, APoolSharedByTwoClassesOfOneShortNameGivesEachItsOwnType) {
+  runtime::ClassInfo a = TK_GameObject::classInfo<twin_a::Twin>("twin_a.Twin");
+  runtime::ClassInfo b = TK_GameObject::classInfo<twin_b::Twin>("twin_b.Twin");
+  TK_GameObject* first = TK_GameObject::createObject(a);
+  first->setLayer(front());
+  first->destructor();
+  TK_GameObject* other = TK_GameObject::createObject(b);
+  EXPECT_NE(dynamic_cast<twin_b::Twin*>(other), nullptr);
+  EXPECT_NE(other, first);
+  TK_GameObject* again = TK_GameObject::createObject(a);
+  EXPECT_EQ(again, first) << "the pooled object of the right class comes back";
+  other->setLayer(front());
+  other->destructor();
+  again->setLayer(front());
+  again->destructor();
+}
+
 TEST_F(GameObjectTest, ADestroyedObjectComesBackFromItsPoolResetByItsHooks) {
   auto* box = make<TestBox>();
   box->setID(5);

@@ -15,7 +15,7 @@ namespace {
 using tavik::TK_Game;
 using tavik::TK_GameController;
 using tavik::TK_GameEvent;
-using tavik::TK_GameFlowRecord;
+using tavik::GameFlowRecord;
 using tavik::TK_GameManager;
 
 class RecordingGame : public TK_Game {
@@ -32,7 +32,7 @@ class RecordingGame : public TK_Game {
     calls->push_back("game.clear");
   }
   void raise(const std::string& type, int number = 0) {
-    TK_GameFlowRecord r{type, number};
+    GameFlowRecord r{type, number};
     onGameEvent().dispatch(r);
   }
 };
@@ -112,7 +112,7 @@ TEST_F(GameFlowTest, RecordsAreRoutedByTypeToTheirHandlers) {
   for (const Case& c : cases) {
     game->raise(c.type, c.number);
     EXPECT_EQ(takeCalls(), c.expected) << c.type << " from the game";
-    TK_GameFlowRecord r{"", c.number};
+    GameFlowRecord r{"", c.number};
     gm->dispatchGameEvent(c.type, r);
     EXPECT_EQ(takeCalls(), c.expected) << c.type << " from the manager";
   }
@@ -151,8 +151,8 @@ TEST_F(GameFlowTest, OnlyShownScreensAreHeard) {
 TEST_F(GameFlowTest, WindowsAreHeardUntilTheirHideHasCompleted) {
   makeGameManager();
   sm->changeScreen("Game");
-  sm->onShowWidnow().addOnce(tavik::TK_Signal<const TK_WindowRecord&>::Callback::closure(
-      [&](const TK_WindowRecord& r) { static_cast<TestWindow*>(r.window)->dispatchGameEvent("tk_pauseGame"); }));
+  sm->onShowWidnow().addOnce(tavik::TK_Signal<const WindowRecord&>::Callback::closure(
+      [&](const WindowRecord& r) { static_cast<TestWindow*>(r.window)->dispatchGameEvent("tk_pauseGame"); }));
   sm->showWindowByName("gameMenu");
   EXPECT_TRUE(takeCalls().empty());
   pause->dispatchGameEvent(TK_GameEvent::PAUSE_GAME);
@@ -171,7 +171,7 @@ TEST_F(GameFlowTest, MissingScreenManagerOrGameIsAMisuseError) {
     try {
       TK_View::construct<TK_GameManager>(noManager ? nullptr : sm, noManager ? static_cast<TK_Game*>(game) : nullptr);
       ADD_FAILURE();
-    } catch (const tavik::TK_CoreError& e) {
+    } catch (const tavik::CoreError& e) {
       EXPECT_STREQ(e.what(), "CORE_ERROR: screenManagerError");
     }
   }

@@ -3,7 +3,7 @@
 namespace screens_test {
 namespace {
 
-using tavik::TK_GameFlowRecord;
+using tavik::GameFlowRecord;
 
 class ScreenComponentTest : public ScreensTest {};
 
@@ -35,14 +35,14 @@ TEST_F(ScreenComponentTest, GameEventsCarryTheSendersRecordAndLockTheComponent) 
   auto* m = makeManager();
   auto* s = screen<TestScreen>(m, "Levels");
   m->changeScreen("Levels");
-  std::vector<TK_GameFlowRecord*> seen;
-  std::vector<TK_GameFlowRecord> copies;
-  s->onGameEvent().add(tavik::TK_Signal<TK_GameFlowRecord&>::Callback::closure([&](TK_GameFlowRecord& r) {
+  std::vector<GameFlowRecord*> seen;
+  std::vector<GameFlowRecord> copies;
+  s->onGameEvent().add(tavik::TK_Signal<GameFlowRecord&>::Callback::closure([&](GameFlowRecord& r) {
     seen.push_back(&r);
     copies.push_back(r);
   }));
 
-  TK_GameFlowRecord args{"", 5};
+  GameFlowRecord args{"", 5};
   s->dispatchGameEvent("tk_startLevel", args);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], &args);
@@ -62,8 +62,8 @@ TEST_F(ScreenComponentTest, InstantShowLeavesNoPendingCompletion) {
   auto* s = screen<TestScreen>(m, "A");
   screen<TestScreen>(m, "B");
   int showed = 0;
-  s->onScreenShowed().add(tavik::TK_Signal<const TK_ScreenRecord&>::Callback::closure(
-      [&](const TK_ScreenRecord&) { ++showed; }));
+  s->onScreenShowed().add(tavik::TK_Signal<const ScreenRecord&>::Callback::closure(
+      [&](const ScreenRecord&) { ++showed; }));
   m->changeScreen("A");
   EXPECT_EQ(showed, 1);
   m->isLocked = true;
@@ -93,13 +93,13 @@ TEST_F(ScreenComponentTest, FaderNoticesSkipAMissingScreenAndPausesWithThePool) 
   auto* m = makeManager();
   auto* b = screen<TestScreen>(m, "B");
   auto* fader = views.make<BlackFader>();
-  fader->onStartFade().add(logger<TK_FaderRecord>("fader.start"));
-  b->onStartFade().add(logger<TK_FaderRecord>("B.start"));
-  const TK_FaderRecord* records[2] = {};
-  fader->onMiddleFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-      [&](const TK_FaderRecord& r) { records[0] = &r; }));
-  b->onMiddleFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-      [&](const TK_FaderRecord& r) { records[1] = &r; }));
+  fader->onStartFade().add(logger<FaderRecord>("fader.start"));
+  b->onStartFade().add(logger<FaderRecord>("B.start"));
+  const FaderRecord* records[2] = {};
+  fader->onMiddleFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+      [&](const FaderRecord& r) { records[0] = &r; }));
+  b->onMiddleFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+      [&](const FaderRecord& r) { records[1] = &r; }));
 
   fader->startFade(nullptr, b);
   EXPECT_EQ(take(), (Log{"fader.start:fader", "B.start:fader"}));

@@ -14,14 +14,14 @@
 
 namespace screens_test {
 
-using tavik::TK_FaderRecord;
+using tavik::FaderRecord;
 using tavik::TK_Screen;
 using tavik::TK_ScreenFader;
 using tavik::TK_ScreenManager;
-using tavik::TK_ScreenRecord;
+using tavik::ScreenRecord;
 using tavik::TK_View;
 using tavik::TK_Window;
-using tavik::TK_WindowRecord;
+using tavik::WindowRecord;
 
 // A screen or window whose show and hide fade its alpha over the given ticks (0: at once), and
 // which lets a test raise its requests as a button press would.
@@ -107,9 +107,9 @@ class ScreensTest : public ::testing::Test {
   template <class Record>
   auto logger(const std::string& label) {
     return tavik::TK_Signal<const Record&>::Callback::closure([this, label](const Record& r) {
-      if constexpr (std::is_same_v<Record, TK_ScreenRecord>) {
+      if constexpr (std::is_same_v<Record, ScreenRecord>) {
         note(label + ":" + r.screen->name());
-      } else if constexpr (std::is_same_v<Record, TK_WindowRecord>) {
+      } else if constexpr (std::is_same_v<Record, WindowRecord>) {
         note(label + ":" + r.window->name());
       } else {
         note(label + (r.fader ? ":fader" : ":null"));
@@ -119,17 +119,17 @@ class ScreensTest : public ::testing::Test {
 
   // Logs every notice of the manager.
   void watch(TK_ScreenManager* m) {
-    m->onShowScreen().add(logger<TK_ScreenRecord>("showScreen"));
-    m->onHideScreen().add(logger<TK_ScreenRecord>("hideScreen"));
-    m->onScreenShowed().add(logger<TK_ScreenRecord>("screenShowed"));
-    m->onScreenHidden().add(logger<TK_ScreenRecord>("screenHidden"));
-    m->onShowWidnow().add(logger<TK_WindowRecord>("showWindow"));
-    m->onHideWidnow().add(logger<TK_WindowRecord>("hideWindow"));
-    m->onWindowShowed().add(logger<TK_WindowRecord>("windowShowed"));
-    m->onWindowHidden().add(logger<TK_WindowRecord>("windowHidden"));
-    m->onStartFade().add(logger<TK_FaderRecord>("startFade"));
-    m->onMiddleFade().add(logger<TK_FaderRecord>("middleFade"));
-    m->onStopFade().add(logger<TK_FaderRecord>("stopFade"));
+    m->onShowScreen().add(logger<ScreenRecord>("showScreen"));
+    m->onHideScreen().add(logger<ScreenRecord>("hideScreen"));
+    m->onScreenShowed().add(logger<ScreenRecord>("screenShowed"));
+    m->onScreenHidden().add(logger<ScreenRecord>("screenHidden"));
+    m->onShowWidnow().add(logger<WindowRecord>("showWindow"));
+    m->onHideWidnow().add(logger<WindowRecord>("hideWindow"));
+    m->onWindowShowed().add(logger<WindowRecord>("windowShowed"));
+    m->onWindowHidden().add(logger<WindowRecord>("windowHidden"));
+    m->onStartFade().add(logger<FaderRecord>("startFade"));
+    m->onMiddleFade().add(logger<FaderRecord>("middleFade"));
+    m->onStopFade().add(logger<FaderRecord>("stopFade"));
   }
 
   std::vector<std::string> take() {

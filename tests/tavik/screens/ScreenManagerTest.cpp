@@ -43,13 +43,13 @@ TEST_F(ScreenManagerTest, ChangeThroughFaderRunsEveryStepInOrder) {
   m->changeScreen("A");
   watch(m);
   for (auto* s : {a, b}) {
-    s->onStartFade().add(logger<TK_FaderRecord>(s->name() + ".startFade"));
-    s->onMiddleFade().add(logger<TK_FaderRecord>(s->name() + ".middleFade"));
-    s->onStopFade().add(logger<TK_FaderRecord>(s->name() + ".stopFade"));
+    s->onStartFade().add(logger<FaderRecord>(s->name() + ".startFade"));
+    s->onMiddleFade().add(logger<FaderRecord>(s->name() + ".middleFade"));
+    s->onStopFade().add(logger<FaderRecord>(s->name() + ".stopFade"));
   }
   bool faderChildAtStop = false;
-  fader->onStopFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-      [&](const TK_FaderRecord&) { faderChildAtStop = fader->parent() == m; }));
+  fader->onStopFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+      [&](const FaderRecord&) { faderChildAtStop = fader->parent() == m; }));
 
   m->changeScreen("B");
   EXPECT_EQ(take(), (Log{"hideScreen:A", "screenHidden:A", "A.startFade:fader", "B.startFade:fader",
@@ -92,14 +92,14 @@ TEST_F(ScreenManagerTest, MiddleHandlersRunNewestFirstBeforeTheNewScreen) {
   m->registerFade(views.make<BlackFader>(), "Levels", "Game");
   m->registerFade(views.make<BlackFader>(), "Game", "Game");
   auto middle = [&](const std::string& label) {
-    return tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure([this, label](const TK_FaderRecord& r) {
+    return tavik::TK_Signal<const FaderRecord&>::Callback::closure([this, label](const FaderRecord& r) {
       EXPECT_NE(r.fader, nullptr);
       note(label);
     });
   };
   m->onMiddleFade().add(middle("menus"));
   m->onMiddleFade().add(middle("save"));
-  m->onShowScreen().add(logger<TK_ScreenRecord>("showScreen"));
+  m->onShowScreen().add(logger<ScreenRecord>("showScreen"));
   m->changeScreen("Levels");
   take();
 
@@ -125,8 +125,8 @@ TEST_F(ScreenManagerTest, ChangeWithoutFaderRunsTheMiddleOnceTheOldScreenHasHidd
   auto* b = screen<TestScreen>(m, "B");
   m->changeScreen("A");
   watch(m);
-  m->onMiddleFade().add(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-      [&](const TK_FaderRecord&) { EXPECT_TRUE(inLayer(m->screenContainer, a)); }));
+  m->onMiddleFade().add(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+      [&](const FaderRecord&) { EXPECT_TRUE(inLayer(m->screenContainer, a)); }));
   m->changeScreen("B");
   EXPECT_EQ(take(), (Log{"hideScreen:A"}));
   EXPECT_TRUE(a->locked());  // no input while it hides
@@ -146,8 +146,8 @@ TEST_F(ScreenManagerTest, QueuedRequestsRunNewestFirstEachAsAFullChange) {
   auto* m = makeManager();
   for (const char* name : {"X", "A", "B", "C"}) screen<TestScreen>(m, name, 0, 5);
   m->changeScreen("X");
-  m->onShowScreen().add(logger<TK_ScreenRecord>("show"));
-  m->onMiddleFade().add(logger<TK_FaderRecord>("middle"));
+  m->onShowScreen().add(logger<ScreenRecord>("show"));
+  m->onMiddleFade().add(logger<FaderRecord>("middle"));
   m->changeScreen("A");
   frames(2);
   m->changeScreen("B");
@@ -187,9 +187,9 @@ TEST_F(ScreenManagerTest, RequestFromAnInstantMiddleWaitsForTheChangeInProgress)
   screen<TestScreen>(m, "B");
   screen<TestScreen>(m, "C");
   m->changeScreen("A");
-  m->onMiddleFade().addOnce(tavik::TK_Signal<const TK_FaderRecord&>::Callback::closure(
-      [&](const TK_FaderRecord&) { m->changeScreen("C"); }));
-  m->onShowScreen().add(logger<TK_ScreenRecord>("show"));
+  m->onMiddleFade().addOnce(tavik::TK_Signal<const FaderRecord&>::Callback::closure(
+      [&](const FaderRecord&) { m->changeScreen("C"); }));
+  m->onShowScreen().add(logger<ScreenRecord>("show"));
   m->changeScreen("B");
   EXPECT_EQ(take(), (Log{"show:B", "show:C"}));
   EXPECT_EQ(m->currentScreen()->name(), "C");
@@ -233,7 +233,7 @@ TEST_F(ScreenManagerTest, UnknownNamesAreMisuseErrorsAndChangeNothing) {
     try {
       c.call();
       ADD_FAILURE() << c.message;
-    } catch (const tavik::TK_CoreError& e) {
+    } catch (const tavik::CoreError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -262,7 +262,7 @@ TEST_F(ScreenManagerTest, ComponentRequestsReachTheManagerUnlessLocked) {
   m->isLocked = false;
   a->openWindow("w");
   EXPECT_EQ(m->currentWindow(), w);
-  m->onShowWidnow().add(logger<TK_WindowRecord>("showWindow"));
+  m->onShowWidnow().add(logger<WindowRecord>("showWindow"));
   w->openWindow("w");  // the current window's own name: dropped
   EXPECT_TRUE(take().empty());
   w->changeScreen("B");

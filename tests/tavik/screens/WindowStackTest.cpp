@@ -57,8 +57,8 @@ TEST_F(WindowStackTest, SecondCloseWhileHidingIsIgnored) {
   m->showWindowByName("w");
   watch(m);
   int ownHideNotices = 0;
-  w->onHideWidnow().add(tavik::TK_Signal<const TK_WindowRecord&>::Callback::closure(
-      [&](const TK_WindowRecord&) { ++ownHideNotices; }));
+  w->onHideWidnow().add(tavik::TK_Signal<const WindowRecord&>::Callback::closure(
+      [&](const WindowRecord&) { ++ownHideNotices; }));
   w->closeWindow();
   frames(2);
   w->closeWindow();
@@ -133,8 +133,8 @@ TEST_F(WindowStackTest, WindowThatHidItselfCanStillChangeTheScreen) {
   auto* over = screen<TestWindow>(m, "gameOver", 0, 4);
   screen<TestScreen>(m, "Levels");
   m->showWindowByName("gameOver");
-  over->onWindowHidden().addOnce(tavik::TK_Signal<const TK_WindowRecord&>::Callback::closure(
-      [over](const TK_WindowRecord&) { over->changeScreen("Levels"); }));
+  over->onWindowHidden().addOnce(tavik::TK_Signal<const WindowRecord&>::Callback::closure(
+      [over](const WindowRecord&) { over->changeScreen("Levels"); }));
   over->closeWindow();
   frames(4);
   EXPECT_EQ(m->currentScreen()->name(), "Levels");

@@ -18,7 +18,7 @@
 //   find the owner through owner<T>(body), which is null once the owner's life has ended.
 // - Level variables are the entries of each class's PropertyTable: nothing else is reachable by
 //   name. Values a body depends on are set before createPhysic (variables come first).
-// - Classes are registered by short name from GameObjects::classes().
+// - Classes are registered by short name from the one table of ObjectClasses.
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>

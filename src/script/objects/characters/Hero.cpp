@@ -6,6 +6,7 @@
 #include "physics/Shape.h"
 #include "physics/Space.h"
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/ObjectType.h"
 #include "script/constants/SortingPriority.h"
@@ -37,6 +38,14 @@ Hero* Hero::instance = nullptr;
 std::int32_t Hero::posX = 0;
 std::int32_t Hero::posY = 0;
 std::int32_t Hero::happySound = 0;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  Hero::instance = nullptr;
+  Hero::posX = Hero::posY = 0;
+  Hero::happySound = 0;
+});
+}  // namespace
 
 double Hero::FrameTarget::getTweenProperty(std::string_view) const { return clip ? clip->currentFrame() : 0; }
 
@@ -240,7 +249,7 @@ void Hero::groundAndWallTest() {
 
 void Hero::land() {
   if (!container) return;
-  tavik::TK_TimeOptions squash;
+  tavik::TimeOptions squash;
   squash.time = 8;
   squash.reverse = true;
   tweenPool()->addTween(container, {{"scaleY", 0.9}}, squash);
@@ -319,7 +328,7 @@ void Hero::hurt(const ContactPoint& point) {
 
   tavik::TK_TweenPool* pool = tweenPool();
   const double frames = heroBody->totalFrames();
-  tavik::TK_TimeOptions blink;
+  tavik::TimeOptions blink;
   blink.time = frames * 2;
   blink.reverse = true;
   pool->addTween(&bodyFrames_, {{"currentFrame", frames}}, blink);
@@ -328,7 +337,7 @@ void Hero::hurt(const ContactPoint& point) {
 
   tavik::TK_ClipView* effect = tavik::TK_ClipView::create(art("HurtEffect"), false, 20);
   hurtEffects_.push_back(effect);
-  effect->addFrameAction(effect->totalFrames(), tavik::TK_FrameAction::bind<&Hero::disposeHurtEffect>(this));
+  effect->addFrameAction(effect->totalFrames(), tavik::FrameAction::bind<&Hero::disposeHurtEffect>(this));
   if (point) {
     effect->setPosition(point->x - centre.x, point->y - centre.y);
   } else {
@@ -366,8 +375,8 @@ void Hero::explode() {
   if (body && body->space()) body->space()->remove(body);
   disposeDeadEffect();
   deadEffect = createClipView(art("GN_Explode"), false, 20);
-  deadEffect->addFrameAction(3, tavik::TK_FrameAction::bind<&Hero::hideContainer>(this));
-  deadEffect->addFrameAction(deadEffect->totalFrames(), tavik::TK_FrameAction::bind<&Hero::disposeDeadEffect>(this));
+  deadEffect->addFrameAction(3, tavik::FrameAction::bind<&Hero::hideContainer>(this));
+  deadEffect->addFrameAction(deadEffect->totalFrames(), tavik::FrameAction::bind<&Hero::disposeDeadEffect>(this));
   deadEffect->play();
   tavik::TK_SoundPlayer::play("HeroDie");
 }
@@ -400,7 +409,7 @@ void Hero::respawn(runtime::Point point) {
 
 void Hero::gotoExit(std::int32_t exitX, std::int32_t exitY) {
   heroFace->setCurrentState(HAPPY_STATE);
-  heroFace->addFrameAction(heroFace->totalFrames(), tavik::TK_FrameAction::bind<&Hero::stopHappyFace>(this));
+  heroFace->addFrameAction(heroFace->totalFrames(), tavik::FrameAction::bind<&Hero::stopHappyFace>(this));
   heroFace->play();
   placePivot(-BODY_RADIUS);
   if (body && body->space()) body->space()->remove(body);
@@ -410,18 +419,18 @@ void Hero::gotoExit(std::int32_t exitX, std::int32_t exitY) {
   happySound = (happySound + 1) % 4;
 
   tavik::TK_TweenPool* pool = tweenPool();
-  tavik::TK_TimeOptions face;
+  tavik::TimeOptions face;
   face.time = 15;
   pool->addTween(heroFace, {{"rotation", 0}}, face);
-  tavik::TK_TimeOptions slideX;
+  tavik::TimeOptions slideX;
   slideX.time = 15;
   slideX.ease = tavik::TK_Easing::quadOut;
   pool->addTween(this, {{"x", static_cast<double>(exitX)}}, slideX);
-  tavik::TK_TimeOptions slideY;
+  tavik::TimeOptions slideY;
   slideY.time = 25;
   slideY.ease = tavik::TK_Easing::backOut;
   pool->addTween(this, {{"y", static_cast<double>(exitY) - 10}}, slideY);
-  tavik::TK_TimeOptions shrink;
+  tavik::TimeOptions shrink;
   shrink.time = 40;
   shrink.delay = 35;
   shrink.ease = tavik::TK_Easing::backIn;
@@ -437,7 +446,7 @@ void Hero::showPortalShine() {
   tavik::TK_SoundPlayer::play("PortalSparkle");
   if (portalShine) portalShine->dispose();
   portalShine = createSpriteView(art("PortalShine"), true);
-  tavik::TK_TimeOptions shine;
+  tavik::TimeOptions shine;
   shine.time = 15;
   shine.reverse = true;
   shine.removeChild = true;

@@ -12,7 +12,7 @@
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/media/TK_SoundChannel.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace tavik {
 class TK_Tile;
@@ -163,7 +163,7 @@ class Hero : public tavik::TK_PhysicObject {
 
  private:
   // The body clip's frame as a tween property ("currentFrame").
-  class FrameTarget : public tavik::TK_TweenTarget {
+  class FrameTarget : public tavik::TweenTarget {
    public:
     tavik::TK_ClipView* clip = nullptr;
     bool hasTweenProperty(std::string_view name) const override { return name == "currentFrame"; }

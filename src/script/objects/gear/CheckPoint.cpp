@@ -51,13 +51,13 @@ void CheckPoint::activate() {
   _active = true;
   setEnableHotUpdate(true);
   tavik::TK_TweenPool* pool = tweenPool();
-  tavik::TK_TimeOptions narrow;
+  tavik::TimeOptions narrow;
   narrow.time = TWEEN_TIME;
   narrow.onComplete = [this] {
     if (flag) flag->gotoAndStop(2);
   };
   pool->addTween(flag, {{"scaleX", 0}}, narrow);
-  tavik::TK_TimeOptions widen;
+  tavik::TimeOptions widen;
   widen.time = TWEEN_TIME;
   widen.delay = TWEEN_TIME;
   widen.onComplete = [this] { setEnableHotUpdate(false); };

@@ -31,7 +31,7 @@ void Chest::constructor() {
 void Chest::createView() {
   top = createClipView(art("ChestTopSprite"), false, 30, 0, -22);
   top->gotoAndStop(1);
-  top->addFrameAction(top->totalFrames(), tavik::TK_FrameAction::bind<&Chest::stopTop>(this));
+  top->addFrameAction(top->totalFrames(), tavik::FrameAction::bind<&Chest::stopTop>(this));
   chestSprite_ = createSpriteView(art("ChestSprite"), false, 0, 8);
   bays = tavik::TK_ViewContainer::create();
   baysSprite_ = bays->createSpriteView(art("BaysSprite"), true);
@@ -73,7 +73,7 @@ void Chest::open() {
 void Chest::update() {
   if (!opened) return;
   if (timer % TWINKLE_PERIOD == 0) {
-    tavik::TK_TimeOptions twinkle;
+    tavik::TimeOptions twinkle;
     twinkle.time = TWINKLE_TIME;
     twinkle.reverse = true;
     tweenPool()->addTween(lights[static_cast<std::size_t>(lightIndex)], {{"init_scale", 0}, {"scale", 1}}, twinkle);
@@ -87,7 +87,7 @@ void Chest::showTreasure() {
   setEnableHotUpdate(true);
   tavik::TK_SoundPlayer::play("Bays");
   addViewAt(bays, 1);
-  tavik::TK_TimeOptions rise;
+  tavik::TimeOptions rise;
   rise.time = RISE_TIME;
   rise.ease = tavik::TK_Easing::backOut;
   rise.onComplete = [this] { onCollect_->dispatch(this); };
@@ -98,18 +98,18 @@ void Chest::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
   if (!bays) return;
   bays->setPosition(startPos.x, startPos.y + bays->y() + 18);
   tavik::TK_TweenPool* pool = tweenPool();
-  tavik::TK_TimeOptions flight;
+  tavik::TimeOptions flight;
   flight.time = FLIGHT_TIME;
   flight.ease = tavik::TK_Easing::quadInOut;
   pool->addTween(bays, {{"x", endPos.x}, {"y", endPos.y}}, flight);
-  tavik::TK_TimeOptions shrink;
+  tavik::TimeOptions shrink;
   shrink.time = SHRINK_TIME;
   shrink.delay = FLIGHT_TIME;
   shrink.ease = tavik::TK_Easing::slowBackIn;
   shrink.onComplete = [this] { burst(); };
   pool->addTween(bays, {{"scale", 0}}, shrink);
   if (chestLight) {
-    tavik::TK_TimeOptions fade;
+    tavik::TimeOptions fade;
     fade.time = 40;
     fade.delay = FLIGHT_TIME;
     pool->addTween(chestLight, {{"scale", 0}}, fade);
@@ -122,13 +122,13 @@ void Chest::burst() {
   effect->setScale(0.2);
   if (tavik::TK_ViewContainer* gui = bays->parent()) gui->addView(effect);
   tavik::TK_TweenPool* pool = tweenPool();
-  tavik::TK_TimeOptions turn;
+  tavik::TimeOptions turn;
   turn.time = 39;
   pool->addTween(effect, {{"rotation", 35}}, turn);
-  tavik::TK_TimeOptions grow;
+  tavik::TimeOptions grow;
   grow.time = BURST_TIME;
   pool->addTween(effect, {{"scale", 1}}, grow);
-  tavik::TK_TimeOptions shrink;
+  tavik::TimeOptions shrink;
   shrink.time = BURST_TIME;
   shrink.delay = BURST_TIME;
   shrink.onComplete = [this] {

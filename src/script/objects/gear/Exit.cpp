@@ -80,7 +80,7 @@ void Exit::openDoors() {
   portalSparks = tavik::TK_SpriteView::create(art("ExitPortalSparks"), true);
   addViewAt(portalSparks, 2);
   portalSparks->setPosition(0, -5);
-  tavik::TK_TimeOptions slide;
+  tavik::TimeOptions slide;
   slide.time = DOORS_TIME;
   slide.removeChild = true;
   tweenPool()->addTween(doorLeft, {{"x", -50}}, slide);
@@ -110,21 +110,21 @@ void Exit::playCounterEffect() {
   }
   addView(effect);
   tavik::TK_TweenPool* pool = tweenPool();
-  tavik::TK_TimeOptions grow;
+  tavik::TimeOptions grow;
   grow.time = 41;
   grow.onComplete = [this, effect] {
     if (effect->parent() == this) removeView(effect);
     effects_.push_back(effect);
   };
   pool->addTween(effect, {{"init_scale", 0}, {"scale", 1}}, grow);
-  tavik::TK_TimeOptions fadeIn;
+  tavik::TimeOptions fadeIn;
   fadeIn.time = 15;
   pool->addTween(effect, {{"init_alpha", 0}, {"alpha", 0.99}}, fadeIn);
-  tavik::TK_TimeOptions fadeOut;
+  tavik::TimeOptions fadeOut;
   fadeOut.time = 15;
   fadeOut.delay = 25;
   pool->addTween(effect, {{"alpha", 0}}, fadeOut);
-  tavik::TK_TimeOptions pulse;
+  tavik::TimeOptions pulse;
   pulse.time = 6;
   pulse.reverse = true;
   pool->addTween(fldStars.get(), {{"init_scale", 1}, {"scale", 1.25}}, pulse);

@@ -52,7 +52,7 @@ void Star::collect() {
   collected_ = true;
   setEnableHotUpdate(true);
   removeAllBodies();  // after the hot switch, which would put listed bodies back
-  tavik::TK_TimeOptions timing;
+  tavik::TimeOptions timing;
   timing.time = SHRINK_TIME;
   timing.onComplete = [this] { destructor(); };
   tweenPool()->addTween(this, {{"scaleX", 0}, {"scaleY", 0}}, timing);

@@ -9,7 +9,7 @@ namespace script {
 // Bitmap path: the clip StarItem, no update. GPU path: StarShine under StarSprite, rocking
 // 0.75 degrees a tick between about -12.75 and +12.75. collect() takes its body out of play at
 // once, shrinks it to nothing over 30 ticks (hot meanwhile) and then destroys it.
-class Star : public tavik::TK_PhysicObject, public ICollectable {
+class Star : public CollectableObject<tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Star";
   static constexpr double ROTATION_SPEED = 0.75;
@@ -26,24 +26,6 @@ class Star : public tavik::TK_PhysicObject, public ICollectable {
 
   physics::BodyPtr body;
   bool reverseRotation = false;
-
-  // The sprite contract, as the object's view holds it.
-  double width() const override { return TK_PhysicObject::width(); }
-  void setWidth(double v) override { TK_PhysicObject::setWidth(v); }
-  double height() const override { return TK_PhysicObject::height(); }
-  void setHeight(double v) override { TK_PhysicObject::setHeight(v); }
-  double x() const override { return TK_PhysicObject::x(); }
-  void setX(double v) override { TK_PhysicObject::setX(v); }
-  double y() const override { return TK_PhysicObject::y(); }
-  void setY(double v) override { TK_PhysicObject::setY(v); }
-  double scaleX() const override { return TK_PhysicObject::scaleX(); }
-  void setScaleX(double v) override { TK_PhysicObject::setScaleX(v); }
-  double scaleY() const override { return TK_PhysicObject::scaleY(); }
-  void setScaleY(double v) override { TK_PhysicObject::setScaleY(v); }
-  double rotation() const override { return TK_PhysicObject::rotation(); }
-  void setRotation(double degrees) override { TK_PhysicObject::setRotation(degrees); }
-  double alpha() const override { return TK_PhysicObject::alpha(); }
-  void setAlpha(double v) override { TK_PhysicObject::setAlpha(v); }
 
  protected:
   void constructor() override;

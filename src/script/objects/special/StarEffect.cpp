@@ -24,13 +24,13 @@ void StarEffect::onObjectCreated() {
   if (tavik::TK_Math::randomBoolean()) angle = -angle;
   setScale(0.2);
   tavik::TK_TweenPool* pool = tweenPool();
-  tavik::TK_TimeOptions turn;
+  tavik::TimeOptions turn;
   turn.time = 39;
   pool->addTween(this, {{"rotation", angle}}, turn);
-  tavik::TK_TimeOptions grow;
+  tavik::TimeOptions grow;
   grow.time = 20;
   pool->addTween(this, {{"scale", 1}}, grow);
-  tavik::TK_TimeOptions shrink;
+  tavik::TimeOptions shrink;
   shrink.time = 20;
   shrink.delay = 20;
   shrink.onComplete = [this] { destructor(); };

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "tavik/platform/animation/TK_BoneData.h"
+#include "tavik/platform/animation/BoneData.h"
 #include "tavik/platform/display/clipStates/TK_TavikClipState.h"
 
 namespace tavik {
@@ -11,7 +11,7 @@ namespace tavik {
 // per bone for every frame. Never changed after reading; shared by every clip built from it.
 class TK_AnimationData {
  public:
-  std::vector<TK_BoneData> bones;
+  std::vector<BoneData> bones;
   std::vector<std::unique_ptr<TK_TavikClipState>> states;
 };
 

@@ -142,7 +142,7 @@ class DocumentReader {
   double scale_;
 };
 
-TK_BonePose poseOf(const runtime::DisplayObject& child) {
+BonePose poseOf(const runtime::DisplayObject& child) {
   double degrees = child.rotation();
   if (degrees < 0) degrees += 360;
   return {child.x(), child.y(), degrees * kDegreesToRadians, child.scaleX(), child.scaleY()};
@@ -204,8 +204,8 @@ std::shared_ptr<const TK_AnimationData> TK_AnimationFactory::parseFromMovieClip(
 
   const auto total = static_cast<std::uint32_t>(clip->totalFrames());
   auto state = std::make_unique<TK_TavikClipState>(total, 1, clipClass.shortName);
-  std::vector<TK_BonePose> last;
-  for (const TK_BoneData& bone : data->bones) last.push_back(bone.data);
+  std::vector<BonePose> last;
+  for (const BoneData& bone : data->bones) last.push_back(bone.data);
   for (std::uint32_t f = 1; f <= total; ++f) {
     clip->gotoAndStop(static_cast<int>(f));
     // Bone j is the j-th child of its class counted from the top, as on frame 1.

@@ -79,7 +79,7 @@ void TK_Camera::placeOnRoom(TK_Room* room) {
 }
 
 void TK_Camera::follow() {
-  if (!target_ || target_->isDestroyed() || !target_->bmdView) return;
+  if (!target_ || target_->isDestroyed() || !target_->hasView()) return;
   double tx = target_->x(), ty = target_->y();
   double rw = mapOptions->roomWidth, rh = mapOptions->roomHeight;
   if (rw <= 0 || rh <= 0) return;

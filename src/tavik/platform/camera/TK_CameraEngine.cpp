@@ -26,18 +26,23 @@ void TK_CameraEngine::eraseLayers() {
 }
 
 void TK_CameraEngine::addChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
-                               const std::shared_ptr<TK_GpuContainer>& gpuView) {
+                               const std::shared_ptr<runtime::GpuDisplayObject>& gpuView) {
   layer->resort = true;
-  if (bmdView && layer->bmdContainer) layer->bmdContainer->addChild(bmdView);
-  if (gpuView && layer->gpuContainer) layer->gpuContainer->addChild(gpuView);
+  if (TK_View::gpuMode) {
+    if (gpuView && layer->gpuContainer) layer->gpuContainer->addChild(gpuView);
+  } else if (bmdView && layer->bmdContainer) {
+    layer->bmdContainer->addChild(bmdView);
+  }
 }
 
 void TK_CameraEngine::removeChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
-                                  const std::shared_ptr<TK_GpuContainer>& gpuView) {
-  if (bmdView && layer->bmdContainer && bmdView->parent() == layer->bmdContainer.get())
+                                  const std::shared_ptr<runtime::GpuDisplayObject>& gpuView) {
+  if (TK_View::gpuMode) {
+    if (gpuView && layer->gpuContainer && gpuView->parent() == layer->gpuContainer.get())
+      layer->gpuContainer->removeChild(gpuView.get());
+  } else if (bmdView && layer->bmdContainer && bmdView->parent() == layer->bmdContainer.get()) {
     layer->bmdContainer->removeChild(bmdView.get());
-  if (gpuView && layer->gpuContainer && gpuView->parent() == layer->gpuContainer.get())
-    layer->gpuContainer->removeChild(gpuView.get());
+  }
 }
 
 }  // namespace tavik

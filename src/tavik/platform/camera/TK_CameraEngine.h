@@ -8,12 +8,15 @@ namespace physics {
 class Space;
 }
 
+namespace runtime {
+class GpuDisplayObject;
+}
+
 namespace tavik {
 
 class TK_Bounds;
 class TK_Camera;
 class TK_Game;
-class TK_GpuContainer;
 class TK_Layer;
 
 // The base of the camera's two streaming engines: the camera's view and physics rectangles (the
@@ -41,13 +44,14 @@ class TK_CameraEngine {
   void clearLayers() { layers.clear(); }
 
  protected:
-  // Sets the layer's `resort` and adds the view of the render mode in use on top of the layer's
-  // back-end container.
+  // Sets the layer's `resort` and adds the view of the render mode in use (`gpuView` when
+  // TK_View::gpuMode is on, else `bmdView`; the other is null) on top of the layer's container
+  // of that back end.
   void addChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
-                const std::shared_ptr<TK_GpuContainer>& gpuView);
-  // Takes that view out of the container; `resort` is not changed.
+                const std::shared_ptr<runtime::GpuDisplayObject>& gpuView);
+  // Takes that view out of that container (when it is there); `resort` is not changed.
   void removeChild(TK_Layer* layer, const std::shared_ptr<runtime::DisplayObject>& bmdView,
-                   const std::shared_ptr<TK_GpuContainer>& gpuView);
+                   const std::shared_ptr<runtime::GpuDisplayObject>& gpuView);
 
   std::vector<TK_Layer*> layers;
   TK_Camera* camera;

@@ -8,6 +8,7 @@
 #include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/display/TK_Layer.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/objects/TK_GameObject.h"
@@ -78,35 +79,54 @@ void TK_CameraView::redrawLayers(const std::vector<TK_Layer*>& layers, bool redr
   }
 }
 
+namespace {
+
+// Moves each listed view of the container to the index `place` gives it, skipping what `place`
+// leaves out (a negative index) and what is not in the container.
+template <class Container, class Items, class ViewOf, class Place>
+void sortInto(Container* container, const Items& items, ViewOf viewOf, Place place) {
+  if (!container) return;
+  const int n = container->numChildren();
+  int position = 0;
+  for (auto* item : items) {
+    auto* view = viewOf(item);
+    if (!view || view->parent() != container) continue;
+    const int index = place(item, n, position);
+    if (index < 0) continue;
+    container->setChildIndex(view, index);
+  }
+}
+
+}  // namespace
+
 // A tile released since the tiles camera's pass (its view gone, or the pooled tile already made
 // again for another cell) is no longer in this container and stays out of the sort.
 void TK_CameraView::sortTiles(TK_Layer& layer) {
-  runtime::DisplayObjectContainer* container = layer.bmdContainer.get();
-  if (!container || !layer.tiles) return;
-  const std::uint32_t n = static_cast<std::uint32_t>(container->numChildren());
-  for (TK_Tile* tile : *layer.tiles) {
-    if (tile->z >= n || !tile->isAdded || !tile->bmdView || tile->bmdView->parent() != container) continue;
-    const std::uint32_t index = layer.invertSorting ? n - tile->z - 1 : tile->z;
-    container->setChildIndex(tile->bmdView.get(), static_cast<int>(index));
+  if (!layer.tiles) return;
+  auto place = [&layer](const TK_Tile* tile, int n, int&) {
+    if (!tile->isAdded || tile->z >= static_cast<std::uint32_t>(n)) return -1;
+    return layer.invertSorting ? n - static_cast<int>(tile->z) - 1 : static_cast<int>(tile->z);
+  };
+  if (TK_View::gpuMode) {
+    sortInto(layer.gpuContainer.get(), *layer.tiles, [](const TK_Tile* t) { return t->gpuView.get(); }, place);
+  } else {
+    sortInto(layer.bmdContainer.get(), *layer.tiles, [](const TK_Tile* t) { return t->bmdView.get(); }, place);
   }
 }
 
 void TK_CameraView::sortObjects(TK_Layer& layer) {
-  runtime::DisplayObjectContainer* container = layer.bmdContainer.get();
-  if (!container) return;
   sortingArray.clear();
   for (TK_ObjectPointer* p = layer.objectList->firstItem; p; p = p->next)
     if (p->object) sortingArray.push_back(p->object);
   std::stable_sort(sortingArray.begin(), sortingArray.end(), [](const TK_GameObject* a, const TK_GameObject* b) {
     return a->sortingPriority < b->sortingPriority;
   });
-  const std::size_t n = static_cast<std::size_t>(container->numChildren());
-  std::size_t index = 0;
-  for (TK_GameObject* object : sortingArray) {
-    if (index >= n) break;
-    // A view that is not in this container (not shown yet) takes no place.
-    if (!object->bmdView || object->bmdView->parent() != container) continue;
-    container->setChildIndex(object->bmdView.get(), static_cast<int>(index++));
+  // A view that is not in the container (not shown yet) takes no place.
+  auto place = [](const TK_GameObject*, int n, int& position) { return position < n ? position++ : -1; };
+  if (TK_View::gpuMode) {
+    sortInto(layer.gpuContainer.get(), sortingArray, [](const TK_GameObject* o) { return o->gpuView.get(); }, place);
+  } else {
+    sortInto(layer.bmdContainer.get(), sortingArray, [](const TK_GameObject* o) { return o->bmdView.get(); }, place);
   }
   sortingArray.clear();
   layer.resort = false;

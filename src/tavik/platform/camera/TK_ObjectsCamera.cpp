@@ -54,7 +54,7 @@ bool TK_ObjectsCamera::objectCanBeAdded(const TK_GameObject* object, const TK_Bo
 
 // Bounds touching the rectangle from outside count as outside here, as inside for adding.
 bool TK_ObjectsCamera::objectCanBeRemoved(TK_GameObject* object, const TK_Bounds& r) const {
-  if (!object->bounds || !object->bmdView) return false;
+  if (!object->bounds || !object->hasView()) return false;
   const std::int32_t x = runtime::toInt32(object->x()), y = runtime::toInt32(object->y());
   const bool before = x < r.left || y < r.top;
   const bool after = x > r.right || y > r.bottom;
@@ -103,7 +103,7 @@ void TK_ObjectsCamera::addObjectView(TK_GameObject* object) {
   TK_Layer* layer = object->layer;
   if (layer && layer->objectList && object->layerPointer && !object->layerPointer->inList)
     layer->objectList->addItem(object->layerPointer);
-  if (layer) addChild(layer, object->bmdView, nullptr);
+  if (layer) addChild(layer, object->bmdView, object->gpuView);
   if (!editor) activateObject(object);
   if (TK_PhysicObject* physic = physicOf(object); physic && !physic->isActivePhysic()) addObjectPhysic(physic, false);
   object->parent_ = layer;
@@ -114,7 +114,7 @@ void TK_ObjectsCamera::removeObjectView(TK_GameObject* object) {
   object->_isAdded = false;
   object->removePointers();
   objectsGrid->setObject(object);
-  if (object->layer) removeChild(object->layer, object->bmdView, nullptr);
+  if (object->layer) removeChild(object->layer, object->bmdView, object->gpuView);
   object->parent_ = nullptr;
   if (object->layerPointer) object->layerPointer->removeFromList();
   if (!camera->editorMode) {
@@ -266,7 +266,7 @@ void TK_ObjectsCamera::resetObjectList(TK_ObjectList& list) {
     object->_isActivePhysic = false;
     if (object->layerPointer) object->layerPointer->removeFromList();
     if (object->parent_ == object->layer) {
-      if (object->layer) removeChild(object->layer, object->bmdView, nullptr);
+      if (object->layer) removeChild(object->layer, object->bmdView, object->gpuView);
       object->parent_ = nullptr;
     } else if (object->parent_) {
       object->removeFromParent();

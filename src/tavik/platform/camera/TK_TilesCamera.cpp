@@ -9,6 +9,7 @@
 #include "tavik/platform/data/TK_CellBounds.h"
 #include "tavik/platform/data/TK_MapOptions.h"
 #include "tavik/platform/display/TK_Layer.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 #include "tavik/platform/map/TK_Map.h"
 #include "tavik/platform/map/TK_Material.h"
 #include "tavik/platform/map/TK_Room.h"
@@ -225,13 +226,13 @@ void TK_TilesCamera::updateCurrentRoom() {
 void TK_TilesCamera::addRoom(TK_Room* room) {
   if (backgroundLayer->roomList) backgroundLayer->roomList->addItem(room);
   room->isAdded = true;
-  if (room->hasBackground && room->view) addChild(backgroundLayer, room->view->bmdView, nullptr);
+  if (room->hasBackground && room->view) addChild(backgroundLayer, room->view->bmdView, room->view->gpuView);
 }
 
 void TK_TilesCamera::removeRoom(TK_Room* room) {
   if (backgroundLayer->roomList) backgroundLayer->roomList->removeItem(room);
   room->isAdded = false;
-  if (room->hasBackground && room->view) removeChild(backgroundLayer, room->view->bmdView, nullptr);
+  if (room->hasBackground && room->view) removeChild(backgroundLayer, room->view->bmdView, room->view->gpuView);
 }
 
 // ---- physics ----

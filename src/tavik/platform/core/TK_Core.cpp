@@ -122,6 +122,7 @@ void TK_Core::createObject(TK_GameObject* object, TK_Layer* layer, const runtime
     object->updateBounds();
     objectsGrid->setObject(object);
   }
+  if (game && !object->isDestroyed()) game->onObjectEntered(object);
 }
 
 void TK_Core::destroyLayerObjects() {

@@ -56,7 +56,8 @@ class TK_Core {
   // onUpdate to the objects camera, createPhysic with the world's ground body (physics objects),
   // onObjectCreated() (which may create further objects; each inner call completes first), then
   // hot objects are shown with active physics and the others filed in the objects grid with
-  // fresh bounds. An object destroyed by its own onObjectCreated is left alone.
+  // fresh bounds, and last the game's onObjectEntered. An object destroyed by its own
+  // onObjectCreated is left alone.
   void createObject(TK_GameObject* object, TK_Layer* layer = nullptr, const runtime::Point* position = nullptr);
 
   // The room at the current room cell (the loader sets the cell, the camera follows).

@@ -16,7 +16,7 @@
 namespace tavik {
 
 TK_Game::TK_Game()
-    : physicSpace_(std::make_unique<physics::Space>()), onGameEvent_(TK_Signal<TK_GameFlowRecord&>::create()) {}
+    : physicSpace_(std::make_unique<physics::Space>()), onGameEvent_(TK_Signal<GameFlowRecord&>::create()) {}
 
 TK_Game::~TK_Game() {
   if (running_) removeEnterFrame(runtime::delegate<&TK_Game::onEnterFrame>(this));
@@ -104,7 +104,9 @@ void TK_Game::placeBodyViews() {
     physics::Vec2 p = body->position();
     view->setX(p.x);
     view->setY(p.y);
-    view->setRotation(body->rotation() * TK_View::RADIANS_TO_DEGREE_PI);
+    // A turn costs a sine and a cosine: only bodies that turned pay for it.
+    double degrees = body->rotation() * TK_View::RADIANS_TO_DEGREE_PI;
+    if (degrees != view->rotation()) view->setRotation(degrees);
   }
 }
 

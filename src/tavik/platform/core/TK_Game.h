@@ -7,7 +7,7 @@
 #include "physics/Space.h"
 #include "tavik/platform/data/TK_ObjectList.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
-#include "tavik/platform/events/TK_GameFlowRecord.h"
+#include "tavik/platform/events/GameFlowRecord.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
@@ -16,6 +16,7 @@ namespace tavik {
 class TK_ClipController;
 class TK_Core;
 class TK_GameController;
+class TK_GameObject;
 class TK_MapLoader;
 class TK_MapOptions;
 class TK_PhysicOptions;
@@ -52,7 +53,7 @@ class TK_Game : public TK_ViewContainer {
   void setController(TK_GameController* controller);
   TK_GameController* controller() const { return controller_; }
 
-  TK_Signal<TK_GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
+  TK_Signal<GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
 
   // Opens a level document: checked whole first (a bad document throws LevelDocumentError and
   // leaves the world as it was), then the open level closes, the loader reads it into the core,
@@ -87,6 +88,10 @@ class TK_Game : public TK_ViewContainer {
   TK_ObjectList staticObjects{"staticObjects"};
   TK_ObjectList physicObjects{"physicObjects"};
 
+  // engine-internal: the core's createObject hands over every object it has put into the world
+  // (the level's objects while it loads, and those that objects make later). Empty here.
+  virtual void onObjectEntered(TK_GameObject* object) { (void)object; }
+
  protected:
   virtual void onTickInput() {}
   virtual void onTick() {}
@@ -104,7 +109,7 @@ class TK_Game : public TK_ViewContainer {
   std::unique_ptr<TK_Core> core_;
   std::unique_ptr<TK_MapLoader> loader_;
   std::unique_ptr<TK_ClipController> clipController_;
-  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
+  PoolPtr<TK_Signal<GameFlowRecord&>> onGameEvent_;
   TK_GameController* controller_ = nullptr;
   std::optional<std::string> document_;
   std::string documentName_;

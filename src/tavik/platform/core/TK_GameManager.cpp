@@ -22,7 +22,7 @@ TK_GameManager::TK_GameManager(TK_ScreenManager* screenManager, TK_Game* game)
       soundPlayer(nullptr),
       screenManager_(validated(screenManager, game)),
       game_(game),
-      onGameEvent_(TK_Signal<TK_GameFlowRecord&>::create()) {
+      onGameEvent_(TK_Signal<GameFlowRecord&>::create()) {
   musicPlayer = TK_MusicPlayer::getInstance();
   soundPlayer = TK_SoundPlayer::getInstance();
   screenManager_->onShowScreen().add(runtime::delegate<&TK_GameManager::attachScreen>(this));
@@ -37,11 +37,11 @@ TK_GameManager::TK_GameManager(TK_ScreenManager* screenManager, TK_Game* game)
 TK_GameManager::~TK_GameManager() = default;
 
 void TK_GameManager::dispatchGameEvent(const std::string& type) {
-  TK_GameFlowRecord record{type};
+  GameFlowRecord record{type};
   onGameEvent_->dispatch(record);
 }
 
-void TK_GameManager::dispatchGameEvent(const std::string& type, TK_GameFlowRecord& args) {
+void TK_GameManager::dispatchGameEvent(const std::string& type, GameFlowRecord& args) {
   args.type = type;
   onGameEvent_->dispatch(args);
 }
@@ -50,7 +50,7 @@ void TK_GameManager::onStartLevel(int) {}
 void TK_GameManager::onPauseGame() { game_->pauseGame(); }
 void TK_GameManager::onRestartLevel() { game_->restartLevel(); }
 
-void TK_GameManager::gameEventCallback(TK_GameFlowRecord& record) {
+void TK_GameManager::gameEventCallback(GameFlowRecord& record) {
   const std::string& type = record.type;
   if (type == TK_GameEvent::RESTART_LEVEL) {
     onRestartLevel();
@@ -71,21 +71,21 @@ void TK_GameManager::gameEventCallback(TK_GameFlowRecord& record) {
   }
 }
 
-void TK_GameManager::forwardGameEvent(TK_GameFlowRecord& record) { onGameEvent_->dispatch(record); }
+void TK_GameManager::forwardGameEvent(GameFlowRecord& record) { onGameEvent_->dispatch(record); }
 
-void TK_GameManager::attachScreen(const TK_ScreenRecord& record) {
+void TK_GameManager::attachScreen(const ScreenRecord& record) {
   record.screen->onGameEvent().add(runtime::delegate<&TK_GameManager::forwardGameEvent>(this));
 }
 
-void TK_GameManager::detachScreen(const TK_ScreenRecord& record) {
+void TK_GameManager::detachScreen(const ScreenRecord& record) {
   record.screen->onGameEvent().remove(runtime::delegate<&TK_GameManager::forwardGameEvent>(this));
 }
 
-void TK_GameManager::attachWindow(const TK_WindowRecord& record) {
+void TK_GameManager::attachWindow(const WindowRecord& record) {
   record.window->onGameEvent().add(runtime::delegate<&TK_GameManager::forwardGameEvent>(this));
 }
 
-void TK_GameManager::detachWindow(const TK_WindowRecord& record) {
+void TK_GameManager::detachWindow(const WindowRecord& record) {
   record.window->onGameEvent().remove(runtime::delegate<&TK_GameManager::forwardGameEvent>(this));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "tavik/platform/display/screenManager/TK_ScreenRecord.h"
-#include "tavik/platform/display/screenManager/TK_WindowRecord.h"
+#include "tavik/platform/display/screenManager/ScreenRecord.h"
+#include "tavik/platform/display/screenManager/WindowRecord.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
-#include "tavik/platform/events/TK_GameFlowRecord.h"
+#include "tavik/platform/events/GameFlowRecord.h"
 #include "tavik/platform/signals/TK_Signal.h"
 
 namespace tavik {
@@ -29,12 +29,12 @@ class TK_GameManager : public TK_ViewContainer {
   ~TK_GameManager() override;
 
   // Every forwarded record and every record of dispatchGameEvent, after the router has seen it.
-  TK_Signal<TK_GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
+  TK_Signal<GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
 
  protected:
   // Raises a new {type}, or the given record with its type set, on onGameEvent (locks nothing).
   void dispatchGameEvent(const std::string& type);
-  void dispatchGameEvent(const std::string& type, TK_GameFlowRecord& args);
+  void dispatchGameEvent(const std::string& type, GameFlowRecord& args);
 
   // A "tk_startLevel" record passes its `number` (0 when the sender set none).
   virtual void onStartLevel(int number = -1);
@@ -50,16 +50,16 @@ class TK_GameManager : public TK_ViewContainer {
   TK_SoundPlayer* soundPlayer;
 
  private:
-  void gameEventCallback(TK_GameFlowRecord& record);
-  void forwardGameEvent(TK_GameFlowRecord& record);
-  void attachScreen(const TK_ScreenRecord& record);
-  void detachScreen(const TK_ScreenRecord& record);
-  void attachWindow(const TK_WindowRecord& record);
-  void detachWindow(const TK_WindowRecord& record);
+  void gameEventCallback(GameFlowRecord& record);
+  void forwardGameEvent(GameFlowRecord& record);
+  void attachScreen(const ScreenRecord& record);
+  void detachScreen(const ScreenRecord& record);
+  void attachWindow(const WindowRecord& record);
+  void detachWindow(const WindowRecord& record);
 
   TK_ScreenManager* screenManager_;
   TK_Game* game_;
-  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
+  PoolPtr<TK_Signal<GameFlowRecord&>> onGameEvent_;
 };
 
 }  // namespace tavik

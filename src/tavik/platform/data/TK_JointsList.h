@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 
-#include "tavik/platform/data/TK_IntrusiveList.h"
-#include "tavik/platform/data/TK_ListLinks.h"
+#include "tavik/platform/data/IntrusiveList.h"
+#include "tavik/platform/data/ListLinks.h"
 #include "tavik/platform/pools/Pooled.h"
 
 namespace tavik {
@@ -13,12 +13,12 @@ class TK_JointAxis;
 // create() and dispose(); emptying it disposes the joint of every axis, which takes the joint's
 // axes out of both objects' lists.
 template <class JointAxis>
-class TK_JointsListOf final
-    : public TK_IntrusiveList<TK_JointsListOf<JointAxis>, JointAxis, TK_BackRefLinks<TK_NoFlag, true>>,
-      public Pooled<TK_JointsListOf<JointAxis>> {
+class JointsListOf final
+    : public IntrusiveList<JointsListOf<JointAxis>, JointAxis, BackRefLinks<NoFlag, true>>,
+      public Pooled<JointsListOf<JointAxis>> {
  public:
-  static TK_JointsListOf* create() {
-    return TK_JointsListOf::acquire();
+  static JointsListOf* create() {
+    return JointsListOf::acquire();
   }
 
   // removeAll(), then back to the pool; a second dispose does nothing.
@@ -33,16 +33,16 @@ class TK_JointsListOf final
       if (auto* joint = axis->joint) {
         joint->dispose();
       } else {
-        TK_JointsListOf::resetItem(axis);
+        JointsListOf::resetItem(axis);
       }
     });
   }
 
  private:
-  friend class Pooled<TK_JointsListOf>;
-  TK_JointsListOf() = default;
+  friend class Pooled<JointsListOf>;
+  JointsListOf() = default;
 };
 
-using TK_JointsList = TK_JointsListOf<TK_JointAxis>;
+using TK_JointsList = JointsListOf<TK_JointAxis>;
 
 }  // namespace tavik

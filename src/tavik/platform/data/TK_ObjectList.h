@@ -2,8 +2,8 @@
 #include <string>
 #include <utility>
 
-#include "tavik/platform/data/TK_IntrusiveList.h"
-#include "tavik/platform/data/TK_ListLinks.h"
+#include "tavik/platform/data/IntrusiveList.h"
+#include "tavik/platform/data/ListLinks.h"
 
 namespace tavik {
 
@@ -12,11 +12,11 @@ class TK_GameObject;
 // Game objects linked through their own `next`, `prev` and engine-internal `objectList`; an object
 // is in at most one such list, and adding it here takes it out of any other. Owns no object.
 template <class GameObject>
-class TK_ObjectListOf final : public TK_IntrusiveList<TK_ObjectListOf<GameObject>, GameObject, TK_ObjectLinks> {
+class ObjectListOf final : public IntrusiveList<ObjectListOf<GameObject>, GameObject, ObjectLinks> {
  public:
-  explicit TK_ObjectListOf(std::string name = {}) : name(std::move(name)) {}
-  TK_ObjectListOf(const TK_ObjectListOf&) = delete;
-  TK_ObjectListOf& operator=(const TK_ObjectListOf&) = delete;
+  explicit ObjectListOf(std::string name = {}) : name(std::move(name)) {}
+  ObjectListOf(const ObjectListOf&) = delete;
+  ObjectListOf& operator=(const ObjectListOf&) = delete;
 
   // Unlinks every object; the objects stay alive.
   void removeAll() { this->unlinkAll(); }
@@ -31,6 +31,6 @@ class TK_ObjectListOf final : public TK_IntrusiveList<TK_ObjectListOf<GameObject
   std::string name;
 };
 
-using TK_ObjectList = TK_ObjectListOf<TK_GameObject>;
+using TK_ObjectList = ObjectListOf<TK_GameObject>;
 
 }  // namespace tavik

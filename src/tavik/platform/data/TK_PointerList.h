@@ -1,6 +1,6 @@
 #pragma once
-#include "tavik/platform/data/TK_IntrusiveList.h"
-#include "tavik/platform/data/TK_ListLinks.h"
+#include "tavik/platform/data/IntrusiveList.h"
+#include "tavik/platform/data/ListLinks.h"
 #include "tavik/platform/data/TK_ObjectPointer.h"
 
 namespace tavik {
@@ -8,7 +8,7 @@ namespace tavik {
 // Object pointers linked through their own `next`, `prev`, `list` and `inList`. A pointer that is
 // in any pointer list already is not added again. Owns no pointer until removeAll() returns them.
 class TK_PointerList final
-    : public TK_IntrusiveList<TK_PointerList, TK_ObjectPointer, TK_BackRefLinks<TK_InListFlag, false>> {
+    : public IntrusiveList<TK_PointerList, TK_ObjectPointer, BackRefLinks<InListFlag, false>> {
  public:
   // `debug` changes nothing.
   explicit TK_PointerList(bool debug = false) : debug(debug) {}

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "tavik/platform/data/TK_IntrusiveList.h"
-#include "tavik/platform/data/TK_ListLinks.h"
+#include "tavik/platform/data/IntrusiveList.h"
+#include "tavik/platform/data/ListLinks.h"
 
 namespace tavik {
 
@@ -11,12 +11,12 @@ class TK_Tile;
 // Tiles linked through their own `next`, `prev`, `list` and `isAdded`. The caller adds a tile
 // only while its `isAdded` is false. Owns no tile.
 template <class Tile>
-class TK_TileListOf final : public TK_IntrusiveList<TK_TileListOf<Tile>, Tile, TK_BackRefLinks<TK_IsAddedFlag, true>> {
+class TileListOf final : public IntrusiveList<TileListOf<Tile>, Tile, BackRefLinks<IsAddedFlag, true>> {
  public:
   void clear() { this->unlinkAll(); }
   std::string name;
 };
 
-using TK_TileList = TK_TileListOf<TK_Tile>;
+using TK_TileList = TileListOf<TK_Tile>;
 
 }  // namespace tavik

@@ -6,12 +6,12 @@
 namespace tavik {
 
 // An engine misuse error: what() is "CORE_ERROR: " and the error's text.
-class TK_CoreError : public runtime::Error {
+class CoreError : public runtime::Error {
  public:
-  explicit TK_CoreError(const std::string& text) : runtime::Error("CORE_ERROR: " + text) {}
+  explicit CoreError(const std::string& text) : runtime::Error("CORE_ERROR: " + text) {}
 };
 
-// The engine's table of misuse errors; each function throws TK_CoreError. The names given to
+// The engine's table of misuse errors; each function throws CoreError. The names given to
 // screenError and windowError are not part of the message.
 class TK_CoreErrors {
  public:

@@ -93,7 +93,7 @@ void TK_Material::declare(std::uint32_t tileShapeType, const std::vector<TileVar
   if (tileShapeType >= TK_TileShape::TOTAL_SHAPES)
     throw runtime::RangeError("Tile shape " + std::to_string(tileShapeType) + " is past the shape table.");
   randomizeFlags[tileShapeType] = autoRandomize;
-  std::vector<TK_TileVariant> variants;
+  std::vector<TileVariant> variants;
   if (tiles.empty()) variants.emplace_back();
   for (const TileVariantSpec& spec : tiles) {
     if (spec.isList && !allowLists)
@@ -113,14 +113,14 @@ std::string TK_Material::getTileCode(const TK_Tile& tile) const {
          TK_MaterialCodes::getCode(tile.tileIndex);
 }
 
-const TK_TileVariant* TK_Material::getVariant(std::uint32_t shapeIndex, std::uint32_t tileIndex) const {
+const TileVariant* TK_Material::getVariant(std::uint32_t shapeIndex, std::uint32_t tileIndex) const {
   if (shapeIndex >= shapes.size() || !shapes[shapeIndex]) return nullptr;
-  const std::vector<TK_TileVariant>& variants = *shapes[shapeIndex];
+  const std::vector<TileVariant>& variants = *shapes[shapeIndex];
   return tileIndex < variants.size() ? &variants[tileIndex] : nullptr;
 }
 
 const std::string* TK_Material::getTileName(const TK_Tile& tile) const {
-  const TK_TileVariant* v = getVariant(tile.shapeIndex, tile.tileIndex);
+  const TileVariant* v = getVariant(tile.shapeIndex, tile.tileIndex);
   return v && !v->empty() ? &v->front() : nullptr;
 }
 

@@ -21,7 +21,7 @@ class TK_Room;
 class TK_Tile;
 
 // One variant of a tile shape: the names of its pictures, bottom first; none when empty.
-using TK_TileVariant = std::vector<std::string>;
+using TileVariant = std::vector<std::string>;
 
 // A variant as a material declares it: a picture class (its qualified name), a picture name,
 // null (no picture), or for compound materials a list of these (the parts of one variant).
@@ -37,7 +37,7 @@ struct TileVariantSpec {
     for (const TileVariantSpec& p : parts) names.insert(names.end(), p.names.begin(), p.names.end());
   }
 
-  TK_TileVariant names;
+  TileVariant names;
   bool isText = false;
   bool isList = false;
 };
@@ -52,7 +52,7 @@ class TK_Material {
   virtual ~TK_Material() = default;
 
   // A new drawn tile of this material on top of the room cell's stack (not put on a layer).
-  // TK_CoreError "Material error." before the material is registered.
+  // CoreError "Material error." before the material is registered.
   virtual TK_Tile* createTile(TK_Room* room, std::uint32_t col, std::uint32_t row, std::uint32_t shapeIndex,
                               std::uint32_t tileIndex);
   // The tile leaves its cell and returns to its pool with its view and body released.
@@ -79,7 +79,7 @@ class TK_Material {
   // The shared list of all materials, emptied.
   virtual std::vector<std::string>& getTileNames(const TK_Tile& tile);
   // The variant entry, or null.
-  const TK_TileVariant* getVariant(std::uint32_t shapeIndex, std::uint32_t tileIndex) const;
+  const TileVariant* getVariant(std::uint32_t shapeIndex, std::uint32_t tileIndex) const;
 
   std::string name;
   TK_Layer* layer = nullptr;
@@ -90,7 +90,7 @@ class TK_Material {
   bool isFluid = false;
   bool transparentPreview = false;
   // One slot per shape code; an empty slot: the shape was never declared.
-  std::array<std::optional<std::vector<TK_TileVariant>>, TK_TileShape::TOTAL_SHAPES> shapes;
+  std::array<std::optional<std::vector<TileVariant>>, TK_TileShape::TOTAL_SHAPES> shapes;
   std::string code;
   std::shared_ptr<physics::Material> physicMaterial;
   std::optional<physics::CallbackType> physicCbType;

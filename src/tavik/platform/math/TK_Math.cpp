@@ -7,6 +7,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 
 namespace tavik {
 namespace {
@@ -19,10 +20,15 @@ constexpr double kPi = 3.141592653589793;
 
 using Point = runtime::Point;
 
-double uniform() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  return std::uniform_real_distribution<double>(0, 1)(engine);
+// A fixed seed: the same run draws the same numbers on every machine and build.
+constexpr std::uint64_t kSeed = 0x5EED0F7A11C0FFEEull;
+
+std::mt19937_64& engine() {
+  static auto* e = new std::mt19937_64(kSeed);
+  return *e;
 }
+
+double uniform() { return std::uniform_real_distribution<double>(0, 1)(engine()); }
 
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
@@ -31,6 +37,14 @@ bool near(double a, double b) { return std::fabs(a - b) <= EPS; }
 }  // namespace
 
 bool TK_Math::pseudoRandom = false;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] {
+      TK_Math::pseudoRandom = false;
+      engine().seed(kSeed);
+    });
+}  // namespace
 
 bool TK_Math::isEqualInt(double valueA, double valueB, double delta) {
   return inEqualFloat(runtime::toInt32(valueA), runtime::toInt32(valueB), delta);

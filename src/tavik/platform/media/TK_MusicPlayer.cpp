@@ -1,6 +1,7 @@
 #include "tavik/platform/media/TK_MusicPlayer.h"
 
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
 namespace tavik {
@@ -9,7 +10,7 @@ constexpr int kTrackLoops = 99;
 }  // namespace
 
 TK_MusicPlayer::TK_MusicPlayer()
-    : TK_Singleton("Нельзя использовать конструктор класса TE_MusicPlayer, используйте метод getIncance()") {}
+    : Singleton("Нельзя использовать конструктор класса TE_MusicPlayer, используйте метод getIncance()") {}
 
 bool TK_MusicPlayer::enabled() { return instance() && instance()->enabled_; }
 
@@ -61,14 +62,14 @@ void TK_MusicPlayer::stop() {
 
 void TK_MusicPlayer::fadeVolume(double volume, double fadeSpeed) {
   if (!channel_) return;
-  TK_Tweener::global().addTween(this, {{"volume", volume}}, TK_TimeOptions{.time = fadeSpeed});
+  TK_Tweener::global().addTween(this, {{"volume", volume}}, TimeOptions{.time = fadeSpeed});
 }
 
 // One fade-out at a time: a second change of track during a fade restarts the fade from the
 // present volume instead of adding a second stop.
 void TK_MusicPlayer::fadeOut() {
   cancelFade();
-  TK_TimeOptions options;
+  TimeOptions options;
   options.time = fadeSpeed_;
   options.onComplete = [this] { stop(); };
   TK_Tweener::global().addTween(this, {{"volume", 0}}, options);
@@ -121,7 +122,10 @@ void TK_MusicPlayer::setTweenProperty(std::string_view name, double value) {
   }
 }
 
-void TK_MusicPlayer::resetForTests() {
+const bool TK_MusicPlayer::resetRegistered_ =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, &TK_MusicPlayer::resetState);
+
+void TK_MusicPlayer::resetState() {
   TK_MusicPlayer* p = instance();
   if (!p) return;
   p->cancelFade();

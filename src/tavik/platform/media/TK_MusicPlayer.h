@@ -5,8 +5,8 @@
 
 #include "runtime/Sound.h"
 #include "tavik/platform/tweener/TK_Tween.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
-#include "tavik/platform/utils/TK_Singleton.h"
+#include "tavik/platform/tweener/TweenTarget.h"
+#include "tavik/platform/utils/Singleton.h"
 
 namespace tavik {
 
@@ -14,7 +14,7 @@ namespace tavik {
 // old track out over `fadeSpeed` frames on the global tweener and then starts the new one from its
 // beginning. A singleton: getInstance() makes it; the static operations do nothing (give false)
 // while it does not exist. Constructing it directly throws. A tween source with `volume`, `pan`.
-class TK_MusicPlayer : public TK_TweenTarget, public TK_Singleton<TK_MusicPlayer> {
+class TK_MusicPlayer : public TweenTarget, public Singleton<TK_MusicPlayer> {
  public:
   static bool enabled();
   // Off: fades the music out (when a track plays); on: plays the current track.
@@ -52,10 +52,10 @@ class TK_MusicPlayer : public TK_TweenTarget, public TK_Singleton<TK_MusicPlayer
   double getTweenProperty(std::string_view name) const override;
   void setTweenProperty(std::string_view name, double value) override;
 
-  // engine-internal
-  static void resetForTests();
-
  private:
+  // Back to the state of a new player (ProcessState::resetAll).
+  static void resetState();
+  static const bool resetRegistered_;
   void fadeOut();
   void applyTransform();
   void cancelFade();

@@ -42,7 +42,7 @@ void TK_SoundChannel::stop(double fade) {
   if (!inProgress_) return;
   if (fade > 0) {
     dropFade();
-    TK_TimeOptions options;
+    TimeOptions options;
     options.time = fade;
     options.onComplete = [this] { stop(); };
     fade_ = TK_Tweener::global().addTween(&target_, {{"volume", 0}}, options, TK_Tweener::SOUND);

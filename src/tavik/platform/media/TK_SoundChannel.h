@@ -5,7 +5,7 @@
 
 #include "runtime/Sound.h"
 #include "tavik/platform/tweener/TK_Tween.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace tavik {
 
@@ -41,7 +41,7 @@ class TK_SoundChannel {
 
  private:
   // The platform channel as a tween source in the sound mode.
-  class ChannelTarget : public TK_TweenTarget {
+  class ChannelTarget : public TweenTarget {
    public:
     bool hasTweenProperty(std::string_view) const override { return false; }
     double getTweenProperty(std::string_view) const override { return 0; }

@@ -1,11 +1,12 @@
 #include "tavik/platform/media/TK_SoundPlayer.h"
 
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 
 namespace tavik {
 
 TK_SoundPlayer::TK_SoundPlayer()
-    : TK_Singleton("Нельзя использовать конструктор класса TE_SoundPlayer, используйте метод getIncance()") {}
+    : Singleton("Нельзя использовать конструктор класса TE_SoundPlayer, используйте метод getIncance()") {}
 
 void TK_SoundPlayer::registerSoundsArray(const std::vector<std::string>& sounds) {
   TK_SoundPlayer* player = getInstance();
@@ -61,7 +62,10 @@ void TK_SoundPlayer::registerSound(const std::string& soundClass) {
   }
 }
 
-void TK_SoundPlayer::resetForTests() {
+const bool TK_SoundPlayer::resetRegistered_ =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, &TK_SoundPlayer::resetState);
+
+void TK_SoundPlayer::resetState() {
   if (!instance()) return;
   instance()->enabled_ = true;
   instance()->volume_ = 1;

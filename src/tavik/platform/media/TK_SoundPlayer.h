@@ -7,14 +7,14 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Sound.h"
 #include "runtime/Point.h"
-#include "tavik/platform/utils/TK_Singleton.h"
+#include "tavik/platform/utils/Singleton.h"
 
 namespace tavik {
 
 // Plays sound effects by sound class (the class name of a sound file), one loaded sound per
 // class. A singleton: getInstance() makes it; the static operations forward to it and do
 // nothing (give none, 0, false) while it does not exist. Constructing it directly throws.
-class TK_SoundPlayer : public runtime::EventDispatcher, public TK_Singleton<TK_SoundPlayer> {
+class TK_SoundPlayer : public runtime::EventDispatcher, public Singleton<TK_SoundPlayer> {
  public:
   // Makes the singleton if needed and registers the classes in order.
   static void registerSoundsArray(const std::vector<std::string>& sounds);
@@ -42,10 +42,10 @@ class TK_SoundPlayer : public runtime::EventDispatcher, public TK_Singleton<TK_S
   // Loads the class's sound and files it, replacing an earlier one.
   void registerSound(const std::string& soundClass);
 
-  // engine-internal
-  static void resetForTests();
-
  private:
+  // Back to the state of a new player (ProcessState::resetAll).
+  static void resetState();
+  static const bool resetRegistered_;
   bool enabled_ = true;
   double volume_ = 1;
   std::map<std::string, std::shared_ptr<runtime::Sound>> sounds_;

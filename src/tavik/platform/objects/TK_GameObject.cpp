@@ -1,5 +1,8 @@
 #include "tavik/platform/objects/TK_GameObject.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -41,15 +44,33 @@ TK_GameObject* TK_GameObject::createObject(const runtime::ClassInfo& objectClass
   const Factory* factory = objectClass.factoryAs<Factory>();
   if (!factory || !*factory)
     throw runtime::ArgumentError("Class " + objectClass.qualifiedName + " is not a game object class.");
+  // A pool that two classes of one short name share hands each only objects of its own type:
+  // the type a factory makes is learnt from the first object it makes.
+  static auto* madeTypes = new std::unordered_map<Factory, const std::type_info*>();
+  auto make = [&] {
+    allowConstructor() = true;
+    TK_GameObject* made = (*factory)();
+    madeTypes->emplace(*factory, &typeid(*made));
+    made->poolKey_ = objectClass.shortName;
+    return made;
+  };
+  TK_GameObject* object = nullptr;
   if (enablePooling) {
-    if (TK_GameObject* object = NamedPools<TK_GameObject>::take(objectClass.shortName)) {
-      object->poolKey_ = objectClass.shortName;
-      object->runConstructorHook();
-      return object;
+    if (TK_GameObject* pooled = NamedPools<TK_GameObject>::take(objectClass.shortName)) {
+      auto known = madeTypes->find(*factory);
+      if (known == madeTypes->end()) {
+        object = make();
+        known = madeTypes->find(*factory);
+      }
+      if (typeid(*pooled) == *known->second) {
+        if (object) NamedPools<TK_GameObject>::put(objectClass.shortName, object);  // a spare for later
+        object = pooled;
+      } else {
+        NamedPools<TK_GameObject>::put(objectClass.shortName, pooled);
+      }
     }
   }
-  allowConstructor() = true;
-  TK_GameObject* object = (*factory)();
+  if (!object) object = make();
   object->poolKey_ = objectClass.shortName;
   object->runConstructorHook();
   return object;

@@ -2,20 +2,20 @@
 // The engine's one pool protocol. A pooled class T keeps a class-wide free list of its own
 // instances (never freed, last in first out) and is made and given back only through it:
 //
-//   class TK_Thing : public Base, public Pooled<TK_Thing> {
+//   class Spark : public Base, public Pooled<Spark> {
 //    public:
-//     static TK_Thing* create(int size) {                   // the public face keeps its name
-//       return acquire([&](TK_Thing& t) { t.size = size; });  // fields first, then constructor()
+//     static Spark* create(int size) {                   // the public face keeps its name
+//       return acquire([&](Spark& t) { t.size = size; });  // fields first, then constructor()
 //     }
 //     void dispose() override {
 //       if (disposed) return;                                // the class's second-dispose rule
 //       ...undo every registration, reset every field...
 //       Base::dispose();
-//       release();                                           // filed only when exactly TK_Thing
+//       release();                                           // filed only when exactly Spark
 //     }
 //    private:
-//     friend class Pooled<TK_Thing>;
-//     TK_Thing() = default;                                  // outside code cannot make one
+//     friend class Pooled<Spark>;
+//     Spark() = default;                                  // outside code cannot make one
 //     void constructor();                                    // optional hook, every hand-out
 //   };
 //
@@ -30,7 +30,7 @@
 //   expires with its life (a signal drops it uncalled), and tweens and body user data compare
 //   it. Anything else that may outlive the life keeps the generation it saw and compares it.
 // - When a base class is pooled too (TK_ViewContainer under TK_TavikClip), name the pool:
-//   Pooled<TK_Thing>::release(), and re-export `using Pooled<TK_Thing>::poolLength;`.
+//   Pooled<Spark>::release(), and re-export `using Pooled<Spark>::poolLength;`.
 // - Handle = std::shared_ptr<T> for display objects owned by shared pointer (TK_BmdShape): the
 //   free list then holds the shared pointers and acquire() returns one.
 // - A family pooled by name at run time (game objects, by short class name) uses NamedPools

@@ -28,17 +28,17 @@ bool TK_GameScore::init(std::uint32_t totalLevels, std::uint32_t minOpenedLevels
   return levels_->size() == totalLevels;
 }
 
-TK_LevelScore* TK_GameScore::level(std::uint32_t n) {
+LevelScore* TK_GameScore::level(std::uint32_t n) {
   if (!levels_ || n < 1 || n > levels_->size()) return nullptr;
   return &(*levels_)[n - 1];
 }
 
-const TK_LevelScore* TK_GameScore::getLevel(std::uint32_t n) const { return const_cast<TK_GameScore*>(this)->level(n); }
+const LevelScore* TK_GameScore::getLevel(std::uint32_t n) const { return const_cast<TK_GameScore*>(this)->level(n); }
 
 bool TK_GameScore::saveScore(std::int32_t stars, std::int32_t time, std::int32_t score, std::uint32_t levelNumber) {
   std::uint32_t solvedBefore = solvedLevels();
   bool improved = false;
-  if (TK_LevelScore* record = level(levelNumber)) {
+  if (LevelScore* record = level(levelNumber)) {
     bool wasSolved = record->solved;
     record->stars = std::max(record->stars, stars);
     record->time = wasSolved ? std::min(record->time, time) : time;
@@ -54,22 +54,22 @@ bool TK_GameScore::saveScore(std::int32_t stars, std::int32_t time, std::int32_t
 }
 
 bool TK_GameScore::levelIsSolved(std::uint32_t n) const {
-  const TK_LevelScore* record = getLevel(n);
+  const LevelScore* record = getLevel(n);
   return record && record->solved;
 }
 
 void TK_GameScore::clearLevel(std::uint32_t n) {
-  if (TK_LevelScore* record = level(n)) *record = TK_LevelScore{};
+  if (LevelScore* record = level(n)) *record = LevelScore{};
 }
 
 void TK_GameScore::clearScore() {
-  if (levels_) std::fill(levels_->begin(), levels_->end(), TK_LevelScore{});
+  if (levels_) std::fill(levels_->begin(), levels_->end(), LevelScore{});
 }
 
 std::int32_t TK_GameScore::totalScore() {
   std::int64_t sum = 0;
   if (levels_)
-    for (const TK_LevelScore& l : *levels_) sum += l.score;
+    for (const LevelScore& l : *levels_) sum += l.score;
   totalScoreCache_ = static_cast<std::uint32_t>(sum);
   return static_cast<std::int32_t>(sum);
 }
@@ -114,7 +114,7 @@ void TK_GameScore::writeExternal(runtime::DataOutput& out) const {
   runtime::Value levels;
   if (levels_) {
     runtime::Array list;
-    for (const TK_LevelScore& l : *levels_) {
+    for (const LevelScore& l : *levels_) {
       runtime::Record r;
       r["solved"] = l.solved;
       r["stars"] = l.stars;

@@ -11,7 +11,7 @@
 namespace tavik {
 
 // The best result of one level.
-struct TK_LevelScore {
+struct LevelScore {
   bool solved = false;
   std::int32_t stars = 0;
   std::int32_t time = 0;  // seconds the level took
@@ -32,7 +32,7 @@ class TK_GameScore : public runtime::Externalizable {
   // only when the score improved on a level that was solved already.
   bool saveScore(std::int32_t stars, std::int32_t time, std::int32_t score, std::uint32_t levelNumber);
   // Null outside 1 to the record count.
-  const TK_LevelScore* getLevel(std::uint32_t levelNumber) const;
+  const LevelScore* getLevel(std::uint32_t levelNumber) const;
   bool levelIsSolved(std::uint32_t levelNumber) const;
   void clearLevel(std::uint32_t levelNumber);
   void clearScore();
@@ -59,8 +59,8 @@ class TK_GameScore : public runtime::Externalizable {
   bool gameComplete = false;
 
  private:
-  TK_LevelScore* level(std::uint32_t levelNumber);
-  std::optional<std::vector<TK_LevelScore>> levels_;
+  LevelScore* level(std::uint32_t levelNumber);
+  std::optional<std::vector<LevelScore>> levels_;
   std::uint32_t totalLevels_ = 0;
   std::uint32_t minOpenedLevels_ = 0;
   bool minimalIsBest_ = false;

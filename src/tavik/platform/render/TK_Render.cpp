@@ -150,8 +150,8 @@ std::vector<std::shared_ptr<TK_BmdTexture>> drawOnMainThread(TK_RenderQuery& q) 
 // Files the frames in the asset the way TK_RenderQuery does: old frames in their places are
 // destroyed and replaced, the list itself is kept.
 void fileFrames(TK_Asset& asset, bool asClip, std::vector<std::shared_ptr<TK_BmdTexture>> frames) {
-  if (!asset.frames) asset.frames = std::make_shared<TK_Frames>();
-  TK_Frames& list = *asset.frames;
+  if (!asset.frames) asset.frames = std::make_shared<BmdFrames>();
+  BmdFrames& list = *asset.frames;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (!asClip) {
       if (list.size() == 1) list[0]->destroy();

@@ -15,7 +15,7 @@
 #include "tavik/platform/render/TK_RenderQuery.h"
 #include "tavik/platform/render/TK_Sprite.h"
 #include "tavik/platform/textures/TK_Asset.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace runtime {
 class WorkerPool;
@@ -34,9 +34,9 @@ namespace tavik {
 // the workers (runtime::VectorRaster: the same pixels): a clip only the rasteriser holds as soon
 // as it is queued, any other at the start of the run. The run files the frames in queue order,
 // one report per query, in slices of MAX_FRAME_TIME ms between frames (on the virtual clock a
-// slice waits for the workers, so runs repeat). A query the workers cannot take (other display
-// objects, a failed drawing) is drawn whole on the main thread in its turn.
-class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
+// slice waits for the workers and lends a hand, so runs repeat). A query the workers cannot take
+// (other display objects, text, a failed drawing) is drawn whole on the main thread in its turn.
+class TK_Render : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
 
@@ -58,11 +58,12 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   // Worker threads for the queries and runs from now on; 0 (the default) draws on the main thread.
   void setWorkers(unsigned count);
   unsigned workers() const { return workers_; }
-  // With workers, starts reading and parsing the named art symbols on them (the largest files
-  // first); without, does nothing. awaitSymbol() hands one to runtime::ArtSymbol::load.
+  // With workers, starts reading and parsing the named art symbols on them (the few large files
+  // first, the rest in the order given); without, does nothing. Symbols with text are left to
+  // the main thread. awaitSymbol() hands one to runtime::ArtSymbol::load.
   void preloadSymbols(const std::vector<std::string>& names);
-  // Waits for the symbol's preload, if one runs, and lets ArtSymbol::load have it; a failed
-  // preload is left for load() to report.
+  // Waits for the symbol's preload, if one runs (running queued work meanwhile), and lets
+  // ArtSymbol::load have it; a failed preload is left for load() to report.
   void awaitSymbol(const std::string& name);
   // Starts a run; an empty queue reports 100 (ending the run) inside the call.
   void renderAll(bool usePreloader = true);
@@ -97,7 +98,7 @@ class TK_Render : public runtime::EventDispatcher, public TK_TweenTarget {
   struct Batch;
   struct Preload;
 
-  // TK_TweenTarget: a source of timeouts only.
+  // TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
   double getTweenProperty(std::string_view) const override { return 0; }
   void setTweenProperty(std::string_view, double) override {}

@@ -23,8 +23,8 @@ int TK_RenderQuery::totalFrames() const {
 
 void TK_RenderQuery::render(bool usePreloader) {
   if (!sprite || !asset) return;
-  if (!asset->frames) asset->frames = std::make_shared<TK_Frames>();
-  TK_Frames& frames = *asset->frames;
+  if (!asset->frames) asset->frames = std::make_shared<BmdFrames>();
+  BmdFrames& frames = *asset->frames;
   if (asset->type != TK_SpriteType::BITMAP_CLIP) {
     if (frames.size() == 1) frames[0]->destroy();
     auto frame = TK_Render::getFrame(sprite, *asset);
@@ -47,7 +47,7 @@ void TK_RenderQuery::render(bool usePreloader) {
 
 void TK_RenderQuery::drawFrame() {
   if (auto* clip = dynamic_cast<runtime::VectorClip*>(sprite.get())) clip->gotoAndStop(currentFrame);
-  TK_Frames& frames = *asset->frames;
+  BmdFrames& frames = *asset->frames;
   std::size_t at = static_cast<std::size_t>(currentFrame - 1);
   auto frame = TK_Render::getFrame(sprite, *asset);
   if (at < frames.size()) {

@@ -11,7 +11,7 @@ namespace tavik {
 // Hash of a callback for a signal's index: by its bound object (functions and closures share
 // one bucket; equality still tells them apart).
 template <class Callback>
-struct TK_CallbackHash {
+struct CallbackHash {
   std::size_t operator()(const Callback& c) const { return std::hash<void*>{}(c.object()); }
 };
 
@@ -22,7 +22,7 @@ template <class... A>
 class TK_Listener : public Pooled<TK_Listener<A...>> {
  public:
   using Callback = runtime::Delegate<void(A...)>;
-  using Index = std::unordered_map<Callback, TK_Listener*, TK_CallbackHash<Callback>>;
+  using Index = std::unordered_map<Callback, TK_Listener*, CallbackHash<Callback>>;
 
   static TK_Listener* create(const Callback& callback, bool once = false) {
     return TK_Listener::acquire([&](TK_Listener& node) {

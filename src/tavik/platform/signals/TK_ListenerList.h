@@ -1,12 +1,12 @@
 #pragma once
-#include "tavik/platform/data/TK_LinkedChain.h"
+#include "tavik/platform/data/LinkedChain.h"
 #include "tavik/platform/signals/TK_Listener.h"
 
 namespace tavik {
 
 // The chain of a signal's nodes, newest first, linked through the nodes themselves.
 template <class... A>
-class TK_ListenerList : public TK_LinkedChain<TK_Listener<A...>> {
+class TK_ListenerList : public LinkedChain<TK_Listener<A...>> {
  public:
   using Node = TK_Listener<A...>;
 

@@ -11,7 +11,7 @@ namespace tavik {
 
 // The frames of one asset, frame n at position n - 1. The asset owns the list; display objects
 // hold the same list (never a copy), so frames replaced in place reach them at their next redraw.
-using TK_Frames = std::vector<std::shared_ptr<TK_BmdTexture>>;
+using BmdFrames = std::vector<std::shared_ptr<TK_BmdTexture>>;
 
 // One rasterised library clip, kept by the asset store for the whole run.
 class TK_Asset {
@@ -27,7 +27,7 @@ class TK_Asset {
   // TK_SpriteType::BITMAP_SPRITE (one frame) or BITMAP_CLIP (several).
   std::string type;
   // Empty until drawn; null once destroyed.
-  std::shared_ptr<TK_Frames> frames = std::make_shared<TK_Frames>();
+  std::shared_ptr<BmdFrames> frames = std::make_shared<BmdFrames>();
   // True: transparent bitmaps, measured with strokes unless a quality is set. False: opaque
   // bitmaps on black, measured without strokes.
   bool alpha = true;

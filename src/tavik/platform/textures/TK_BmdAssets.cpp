@@ -34,13 +34,13 @@ void TK_BmdAssets::texturesError(std::string_view name) {
   throw runtime::Error("Ошибка при загрузке текстур для \"" + std::string(name) + "\"");
 }
 
-const std::shared_ptr<TK_Frames>& TK_BmdAssets::getTexturesByName(std::string_view name) {
+const std::shared_ptr<BmdFrames>& TK_BmdAssets::getTexturesByName(std::string_view name) {
   const auto& asset = getAssetByName(name);
   if (!asset->frames) texturesError(name);
   return asset->frames;
 }
 
-const std::shared_ptr<TK_Frames>& TK_BmdAssets::getTexturesByClass(const runtime::ClassInfo& cls) {
+const std::shared_ptr<BmdFrames>& TK_BmdAssets::getTexturesByClass(const runtime::ClassInfo& cls) {
   return getTexturesByName(cls.qualifiedName);
 }
 

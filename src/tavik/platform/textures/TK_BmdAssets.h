@@ -26,8 +26,8 @@ class TK_BmdAssets {
   static const std::shared_ptr<TK_Asset>& getAssetByClass(const runtime::ClassInfo& cls);
   // The asset's own frame list (shared, not copied). NAME_ERROR for a name not in the store;
   // for a destroyed asset runtime::Error "Ошибка при загрузке текстур для "name"".
-  static const std::shared_ptr<TK_Frames>& getTexturesByName(std::string_view name);
-  static const std::shared_ptr<TK_Frames>& getTexturesByClass(const runtime::ClassInfo& cls);
+  static const std::shared_ptr<BmdFrames>& getTexturesByName(std::string_view name);
+  static const std::shared_ptr<BmdFrames>& getTexturesByClass(const runtime::ClassInfo& cls);
   // The first frame; null while the asset has no frame yet. Errors as getTexturesByName.
   static std::shared_ptr<TK_BmdTexture> getTextureByName(std::string_view name);
   // Always null (kept for callers of the GPU tables' interface).

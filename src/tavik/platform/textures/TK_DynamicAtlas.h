@@ -10,7 +10,7 @@
 #include "runtime/EventDispatcher.h"
 #include "tavik/platform/textures/TK_DynamicAtlasChild.h"
 #include "tavik/platform/textures/TK_DynamicAtlasData.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace tavik {
 
@@ -22,7 +22,7 @@ namespace tavik {
 // "spriteRendered" after each clip and "renderComplete" once at the end (TK_RenderEvent, value
 // 0). Load every clip before the first run; nothing may touch the loaded clips during a run. A
 // frame larger than the largest page raises runtime::Error when packing. Main thread only.
-class TK_DynamicAtlas : public runtime::EventDispatcher, public TK_TweenTarget {
+class TK_DynamicAtlas : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr int MAX_FRAME_TIME = 17;
 
@@ -64,7 +64,7 @@ class TK_DynamicAtlas : public runtime::EventDispatcher, public TK_TweenTarget {
   std::vector<std::shared_ptr<TK_DynamicAtlasChild>> childsForRender;
   std::shared_ptr<TK_DynamicAtlasChild> currentChild;
 
-  // TK_TweenTarget: a source of timeouts only.
+  // TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
   double getTweenProperty(std::string_view) const override { return 0; }
   void setTweenProperty(std::string_view, double) override {}

@@ -48,7 +48,7 @@ std::shared_ptr<runtime::GpuTextureAtlas> TK_GpuAssets::getTextureAtlas(const st
   return it == atlases().end() ? nullptr : it->second;
 }
 
-TK_GpuTextures TK_GpuAssets::getTexturesByName(const std::string& atlasName, const std::string& prefix) {
+GpuFrames TK_GpuAssets::getTexturesByName(const std::string& atlasName, const std::string& prefix) {
   if (!atlasName.empty()) {
     if (auto atlas = getTextureAtlas(atlasName)) return atlas->getTextures(prefix);
   }
@@ -56,13 +56,13 @@ TK_GpuTextures TK_GpuAssets::getTexturesByName(const std::string& atlasName, con
   for (const auto& [name, texture] : textures())
     if (name.starts_with(prefix)) names.push_back(name);
   std::sort(names.begin(), names.end(), byNameIgnoringCase);
-  TK_GpuTextures out;
+  GpuFrames out;
   out.reserve(names.size());
   for (const std::string& name : names) out.push_back(textures()[name]);
   return out;
 }
 
-TK_GpuTextures TK_GpuAssets::getTexturesByClass(const std::string& atlasName, const runtime::ClassInfo& cls) {
+GpuFrames TK_GpuAssets::getTexturesByClass(const std::string& atlasName, const runtime::ClassInfo& cls) {
   return getTexturesByName(atlasName, getClassName(cls));
 }
 

@@ -33,8 +33,8 @@ class TK_GpuAssets {
   static std::shared_ptr<runtime::GpuTextureAtlas> getTextureAtlas(const std::string& name);
   // A stored atlas's textures beginning with `prefix`, by name; with no (or an unknown) atlas
   // name, the global table's, ordered by name without regard to case.
-  static TK_GpuTextures getTexturesByName(const std::string& atlasName, const std::string& prefix);
-  static TK_GpuTextures getTexturesByClass(const std::string& atlasName, const runtime::ClassInfo& cls);
+  static GpuFrames getTexturesByName(const std::string& atlasName, const std::string& prefix);
+  static GpuFrames getTexturesByClass(const std::string& atlasName, const runtime::ClassInfo& cls);
 
   // A texture of the bitmap (size: px / scale) filed under `name`; the bitmap is released.
   static void createTexture(const std::string& name, const std::shared_ptr<runtime::BitmapData>& bitmapData,

@@ -33,7 +33,7 @@ double powInOut(double t, double b, double c, double d) {
 }
 
 // The first half runs the Out curve over half the change, the second the In curve over the rest.
-template <TK_EaseFunction Out, TK_EaseFunction In>
+template <EaseFunction Out, EaseFunction In>
 double outIn(double t, double b, double c, double d) {
   if (t < d / 2) return Out(2 * t, b, c / 2, d);
   return In(2 * t - d, b + c / 2, c / 2, d);

@@ -3,7 +3,7 @@
 namespace tavik {
 
 // An easing curve: t the frame, b the start value, c the change, d the duration (frames).
-using TK_EaseFunction = double (*)(double t, double b, double c, double d);
+using EaseFunction = double (*)(double t, double b, double c, double d);
 
 // The engine's easing curves. Each gives b at t = 0 and b + c at t = d, except expoIn (ends at
 // b + 0.999c) and expoOutIn (b + 0.9995c). The back curves overshoot by about 21 % (back) and

@@ -13,7 +13,7 @@ namespace {
 constexpr int BASIC = 1, COLOR = 2, SOUND = 3;
 
 // The source of a timeout: it has no properties.
-class NoSource final : public TK_TweenTarget {
+class NoSource final : public TweenTarget {
  public:
   bool hasTweenProperty(std::string_view) const override { return false; }
   double getTweenProperty(std::string_view) const override { return NAN; }
@@ -43,24 +43,24 @@ double* soundField(runtime::SoundTransform& t, std::string_view name) {
 struct ColorKind {
   using Transform = runtime::ColorTransform;
   static constexpr const char* kName = "[object ColorTransform]";
-  static std::optional<Transform> read(const TK_TweenTarget& s) { return s.tweenColorTransform(); }
-  static void write(TK_TweenTarget& s, const Transform& t) { s.setTweenColorTransform(t); }
+  static std::optional<Transform> read(const TweenTarget& s) { return s.tweenColorTransform(); }
+  static void write(TweenTarget& s, const Transform& t) { s.setTweenColorTransform(t); }
   static double* field(Transform& t, std::string_view name) { return colorChannel(t, name); }
 };
 struct SoundKind {
   using Transform = runtime::SoundTransform;
   static constexpr const char* kName = "[object SoundTransform]";
-  static std::optional<Transform> read(const TK_TweenTarget& s) { return s.tweenSoundTransform(); }
-  static void write(TK_TweenTarget& s, const Transform& t) { s.setTweenSoundTransform(t); }
+  static std::optional<Transform> read(const TweenTarget& s) { return s.tweenSoundTransform(); }
+  static void write(TweenTarget& s, const Transform& t) { s.setTweenSoundTransform(t); }
   static double* field(Transform& t, std::string_view name) { return soundField(t, name); }
 };
 
 // A copy of one transform of the source (colour or sound mode), its fields as named properties.
 template <class Kind>
-class TransformCopy final : public TK_TweenTarget {
+class TransformCopy final : public TweenTarget {
  public:
   using Transform = typename Kind::Transform;
-  explicit TransformCopy(TK_TweenTarget* source) : source_(source) {
+  explicit TransformCopy(TweenTarget* source) : source_(source) {
     if (source) copy_ = Kind::read(*source);
   }
   bool hasTweenProperty(std::string_view name) const override { return copy_ && Kind::field(mutableCopy(), name); }
@@ -81,23 +81,23 @@ class TransformCopy final : public TK_TweenTarget {
 
  private:
   Transform& mutableCopy() const { return const_cast<Transform&>(*copy_); }
-  TK_TweenTarget* source_;
+  TweenTarget* source_;
   std::optional<Transform> copy_;
 };
 
 constexpr std::string_view kInit = "init_";
 
 // Calls a callback slot; the callback may destroy its tween, which empties the slot meanwhile.
-void call(TK_TweenCallback& slot, const bool& destroyed) {
+void call(TweenCallback& slot, const bool& destroyed) {
   if (!slot) return;
-  TK_TweenCallback callback = std::move(slot);
+  TweenCallback callback = std::move(slot);
   callback();
   if (!destroyed && !slot) slot = std::move(callback);
 }
 
 }  // namespace
 
-TK_Tween::TK_Tween(std::shared_ptr<TK_TweenObject> record, TK_TweenProps options, const TK_TimeOptions& t,
+TK_Tween::TK_Tween(std::shared_ptr<TK_TweenObject> record, TweenProps options, const TimeOptions& t,
                    std::int32_t tweenMode)
     : mode(tweenMode), object(std::move(record)), tweenOptions(std::move(options)), timing(t) {
   if (!timing.ease) timing.ease = TK_Easing::linear;
@@ -109,7 +109,7 @@ TK_Tween::TK_Tween(std::shared_ptr<TK_TweenObject> record, TK_TweenProps options
   }
 }
 
-TK_TweenTarget* TK_Tween::source() const { return object ? object->source : nullptr; }
+TweenTarget* TK_Tween::source() const { return object ? object->source : nullptr; }
 
 // Times below 1 (and NaN) take one step.
 double TK_Tween::steps() const { return timing.time >= 1 ? timing.time : 1; }
@@ -118,7 +118,7 @@ double TK_Tween::steps() const { return timing.time >= 1 ? timing.time : 1; }
 // is written back with `commit`.
 template <class F>
 void TK_Tween::withTarget(F&& f, bool commit) {
-  TK_TweenTarget* src = source();
+  TweenTarget* src = source();
   if (mode == COLOR) {
     TransformCopy<ColorKind> access(src);
     f(access);
@@ -139,7 +139,7 @@ void TK_Tween::withTarget(F&& f, bool commit) {
 // first step, which writes every animated name.
 void TK_Tween::capture() {
   withTarget(
-      [&](TK_TweenTarget& access) {
+      [&](TweenTarget& access) {
         TK_TweenOptions end;
         end.parseEndOptions(tweenOptions, access);
         TK_TweenOptions start;
@@ -153,7 +153,7 @@ void TK_Tween::capture() {
 // A delayed tween writes its init_ values now (in the colour and sound modes through the
 // source's transform) and forgets those keys; the start values are captured when it starts.
 void TK_Tween::applyInitKeys() {
-  withTarget([&](TK_TweenTarget& access) {
+  withTarget([&](TweenTarget& access) {
     for (auto it = tweenOptions.begin(); it != tweenOptions.end();) {
       if (it->name.compare(0, kInit.size(), kInit) != 0) {
         ++it;
@@ -168,15 +168,15 @@ void TK_Tween::applyInitKeys() {
 }
 
 void TK_Tween::write(std::size_t index, double value) {
-  TK_TweenTarget* src = source();
+  TweenTarget* src = source();
   const std::string& name = endList->list[index];
   if (mode == COLOR || mode == SOUND) {
-    withTarget([&](TK_TweenTarget& access) {
+    withTarget([&](TweenTarget& access) {
       if (access.hasTweenProperty(name)) access.setTweenProperty(name, value);
     });
   } else if (src->isBooleanTweenProperty(name)) {
     if (frame < steps()) return;
-    for (const TK_TweenProp& option : tweenOptions)
+    for (const TweenProp& option : tweenOptions)
       if (option.name == name) src->setTweenProperty(name, option.value);
   } else {
     src->setTweenProperty(name, value);
@@ -198,9 +198,9 @@ void TK_Tween::tick() {
 }
 
 void TK_Tween::update() {
-  if (destroyed_) return;
+  if (destroyed_ || (object && object->stale())) return;  // the source's life has ended
   std::shared_ptr<TK_Tween> self = weak_from_this().lock();  // a callback may unlink this tween
-  TK_TweenTarget* src = source();
+  TweenTarget* src = source();
   if (timing.showAtStart && src && (frame == 1 || recalc)) src->setTweenVisible(true);
   if (recalc || !endList) {
     try {
@@ -274,14 +274,14 @@ void TK_Tween::delayTick() {
 }
 
 void TK_Tween::stop() {
-  TK_TweenTarget* src = source();
+  TweenTarget* src = source();
   if (timing.invisible && src) src->setTweenVisible(false);
   if (timing.removeChild && src) src->removeTweenTargetFromParent();
   if (linked) object->remove(this);
 }
 
 void TK_Tween::removeParameter(const std::string& parameter) {
-  std::erase_if(tweenOptions, [&](const TK_TweenProp& p) { return p.name == parameter; });
+  std::erase_if(tweenOptions, [&](const TweenProp& p) { return p.name == parameter; });
   if (endList && endList->remove(parameter)) initList->remove(parameter);
 }
 

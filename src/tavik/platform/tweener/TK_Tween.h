@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tavik/platform/tweener/TK_TweenOptions.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 
 namespace tavik {
 
@@ -19,7 +19,7 @@ class TK_Tween : public std::enable_shared_from_this<TK_Tween> {
  public:
   // Applies the init_ keys and, without delay, captures the start values. Throws runtime::Error
   // "Error: Переменная <key> не найдена в объекте <source>" for a key the source lacks.
-  TK_Tween(std::shared_ptr<TK_TweenObject> object, TK_TweenProps tweenOptions, const TK_TimeOptions& timeOptions,
+  TK_Tween(std::shared_ptr<TK_TweenObject> object, TweenProps tweenOptions, const TimeOptions& timeOptions,
            std::int32_t mode);
   TK_Tween(const TK_Tween&) = delete;
   TK_Tween& operator=(const TK_Tween&) = delete;
@@ -41,12 +41,12 @@ class TK_Tween : public std::enable_shared_from_this<TK_Tween> {
   std::optional<TK_TweenOptions> initList;
   std::optional<TK_TweenOptions> endList;
   std::shared_ptr<TK_TweenObject> object;
-  TK_TweenProps tweenOptions;
+  TweenProps tweenOptions;
   TK_Tween* next = nullptr;
   TK_Tween* prev = nullptr;
 
   // The timing as given (ease set to linear when none); its delay is read once into `delay`.
-  TK_TimeOptions timing;
+  TimeOptions timing;
   std::int32_t delay = 0;
 
   // engine-internal
@@ -68,7 +68,7 @@ class TK_Tween : public std::enable_shared_from_this<TK_Tween> {
   void write(std::size_t index, double value);
   void stop();
   double steps() const;
-  TK_TweenTarget* source() const;
+  TweenTarget* source() const;
   bool destroyed_ = false;
 };
 

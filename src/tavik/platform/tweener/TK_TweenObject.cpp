@@ -39,7 +39,7 @@ void TK_TweenObject::removeMatchOptions(const std::set<std::string>& keys) {
     if (t->tweenOptions.empty()) continue;
     std::vector<std::string> shared;
     bool outside = false;
-    for (const TK_TweenProp& p : t->tweenOptions) {
+    for (const TweenProp& p : t->tweenOptions) {
       if (keys.count(p.name)) {
         shared.push_back(p.name);
       } else {

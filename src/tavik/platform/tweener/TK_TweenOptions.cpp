@@ -19,7 +19,7 @@ constexpr const char* kChannels[] = {"redMultiplier", "greenMultiplier", "blueMu
 
 }  // namespace
 
-void TK_TweenOptions::missing(const std::string& key, const TK_TweenTarget& target) {
+void TK_TweenOptions::missing(const std::string& key, const TweenTarget& target) {
   std::string message = "Error: Переменная ";
   message += key;
   message += " не найдена в объекте ";
@@ -47,14 +47,14 @@ bool TK_TweenOptions::remove(std::string_view name) {
   return true;
 }
 
-void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, TK_TweenTarget& target) {
+void TK_TweenOptions::parseEndOptions(const TweenProps& options, TweenTarget& target) {
   list.clear();
   values.clear();
   auto change = [&](const std::string& name, const std::string& key, double end) {
     if (!target.hasTweenProperty(name)) missing(key, target);
     return storeAs(name, end - target.getTweenProperty(name));
   };
-  for (const TK_TweenProp& option : options) {
+  for (const TweenProp& option : options) {
     const std::string& key = option.name;
     if (key == "color") {
       auto current = target.tweenColorTransform();
@@ -70,7 +70,7 @@ void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, TK_TweenTarg
       if (!target.hasTweenProperty(name)) missing(key, target);
       target.setTweenProperty(name, option.value);
       if (auto i = indexOf(name)) {
-        for (const TK_TweenProp& end : options)
+        for (const TweenProp& end : options)
           if (end.name == name) values[*i] = change(name, name, end.value);
       }
     } else {
@@ -81,7 +81,7 @@ void TK_TweenOptions::parseEndOptions(const TK_TweenProps& options, TK_TweenTarg
   }
 }
 
-void TK_TweenOptions::parseInitOptions(const std::vector<std::string>& names, const TK_TweenTarget& target) {
+void TK_TweenOptions::parseInitOptions(const std::vector<std::string>& names, const TweenTarget& target) {
   list = names;
   values.clear();
   for (const std::string& name : names) values.push_back(target.hasTweenProperty(name) ? storeAs(name, target.getTweenProperty(name)) : NAN);

@@ -1,5 +1,6 @@
 #include "tavik/platform/tweener/TK_Tweener.h"
 
+#include "runtime/ProcessState.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace tavik {
@@ -12,6 +13,8 @@ std::uint64_t& updateSerial() {
 
 TK_Tweener& TK_Tweener::global() {
   static auto* instance = new TK_Tweener(true);
+  [[maybe_unused]] static const bool resetRegistered = runtime::ProcessState::addReset(
+      runtime::ProcessState::Layer::Engine, [] { global().clear(); });
   return *instance;
 }
 

@@ -38,7 +38,7 @@ class TK_Tweener : public TK_TweenerBase {
   bool autoUpdate() const { return controller_ != nullptr; }
 
   // engine-internal
-  TK_LinkedChain<TK_TweenPool> poolList;
+  LinkedChain<TK_TweenPool> poolList;
 
  protected:
   void onTweenAdded() override;

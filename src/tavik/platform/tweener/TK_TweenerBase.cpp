@@ -18,9 +18,9 @@ std::vector<std::shared_ptr<void>>& graveyard() {
   return *kept;
 }
 
-std::set<std::string> keysOf(const TK_TweenProps& options) {
+std::set<std::string> keysOf(const TweenProps& options) {
   std::set<std::string> keys;
-  for (const TK_TweenProp& p : options) keys.insert(p.name);
+  for (const TweenProp& p : options) keys.insert(p.name);
   return keys;
 }
 
@@ -46,7 +46,7 @@ TK_TweenerBase::~TK_TweenerBase() {
   for (auto& [key, record] : dictonary) record->destroy();
 }
 
-TK_TweenObject* TK_TweenerBase::recordFor(TK_TweenTarget* source) {
+TK_TweenObject* TK_TweenerBase::recordFor(TweenTarget* source) {
   if (source) {
     auto it = dictonary.find(source);
     if (it != dictonary.end()) return it->second.get();
@@ -59,6 +59,15 @@ TK_TweenObject* TK_TweenerBase::recordFor(TK_TweenTarget* source) {
   return dictonary.emplace(record->key, std::move(record)).first->second.get();
 }
 
+TK_TweenObject* TK_TweenerBase::liveRecordOf(TweenTarget* source) {
+  TK_TweenObject* record = getTweenObject(source);
+  if (record && record->stale()) {
+    removeRecord(record, false);
+    return nullptr;
+  }
+  return record;
+}
+
 void TK_TweenerBase::removeRecord(TK_TweenObject* record, bool notify) {
   objectList.unlinkKeepNext(record);
   record->listed = false;
@@ -68,9 +77,9 @@ void TK_TweenerBase::removeRecord(TK_TweenObject* record, bool notify) {
   if (notify) onRecordRemoved();
 }
 
-std::shared_ptr<TK_Tween> TK_TweenerBase::makeTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
-                                                    const TK_TimeOptions& timeOptions, std::int32_t mode) {
-  TK_TweenObject* existing = getTweenObject(source);
+std::shared_ptr<TK_Tween> TK_TweenerBase::makeTween(TweenTarget* source, TweenProps tweenOptions,
+                                                    const TimeOptions& timeOptions, std::int32_t mode) {
+  TK_TweenObject* existing = liveRecordOf(source);
   TK_TweenObject* record = existing ? existing : recordFor(source);
   try {
     return std::make_shared<TK_Tween>(dictonary.at(record->key), std::move(tweenOptions), timeOptions, mode);
@@ -80,9 +89,9 @@ std::shared_ptr<TK_Tween> TK_TweenerBase::makeTween(TK_TweenTarget* source, TK_T
   }
 }
 
-std::shared_ptr<TK_Tween> TK_TweenerBase::addTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
-                                                   const TK_TimeOptions& timeOptions, std::int32_t mode) {
-  TK_TweenObject* existing = getTweenObject(source);
+std::shared_ptr<TK_Tween> TK_TweenerBase::addTween(TweenTarget* source, TweenProps tweenOptions,
+                                                   const TimeOptions& timeOptions, std::int32_t mode) {
+  TK_TweenObject* existing = liveRecordOf(source);
   if (existing && timeOptions.delay && *timeOptions.delay <= 0) existing->removeMatchOptions(keysOf(tweenOptions));
   std::shared_ptr<TK_Tween> tween = makeTween(source, std::move(tweenOptions), timeOptions, mode);
   tween->object->add(tween.get());
@@ -90,38 +99,38 @@ std::shared_ptr<TK_Tween> TK_TweenerBase::addTween(TK_TweenTarget* source, TK_Tw
   return tween;
 }
 
-std::shared_ptr<TK_Tween> TK_TweenerBase::getTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
-                                                   const TK_TimeOptions& timeOptions, std::int32_t mode) {
+std::shared_ptr<TK_Tween> TK_TweenerBase::getTween(TweenTarget* source, TweenProps tweenOptions,
+                                                   const TimeOptions& timeOptions, std::int32_t mode) {
   return makeTween(source, std::move(tweenOptions), timeOptions, mode);
 }
 
-std::shared_ptr<TK_Tween> TK_TweenerBase::addEnterFrame(double time, TK_TweenCallback updateFunction) {
-  TK_TimeOptions t;
+std::shared_ptr<TK_Tween> TK_TweenerBase::addEnterFrame(double time, TweenCallback updateFunction) {
+  TimeOptions t;
   t.time = time;
   t.onUpdate = std::move(updateFunction);
   return addTween(nullptr, {}, t);
 }
 
-std::shared_ptr<TK_Tween> TK_TweenerBase::addTimeout(double time, TK_TweenCallback completeFunction) {
+std::shared_ptr<TK_Tween> TK_TweenerBase::addTimeout(double time, TweenCallback completeFunction) {
   return addTimeoutFrom(nullptr, time, std::move(completeFunction));
 }
 
-std::shared_ptr<TK_Tween> TK_TweenerBase::addTimeoutFrom(TK_TweenTarget* source, double time,
-                                                         TK_TweenCallback completeFunction) {
-  TK_TimeOptions t;
+std::shared_ptr<TK_Tween> TK_TweenerBase::addTimeoutFrom(TweenTarget* source, double time,
+                                                         TweenCallback completeFunction) {
+  TimeOptions t;
   t.time = time;
   t.onComplete = std::move(completeFunction);
   return addTween(source, {}, t);
 }
 
-void TK_TweenerBase::remove(const TK_TweenTarget* source) {
+void TK_TweenerBase::remove(const TweenTarget* source) {
   TK_TweenObject* record = getTweenObject(source);
   if (!record) return;
   record->removeAll();
   if (!record->tweenList.firstItem) removeRecord(record);
 }
 
-void TK_TweenerBase::remove(const TK_TweenTarget* source, const TK_TweenProps& tweenOptions) {
+void TK_TweenerBase::remove(const TweenTarget* source, const TweenProps& tweenOptions) {
   TK_TweenObject* record = getTweenObject(source);
   if (!record) return;
   record->removeMatchOptions(keysOf(tweenOptions));
@@ -139,11 +148,11 @@ void TK_TweenerBase::clear() {
   }
 }
 
-void TK_TweenerBase::pause(const TK_TweenTarget* source) {
+void TK_TweenerBase::pause(const TweenTarget* source) {
   if (TK_TweenObject* record = getTweenObject(source)) record->paused = true;
 }
 
-void TK_TweenerBase::play(const TK_TweenTarget* source, bool playAllTweens) {
+void TK_TweenerBase::play(const TweenTarget* source, bool playAllTweens) {
   TK_TweenObject* record = getTweenObject(source);
   if (!record) return;
   record->paused = false;
@@ -159,12 +168,12 @@ void TK_TweenerBase::playAll() {
   for (TK_TweenObject* r = objectList.firstItem; r; r = r->next) r->paused = false;
 }
 
-void TK_TweenerBase::rewind(const TK_TweenTarget* source) {
+void TK_TweenerBase::rewind(const TweenTarget* source) {
   if (TK_TweenObject* record = getTweenObject(source))
     for (TK_Tween* t = record->tweenList.firstItem; t; t = t->next) t->frame = 0;
 }
 
-TK_TweenObject* TK_TweenerBase::getTweenObject(const TK_TweenTarget* source) const {
+TK_TweenObject* TK_TweenerBase::getTweenObject(const TweenTarget* source) const {
   if (!source) return nullptr;
   auto it = dictonary.find(source);
   return it == dictonary.end() ? nullptr : it->second.get();
@@ -176,6 +185,13 @@ void TK_TweenerBase::update(runtime::Event* event) {
   updatePools(event);
   if (!*alive) return;
   for (TK_TweenObject* record = objectList.firstItem; record;) {
+    if (record->listed && record->stale()) {  // its pooled source was given back: dropped uncalled
+      TK_TweenObject* next = record->next;
+      removeRecord(record);
+      if (!*alive) return;
+      record = next;
+      continue;
+    }
     if (record->listed && !record->paused) {
       for (TK_Tween* tween = record->tweenList.firstItem; tween; tween = tween->next) {
         if (!tween->linked || tween->timing.paused) continue;
@@ -197,7 +213,7 @@ void TK_TweenerBase::update(runtime::Event* event) {
   afterUpdate();
 }
 
-void TK_TweenerBase::addCompleteCallback(TK_TweenCallback callback, bool removeAfter) {
+void TK_TweenerBase::addCompleteCallback(TweenCallback callback, bool removeAfter) {
   completeCallback = std::move(callback);
   removeAfterCall = removeAfter;
 }
@@ -205,7 +221,7 @@ void TK_TweenerBase::addCompleteCallback(TK_TweenCallback callback, bool removeA
 bool TK_TweenerBase::finishWork() {
   std::shared_ptr<const bool> alive = lifeToken();
   if (completeCallback) {
-    TK_TweenCallback callback = completeCallback;
+    TweenCallback callback = completeCallback;
     if (removeAfterCall) completeCallback = nullptr;
     callback();
     if (!*alive) return false;

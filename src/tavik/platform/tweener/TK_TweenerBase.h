@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/EventDispatcher.h"
-#include "tavik/platform/data/TK_LinkedChain.h"
+#include "tavik/platform/data/LinkedChain.h"
 #include "tavik/platform/tweener/TK_Tween.h"
 #include "tavik/platform/tweener/TK_TweenObject.h"
 
@@ -21,36 +21,36 @@ class TK_TweenerBase : public runtime::EventDispatcher {
 
   // Overlap removal (only with an explicit delay <= 0), then a new tween linked at the head of the
   // source's record. Throws for an option key the source lacks (then nothing is linked).
-  std::shared_ptr<TK_Tween> addTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
-                                     const TK_TimeOptions& timeOptions = {}, std::int32_t mode = 1);
+  std::shared_ptr<TK_Tween> addTween(TweenTarget* source, TweenProps tweenOptions,
+                                     const TimeOptions& timeOptions = {}, std::int32_t mode = 1);
   // A tween bound to the source's record but never linked: its owner steps it with nextFrame().
-  std::shared_ptr<TK_Tween> getTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
-                                     const TK_TimeOptions& timeOptions = {}, std::int32_t mode = 1);
+  std::shared_ptr<TK_Tween> getTween(TweenTarget* source, TweenProps tweenOptions,
+                                     const TimeOptions& timeOptions = {}, std::int32_t mode = 1);
   // Calls the function in each of the next `time` updates.
-  std::shared_ptr<TK_Tween> addEnterFrame(double time, TK_TweenCallback updateFunction);
+  std::shared_ptr<TK_Tween> addEnterFrame(double time, TweenCallback updateFunction);
   // Calls the function in the `time`-th update from now.
-  std::shared_ptr<TK_Tween> addTimeout(double time, TK_TweenCallback completeFunction);
+  std::shared_ptr<TK_Tween> addTimeout(double time, TweenCallback completeFunction);
   // The same timeout, cancelled together with the source's tweens by remove(source).
-  std::shared_ptr<TK_Tween> addTimeoutFrom(TK_TweenTarget* source, double time, TK_TweenCallback completeFunction);
+  std::shared_ptr<TK_Tween> addTimeoutFrom(TweenTarget* source, double time, TweenCallback completeFunction);
 
   // Without options: every tween of the source but the priority ones; with options: the overlap
   // removal with their keys. Nothing happens for a source without a record.
-  void remove(const TK_TweenTarget* source);
-  void remove(const TK_TweenTarget* source, const TK_TweenProps& tweenOptions);
+  void remove(const TweenTarget* source);
+  void remove(const TweenTarget* source, const TweenProps& tweenOptions);
   // Removes every tween but the priority tweens.
   void clear();
-  void pause(const TK_TweenTarget* source);
-  void play(const TK_TweenTarget* source, bool playAllTweens = false);
+  void pause(const TweenTarget* source);
+  void play(const TweenTarget* source, bool playAllTweens = false);
   void pauseAll();
   void playAll();
   // Puts the frame counter of each of the source's tweens back to 0.
-  void rewind(const TK_TweenTarget* source);
-  TK_TweenObject* getTweenObject(const TK_TweenTarget* source) const;
+  void rewind(const TweenTarget* source);
+  TK_TweenObject* getTweenObject(const TweenTarget* source) const;
 
   // One step; `event` is the per-frame event when a listener calls it.
   virtual void update(runtime::Event* event = nullptr);
   // Called when the tweener runs out of tweens; replaces an earlier callback.
-  void addCompleteCallback(TK_TweenCallback callback, bool removeAfterCall = true);
+  void addCompleteCallback(TweenCallback callback, bool removeAfterCall = true);
   // Drops every tween and record and forgets the callback.
   virtual void destroy();
 
@@ -63,9 +63,9 @@ class TK_TweenerBase : public runtime::EventDispatcher {
   bool paused = false;
   bool _fastMode = false;
   bool removeAfterCall = false;
-  TK_TweenCallback completeCallback;
+  TweenCallback completeCallback;
   std::unordered_map<const void*, std::shared_ptr<TK_TweenObject>> dictonary;
-  TK_LinkedChain<TK_TweenObject> objectList;
+  LinkedChain<TK_TweenObject> objectList;
   // Drops an unlinked tween or record, or keeps it until the outermost update of any tweener
   // ends, so that walks standing on it stay valid.
   static void retire(std::shared_ptr<void> unlinked);
@@ -87,9 +87,11 @@ class TK_TweenerBase : public runtime::EventDispatcher {
   };
 
  private:
-  std::shared_ptr<TK_Tween> makeTween(TK_TweenTarget* source, TK_TweenProps tweenOptions,
-                                      const TK_TimeOptions& timeOptions, std::int32_t mode);
-  TK_TweenObject* recordFor(TK_TweenTarget* source);
+  std::shared_ptr<TK_Tween> makeTween(TweenTarget* source, TweenProps tweenOptions,
+                                      const TimeOptions& timeOptions, std::int32_t mode);
+  TK_TweenObject* recordFor(TweenTarget* source);
+  // The source's record, or null; a stale one (of an ended life) is removed first.
+  TK_TweenObject* liveRecordOf(TweenTarget* source);
   void removeRecord(TK_TweenObject* record, bool notify = true);
 };
 

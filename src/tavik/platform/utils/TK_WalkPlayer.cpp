@@ -26,9 +26,9 @@ std::uint32_t keyCode(std::string_view text) {
   return number ? runtime::toUint32(*number) : 0;
 }
 
-TK_WalkStep readToken(std::string_view token) {
+WalkStep readToken(std::string_view token) {
   std::vector<std::string_view> fields = split(token, '_');
-  TK_WalkStep step;
+  WalkStep step;
   step.x = std::string(fields[0]);
   if (fields.size() > 1) step.y = std::string(fields[1]);
   for (std::size_t i = 2; i < fields.size(); ++i) {
@@ -59,9 +59,9 @@ TK_WalkPlayer::TK_WalkPlayer(std::string_view xml, std::int32_t framesPerSecond)
   TK_Math::pseudoRandom = true;
 }
 
-const TK_WalkStep* TK_WalkPlayer::getStep() {
+const WalkStep* TK_WalkPlayer::getStep() {
   if (timer < 0 || static_cast<std::size_t>(timer) >= steps_.size()) return nullptr;
-  const std::optional<TK_WalkStep>& step = steps_[static_cast<std::size_t>(timer++)];
+  const std::optional<WalkStep>& step = steps_[static_cast<std::size_t>(timer++)];
   return step ? &*step : nullptr;
 }
 

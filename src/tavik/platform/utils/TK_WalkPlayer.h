@@ -8,7 +8,7 @@
 namespace tavik {
 
 // One recorded frame of a walkthrough.
-struct TK_WalkStep {
+struct WalkStep {
   std::string x;
   std::string y;
   bool click = false;
@@ -26,7 +26,7 @@ class TK_WalkPlayer {
   explicit TK_WalkPlayer(std::string_view xml, std::int32_t fps = 60);
 
   // The next frame, or none past the end (and for frames emptied by destroy()).
-  const TK_WalkStep* getStep();
+  const WalkStep* getStep();
   // Empties every step; the list keeps its length.
   void destroy();
 
@@ -34,7 +34,7 @@ class TK_WalkPlayer {
   std::int32_t fps;
 
  private:
-  std::vector<std::optional<TK_WalkStep>> steps_;
+  std::vector<std::optional<WalkStep>> steps_;
 };
 
 }  // namespace tavik

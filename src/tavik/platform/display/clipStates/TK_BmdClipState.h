@@ -10,9 +10,9 @@ namespace tavik {
 // one action slot per frame. The frame count is fixed when the state is made.
 class TK_BmdClipState : public TK_ClipState {
  public:
-  explicit TK_BmdClipState(std::shared_ptr<TK_Frames> frames, double fps = 60);
+  explicit TK_BmdClipState(std::shared_ptr<BmdFrames> frames, double fps = 60);
 
-  std::shared_ptr<TK_Frames> frames;
+  std::shared_ptr<BmdFrames> frames;
 };
 
 }  // namespace tavik

@@ -7,7 +7,7 @@ TK_ClipState::TK_ClipState(std::uint32_t totalFrames, double fps) : totalFrames_
   actions.resize(totalFrames_);
 }
 
-void TK_ClipState::addFrameAction(std::uint32_t frame, const TK_FrameAction& action) {
+void TK_ClipState::addFrameAction(std::uint32_t frame, const FrameAction& action) {
   if (frame < 1 || frame > totalFrames_) return;
   actions[frame - 1] = action;
 }

@@ -14,13 +14,13 @@ class TK_ClipState {
   virtual ~TK_ClipState() = default;
 
   // Sets the slot of frame 1..totalFrames, replacing what was there; other frames are ignored.
-  void addFrameAction(std::uint32_t frame, const TK_FrameAction& action);
+  void addFrameAction(std::uint32_t frame, const FrameAction& action);
   double fps() const { return fps_; }
   void setFps(double v);
   std::uint32_t totalFrames() const { return totalFrames_; }
 
   // engine-internal: the action of each frame (index frame - 1); empty slots hold none.
-  std::vector<TK_FrameAction> actions;
+  std::vector<FrameAction> actions;
 
  protected:
   double fps_ = 60;

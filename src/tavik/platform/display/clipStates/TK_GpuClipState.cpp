@@ -2,7 +2,7 @@
 
 namespace tavik {
 
-TK_GpuClipState::TK_GpuClipState(TK_GpuTextures textures, double fps)
+TK_GpuClipState::TK_GpuClipState(GpuFrames textures, double fps)
     : TK_ClipState(static_cast<std::uint32_t>(textures.size()), fps), textures(std::move(textures)) {}
 
 }  // namespace tavik

@@ -10,15 +10,15 @@ class GpuTexture;
 
 namespace tavik {
 
-using TK_GpuTextures = std::vector<std::shared_ptr<runtime::GpuTexture>>;
+using GpuFrames = std::vector<std::shared_ptr<runtime::GpuTexture>>;
 
 // A state of a GPU movie clip: its textures (frame n at n - 1; the frame count is their
 // number), its rate and one action slot per frame. Owned by its clip for the clip's life.
 class TK_GpuClipState : public TK_ClipState {
  public:
-  explicit TK_GpuClipState(TK_GpuTextures textures, double fps = 60);
+  explicit TK_GpuClipState(GpuFrames textures, double fps = 60);
 
-  TK_GpuTextures textures;
+  GpuFrames textures;
 };
 
 }  // namespace tavik

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tavik/platform/animation/TK_BonePose.h"
+#include "tavik/platform/animation/BonePose.h"
 #include "tavik/platform/display/clipStates/TK_ClipState.h"
 
 namespace tavik {
@@ -18,7 +18,7 @@ class TK_TavikClipState : public TK_ClipState {
   std::string toString() const { return "[TK_TavikClipState] " + name; }
 
   std::int32_t firstFrame = 0;
-  std::vector<std::vector<TK_BonePose>> frames;
+  std::vector<std::vector<BonePose>> frames;
   std::string name;
 };
 

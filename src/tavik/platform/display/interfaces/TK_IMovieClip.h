@@ -7,7 +7,7 @@
 namespace tavik {
 
 // A frame action: run before its frame shows; it may stop, dispose or re-state its clip.
-using TK_FrameAction = runtime::Delegate<void()>;
+using FrameAction = runtime::Delegate<void()>;
 
 // The playback contract of every clip kind. Frames and states count from 1; a clip advances
 // only through onEnterFrame, called by the clip controller above it once per tick. The sprite
@@ -23,7 +23,7 @@ class TK_IMovieClip : public virtual TK_ISprite {
   virtual void pause() = 0;
   virtual void stop() = 0;
   // Runs the action when that frame of the current state is reached (one per frame).
-  virtual void addFrameAction(std::uint32_t frame, const TK_FrameAction& action) = 0;
+  virtual void addFrameAction(std::uint32_t frame, const FrameAction& action) = 0;
   virtual void removeFromParent(bool dispose = false) = 0;
   virtual double fps() const = 0;
   virtual void setFps(double v) = 0;

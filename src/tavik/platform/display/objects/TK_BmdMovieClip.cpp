@@ -69,7 +69,7 @@ void TK_BmdMovieClip::onEnterFrame() {
   if (frameTime_ >= 1 && !stopped && totalFrames_ > 0) {
     if (actions_ && currentFrame_ >= 1 && currentFrame_ <= actions_->size() && (*actions_)[currentFrame_ - 1]) {
       // The action may re-state the clip, replace itself, or drop the last owner of the clip.
-      TK_FrameAction action = (*actions_)[currentFrame_ - 1];
+      FrameAction action = (*actions_)[currentFrame_ - 1];
       auto self = shared_from_this();
       action();
       if (stopped || disposed_) return;
@@ -84,7 +84,7 @@ void TK_BmdMovieClip::onEnterFrame() {
   frameTime_ = frameTime_ - std::floor(frameTime_) + frameDuration_;
 }
 
-void TK_BmdMovieClip::addFrameAction(std::uint32_t frame, const TK_FrameAction& action) {
+void TK_BmdMovieClip::addFrameAction(std::uint32_t frame, const FrameAction& action) {
   if (!actions_ || frame < 1 || frame > totalFrames_ || frame > actions_->size()) return;
   (*actions_)[frame - 1] = action;
 }

@@ -33,7 +33,7 @@ class TK_BmdMovieClip : public TK_BmdSprite, public TK_IMovieClip {
 
   void onEnterFrame() final;
   // Files the action on that frame of the current state (1..totalFrames; others are ignored).
-  void addFrameAction(std::uint32_t frame, const TK_FrameAction& action) override;
+  void addFrameAction(std::uint32_t frame, const FrameAction& action) override;
   // Clamp to 1..totalFrames, show, and stop or play.
   void gotoAndStop(std::uint32_t frame) override;
   void gotoAndPlay(std::uint32_t frame) override;
@@ -91,7 +91,7 @@ class TK_BmdMovieClip : public TK_BmdSprite, public TK_IMovieClip {
   bool loop_ = false;
   double frameTime_ = NAN;  // no number until the clip first reaches the stage
   std::vector<std::unique_ptr<TK_BmdClipState>> states_;
-  std::vector<TK_FrameAction>* actions_ = nullptr;  // the current state's own slots
+  std::vector<FrameAction>* actions_ = nullptr;  // the current state's own slots
   TK_ClipController::Link link_;
   bool disposed_ = false;
 };

@@ -41,7 +41,7 @@ class TK_BmdSprite : public TK_BmdContainer, public virtual TK_ISprite {
   // The current frame's pixels (a current frame of 0 becomes 1); null when there is none.
   std::shared_ptr<runtime::BitmapData> bitmapData();
   const std::shared_ptr<TK_BmdShape>& canvas() const { return canvas_; }
-  const std::shared_ptr<TK_Frames>& frames() const { return frames_; }
+  const std::shared_ptr<BmdFrames>& frames() const { return frames_; }
 
   // TK_ISprite: the container's own display properties (setting width or height scales).
   double width() const override { return DisplayObject::width(); }
@@ -69,7 +69,7 @@ class TK_BmdSprite : public TK_BmdContainer, public virtual TK_ISprite {
 
   std::uint32_t currentFrame_ = 1;
   bool flipV_ = false, flipH_ = false;
-  std::shared_ptr<TK_Frames> frames_;
+  std::shared_ptr<BmdFrames> frames_;
   std::shared_ptr<TK_BmdShape> canvas_;
 };
 

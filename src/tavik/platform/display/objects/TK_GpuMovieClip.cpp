@@ -10,19 +10,19 @@
 namespace tavik {
 namespace {
 
-const TK_GpuTextures& noTextures() {
-  static const auto* empty = new TK_GpuTextures();
+const GpuFrames& noTextures() {
+  static const auto* empty = new GpuFrames();
   return *empty;
 }
 
-std::shared_ptr<runtime::GpuTexture> firstOf(const TK_GpuTextures& textures) {
+std::shared_ptr<runtime::GpuTexture> firstOf(const GpuFrames& textures) {
   if (textures.empty()) throw runtime::ArgumentError(TK_GpuMovieClip::EMPTY_ERROR);
   return textures.front();
 }
 
 }  // namespace
 
-TK_GpuMovieClip::TK_GpuMovieClip(TK_GpuTextures textures, double fps) : TK_GpuSprite(firstOf(textures), true) {
+TK_GpuMovieClip::TK_GpuMovieClip(GpuFrames textures, double fps) : TK_GpuSprite(firstOf(textures), true) {
   fps_ = fps > 0 ? fps : 1;
   frameDuration_ = fps_ / 60;
   addEventListener(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&TK_GpuMovieClip::onAddedToStage>(this));
@@ -33,14 +33,14 @@ TK_GpuMovieClip::TK_GpuMovieClip(TK_GpuTextures textures, double fps) : TK_GpuSp
 
 TK_GpuMovieClip::~TK_GpuMovieClip() { link_.unbind(this); }
 
-TK_GpuClipState* TK_GpuMovieClip::addState(TK_GpuTextures textures, double fps) {
+TK_GpuClipState* TK_GpuMovieClip::addState(GpuFrames textures, double fps) {
   states_.push_back(std::make_unique<TK_GpuClipState>(std::move(textures), fps));
   ++totalStates_;
   if (totalStates_ == 1) setCurrentState(1);
   return states_.back().get();
 }
 
-const TK_GpuTextures& TK_GpuMovieClip::textures() const { return textures_ ? *textures_ : noTextures(); }
+const GpuFrames& TK_GpuMovieClip::textures() const { return textures_ ? *textures_ : noTextures(); }
 
 void TK_GpuMovieClip::setCurrentState(std::uint32_t state) {
   if (state < 1 || state > totalStates_) return;
@@ -77,7 +77,7 @@ void TK_GpuMovieClip::onEnterFrame() {
   if (frameTime_ >= 1 && !stopped && totalFrames_ > 0) {
     if (actions_ && currentFrame_ <= actions_->size() && (*actions_)[currentFrame_ - 1]) {
       // The action may re-state the clip, replace itself, or drop the last owner of the clip.
-      TK_FrameAction action = (*actions_)[currentFrame_ - 1];
+      FrameAction action = (*actions_)[currentFrame_ - 1];
       std::shared_ptr<runtime::GpuDisplayObject> self = weak_from_this().lock();
       action();
       if (stopped || disposed_) return;
@@ -91,7 +91,7 @@ void TK_GpuMovieClip::onEnterFrame() {
   frameTime_ = frameTime_ - std::floor(frameTime_) + frameDuration_;
 }
 
-void TK_GpuMovieClip::addFrameAction(std::uint32_t frame, const TK_FrameAction& action) {
+void TK_GpuMovieClip::addFrameAction(std::uint32_t frame, const FrameAction& action) {
   if (!actions_ || frame < 1 || frame > totalFrames_ || frame > actions_->size()) return;
   (*actions_)[frame - 1] = action;
 }

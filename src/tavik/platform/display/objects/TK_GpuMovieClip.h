@@ -24,14 +24,14 @@ class TK_GpuMovieClip : public TK_GpuSprite, public TK_IMovieClip {
 
   // State 1 of the textures at `fps` (not above 0: 1). runtime::ArgumentError EMPTY_ERROR for
   // an empty list.
-  explicit TK_GpuMovieClip(TK_GpuTextures textures, double fps = 60);
+  explicit TK_GpuMovieClip(GpuFrames textures, double fps = 60);
   ~TK_GpuMovieClip() override;
 
   // Appends a state (the first one added becomes current at once); an empty list is taken and
   // shows nothing when chosen.
-  TK_GpuClipState* addState(TK_GpuTextures textures, double fps = 60);
+  TK_GpuClipState* addState(GpuFrames textures, double fps = 60);
   // 1 <= frame <= totalFrames of the current state; other frames are ignored.
-  void addFrameAction(std::uint32_t frame, const TK_FrameAction& action) override;
+  void addFrameAction(std::uint32_t frame, const FrameAction& action) override;
   void onEnterFrame() override;
   // Clamp to 1..totalFrames, show, and stop or play.
   void gotoAndStop(std::uint32_t frame) override;
@@ -68,7 +68,7 @@ class TK_GpuMovieClip : public TK_GpuSprite, public TK_IMovieClip {
   bool loop() const override { return loop_; }
   void setLoop(bool v) override { loop_ = v; }
   // The current state's frames (the state's own list).
-  const TK_GpuTextures& textures() const;
+  const GpuFrames& textures() const;
   const std::vector<std::unique_ptr<TK_GpuClipState>>& states() const { return states_; }
   double frameTime() const { return frameTime_; }
   TK_ClipController* clipController() const { return link_.controller(); }
@@ -113,8 +113,8 @@ class TK_GpuMovieClip : public TK_GpuSprite, public TK_IMovieClip {
   bool loop_ = false;
   bool disposed_ = false;
   std::vector<std::unique_ptr<TK_GpuClipState>> states_;
-  const TK_GpuTextures* textures_ = nullptr;  // the current state's own list
-  std::vector<TK_FrameAction>* actions_ = nullptr;
+  const GpuFrames* textures_ = nullptr;  // the current state's own list
+  std::vector<FrameAction>* actions_ = nullptr;
   TK_ClipController::Link link_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "tavik/platform/display/screenManager/TK_FaderRecord.h"
+#include "tavik/platform/display/screenManager/FaderRecord.h"
 #include "tavik/platform/display/screenManager/TK_ScreenComponent.h"
-#include "tavik/platform/display/screenManager/TK_ScreenRecord.h"
+#include "tavik/platform/display/screenManager/ScreenRecord.h"
 
 namespace tavik {
 
@@ -12,21 +12,21 @@ class TK_Screen : public TK_ScreenComponent {
   TK_Screen();
   ~TK_Screen() override;
 
-  TK_Signal<const TK_ScreenRecord&>& onScreenShowed() const { return *onScreenShowed_; }
-  TK_Signal<const TK_ScreenRecord&>& onScreenHidden() const { return *onScreenHidden_; }
-  TK_Signal<const TK_FaderRecord&>& onStartFade() const { return *onStartFade_; }
-  TK_Signal<const TK_FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
-  TK_Signal<const TK_FaderRecord&>& onStopFade() const { return *onStopFade_; }
+  TK_Signal<const ScreenRecord&>& onScreenShowed() const { return *onScreenShowed_; }
+  TK_Signal<const ScreenRecord&>& onScreenHidden() const { return *onScreenHidden_; }
+  TK_Signal<const FaderRecord&>& onStartFade() const { return *onStartFade_; }
+  TK_Signal<const FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
+  TK_Signal<const FaderRecord&>& onStopFade() const { return *onStopFade_; }
 
  private:
   void notifyShowed() override;
   void notifyHidden() override;
 
-  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenShowed_;
-  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenHidden_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStartFade_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onMiddleFade_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStopFade_;
+  PoolPtr<TK_Signal<const ScreenRecord&>> onScreenShowed_;
+  PoolPtr<TK_Signal<const ScreenRecord&>> onScreenHidden_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onStartFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onMiddleFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onStopFade_;
 };
 
 }  // namespace tavik

@@ -3,7 +3,7 @@
 namespace tavik {
 
 TK_ScreenComponent::TK_ScreenComponent()
-    : onGameEvent_(TK_Signal<TK_GameFlowRecord&>::create()),
+    : onGameEvent_(TK_Signal<GameFlowRecord&>::create()),
       onChangeScreen_(TK_Signal<const std::string&>::create()),
       onOpenWidnow_(TK_Signal<const std::string&>::create()) {}
 
@@ -67,11 +67,11 @@ void TK_ScreenComponent::runHide() {
 }
 
 void TK_ScreenComponent::dispatchGameEvent(const std::string& type) {
-  TK_GameFlowRecord record{type};
+  GameFlowRecord record{type};
   dispatchGameEvent(type, record);
 }
 
-void TK_ScreenComponent::dispatchGameEvent(const std::string& type, TK_GameFlowRecord& args) {
+void TK_ScreenComponent::dispatchGameEvent(const std::string& type, GameFlowRecord& args) {
   args.type = type;
   onGameEvent_->dispatch(args);
   setLocked(true);

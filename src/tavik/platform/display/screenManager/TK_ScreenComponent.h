@@ -2,7 +2,7 @@
 #include <string>
 
 #include "tavik/platform/display/views/TK_ViewContainer.h"
-#include "tavik/platform/events/TK_GameFlowRecord.h"
+#include "tavik/platform/events/GameFlowRecord.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
@@ -27,7 +27,7 @@ class TK_ScreenComponent : public TK_ViewContainer {
   bool tweenerIsEmpty() const { return tweener.isEmpty(); }
 
   // Game-flow records; TK_GameManager forwards them while the component is on screen.
-  TK_Signal<TK_GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
+  TK_Signal<GameFlowRecord&>& onGameEvent() const { return *onGameEvent_; }
   // A screen name, a window name: requests towards the screen manager.
   TK_Signal<const std::string&>& onChangeScreen() const { return *onChangeScreen_; }
   TK_Signal<const std::string&>& onOpenWidnow() const { return *onOpenWidnow_; }
@@ -61,7 +61,7 @@ class TK_ScreenComponent : public TK_ViewContainer {
   // Raises a new {type} on onGameEvent, then locks the component.
   void dispatchGameEvent(const std::string& type);
   // Sets the caller's record's type and raises that record, then locks the component.
-  void dispatchGameEvent(const std::string& type, TK_GameFlowRecord& args);
+  void dispatchGameEvent(const std::string& type, GameFlowRecord& args);
   void changeScreen(const std::string& screenName);
   void openWindow(const std::string& windowName);
 
@@ -75,7 +75,7 @@ class TK_ScreenComponent : public TK_ViewContainer {
   std::string name_;
   bool isHidden_ = true;
   bool isShowed_ = false;
-  PoolPtr<TK_Signal<TK_GameFlowRecord&>> onGameEvent_;
+  PoolPtr<TK_Signal<GameFlowRecord&>> onGameEvent_;
   PoolPtr<TK_Signal<const std::string&>> onChangeScreen_;
   PoolPtr<TK_Signal<const std::string&>> onOpenWidnow_;
 };

@@ -8,9 +8,9 @@ namespace tavik {
 TK_ScreenFader::TK_ScreenFader(bool useScreenAnimation)
     : useScreenAnimation(useScreenAnimation),
       record_{this},
-      onStartFade_(TK_Signal<const TK_FaderRecord&>::create()),
-      onMiddleFade_(TK_Signal<const TK_FaderRecord&>::create()),
-      onStopFade_(TK_Signal<const TK_FaderRecord&>::create()) {}
+      onStartFade_(TK_Signal<const FaderRecord&>::create()),
+      onMiddleFade_(TK_Signal<const FaderRecord&>::create()),
+      onStopFade_(TK_Signal<const FaderRecord&>::create()) {}
 
 TK_ScreenFader::~TK_ScreenFader() {
   if (TK_Tweener* owner = tweenPool_.tweener()) owner->removePool(&tweenPool_);
@@ -31,7 +31,7 @@ void TK_ScreenFader::stopFade() {
   removeFromParent();
 }
 
-void TK_ScreenFader::raise(TK_Signal<const TK_FaderRecord&>& own, Notice onScreen) {
+void TK_ScreenFader::raise(TK_Signal<const FaderRecord&>& own, Notice onScreen) {
   own.dispatch(record_);
   for (TK_Screen* screen : {firstScreen, secondScreen})
     if (screen) (screen->*onScreen)().dispatch(record_);

@@ -1,5 +1,5 @@
 #pragma once
-#include "tavik/platform/display/screenManager/TK_FaderRecord.h"
+#include "tavik/platform/display/screenManager/FaderRecord.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
@@ -26,9 +26,9 @@ class TK_ScreenFader : public TK_ViewContainer {
 
   TK_TweenPool& tweenPool() { return tweenPool_; }
   bool inProgress() const { return inProgress_; }
-  TK_Signal<const TK_FaderRecord&>& onStartFade() const { return *onStartFade_; }
-  TK_Signal<const TK_FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
-  TK_Signal<const TK_FaderRecord&>& onStopFade() const { return *onStopFade_; }
+  TK_Signal<const FaderRecord&>& onStartFade() const { return *onStartFade_; }
+  TK_Signal<const FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
+  TK_Signal<const FaderRecord&>& onStopFade() const { return *onStopFade_; }
 
   // Stored for subclasses; the manager does not read it.
   bool useScreenAnimation;
@@ -43,15 +43,15 @@ class TK_ScreenFader : public TK_ViewContainer {
   TK_Screen* secondScreen = nullptr;
 
  private:
-  using Notice = TK_Signal<const TK_FaderRecord&>& (TK_Screen::*)() const;
-  void raise(TK_Signal<const TK_FaderRecord&>& own, Notice onScreen);
+  using Notice = TK_Signal<const FaderRecord&>& (TK_Screen::*)() const;
+  void raise(TK_Signal<const FaderRecord&>& own, Notice onScreen);
 
-  TK_FaderRecord record_;
+  FaderRecord record_;
   TK_TweenPool tweenPool_;
   bool inProgress_ = false;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStartFade_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onMiddleFade_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStopFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onStartFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onMiddleFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onStopFade_;
 };
 
 }  // namespace tavik

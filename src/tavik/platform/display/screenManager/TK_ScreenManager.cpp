@@ -39,17 +39,17 @@ void removeFromLayer(TK_ViewContainer* layer, TK_View* view) {
 TK_ScreenManager::TK_ScreenManager()
     : stage_(requireStage()),
       stageAlive_(stage_->lifeToken()),
-      onShowScreen_(TK_Signal<const TK_ScreenRecord&>::create()),
-      onHideScreen_(TK_Signal<const TK_ScreenRecord&>::create()),
-      onScreenShowed_(TK_Signal<const TK_ScreenRecord&>::create()),
-      onScreenHidden_(TK_Signal<const TK_ScreenRecord&>::create()),
-      onShowWidnow_(TK_Signal<const TK_WindowRecord&>::create()),
-      onHideWidnow_(TK_Signal<const TK_WindowRecord&>::create()),
-      onWindowShowed_(TK_Signal<const TK_WindowRecord&>::create()),
-      onWindowHidden_(TK_Signal<const TK_WindowRecord&>::create()),
-      onStartFade_(TK_Signal<const TK_FaderRecord&>::create()),
-      onMiddleFade_(TK_Signal<const TK_FaderRecord&>::create()),
-      onStopFade_(TK_Signal<const TK_FaderRecord&>::create()) {
+      onShowScreen_(TK_Signal<const ScreenRecord&>::create()),
+      onHideScreen_(TK_Signal<const ScreenRecord&>::create()),
+      onScreenShowed_(TK_Signal<const ScreenRecord&>::create()),
+      onScreenHidden_(TK_Signal<const ScreenRecord&>::create()),
+      onShowWidnow_(TK_Signal<const WindowRecord&>::create()),
+      onHideWidnow_(TK_Signal<const WindowRecord&>::create()),
+      onWindowShowed_(TK_Signal<const WindowRecord&>::create()),
+      onWindowHidden_(TK_Signal<const WindowRecord&>::create()),
+      onStartFade_(TK_Signal<const FaderRecord&>::create()),
+      onMiddleFade_(TK_Signal<const FaderRecord&>::create()),
+      onStopFade_(TK_Signal<const FaderRecord&>::create()) {
   screenContainer = createViewContainer();
   windowContainer = createViewContainer();
   stage_->addEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&TK_ScreenManager::onEnterFrame>(this), 0);
@@ -137,7 +137,7 @@ void TK_ScreenManager::showNextScreen() {
     if (fade != fades.end()) {
       startFade(fade->second);
     } else {
-      middleFadeCallback(TK_FaderRecord{});
+      middleFadeCallback(FaderRecord{});
     }
     return;
   }
@@ -152,15 +152,15 @@ void TK_ScreenManager::showNextScreen() {
 
 void TK_ScreenManager::hideScreen() {
   TK_Screen* screen = currentScreen_;
-  onHideScreen_->dispatch(TK_ScreenRecord{screen});
+  onHideScreen_->dispatch(ScreenRecord{screen});
   screen->onScreenHidden().add(runtime::delegate<&TK_ScreenManager::screenHiddenCallback>(this));
   screen->runHide();
 }
 
-void TK_ScreenManager::screenHiddenCallback(const TK_ScreenRecord& record) {
+void TK_ScreenManager::screenHiddenCallback(const ScreenRecord& record) {
   TK_Screen* screen = record.screen;
   screen->onScreenHidden().remove(runtime::delegate<&TK_ScreenManager::screenHiddenCallback>(this));
-  onScreenHidden_->dispatch(TK_ScreenRecord{screen});
+  onScreenHidden_->dispatch(ScreenRecord{screen});
   showNextScreen();
 }
 
@@ -171,13 +171,13 @@ void TK_ScreenManager::startFade(TK_ScreenFader* fader) {
   fader->onStopFade().add(runtime::delegate<&TK_ScreenManager::stopFadeCallback>(this));
   fader->startFade(currentScreen_, nextScreen_);
   if (currentFader_ == fader) tweener.addPool(&fader->tweenPool());
-  onStartFade_->dispatch(TK_FaderRecord{fader});
+  onStartFade_->dispatch(FaderRecord{fader});
 }
 
-void TK_ScreenManager::middleFadeCallback(const TK_FaderRecord&) {
+void TK_ScreenManager::middleFadeCallback(const FaderRecord&) {
   bool wasServing = serving_;
   serving_ = true;
-  onMiddleFade_->dispatch(TK_FaderRecord{currentFader_});
+  onMiddleFade_->dispatch(FaderRecord{currentFader_});
   if (TK_Screen* old = currentScreen_) {
     activeScreens.removeItem(old);
     removeFromLayer(screenContainer, old);
@@ -191,7 +191,7 @@ void TK_ScreenManager::middleFadeCallback(const TK_FaderRecord&) {
 
 void TK_ScreenManager::showScreen(TK_Screen* screen) {
   currentScreen_ = screen;
-  onShowScreen_->dispatch(TK_ScreenRecord{screen});
+  onShowScreen_->dispatch(ScreenRecord{screen});
   activeScreens.addItem(screen);
   screenContainer->addView(screen);
   subscribeRequests(screen);
@@ -200,16 +200,16 @@ void TK_ScreenManager::showScreen(TK_Screen* screen) {
   if (!currentFader_) screen->runShow();
 }
 
-void TK_ScreenManager::screenShowedCallback(const TK_ScreenRecord& record) {
+void TK_ScreenManager::screenShowedCallback(const ScreenRecord& record) {
   TK_Screen* screen = record.screen;
   screen->onScreenShowed().remove(runtime::delegate<&TK_ScreenManager::screenShowedCallback>(this));
-  onScreenShowed_->dispatch(TK_ScreenRecord{screen});
+  onScreenShowed_->dispatch(ScreenRecord{screen});
   if (!screensQueue.empty()) showNextScreen();
 }
 
-void TK_ScreenManager::stopFadeCallback(const TK_FaderRecord& record) {
+void TK_ScreenManager::stopFadeCallback(const FaderRecord& record) {
   TK_ScreenFader* fader = record.fader;
-  onStopFade_->dispatch(TK_FaderRecord{fader});
+  onStopFade_->dispatch(FaderRecord{fader});
   fader->onMiddleFade().remove(runtime::delegate<&TK_ScreenManager::middleFadeCallback>(this));
   fader->onStopFade().remove(runtime::delegate<&TK_ScreenManager::stopFadeCallback>(this));
   tweener.removePool(&fader->tweenPool());
@@ -231,7 +231,7 @@ void TK_ScreenManager::showWindowByName(const std::string& name) {
 }
 
 void TK_ScreenManager::showWindow(TK_Window* window) {
-  onShowWidnow_->dispatch(TK_WindowRecord{window});
+  onShowWidnow_->dispatch(WindowRecord{window});
   screenContainer->setLocked(true);
   currentWindow_ = window;
   activeWindows.addItem(window);
@@ -244,15 +244,15 @@ void TK_ScreenManager::showWindow(TK_Window* window) {
   window->runShow();
 }
 
-void TK_ScreenManager::windowShowedCallback(const TK_WindowRecord& record) {
+void TK_ScreenManager::windowShowedCallback(const WindowRecord& record) {
   TK_Window* window = record.window;
   window->onWidnowShowed().remove(runtime::delegate<&TK_ScreenManager::windowShowedCallback>(this));
-  onWindowShowed_->dispatch(TK_WindowRecord{window});
+  onWindowShowed_->dispatch(WindowRecord{window});
   if (!nextWindows.empty()) showWindow(popWindow(nextWindows));
 }
 
 void TK_ScreenManager::hideWindow(TK_Window* window) {
-  onHideWidnow_->dispatch(TK_WindowRecord{window});
+  onHideWidnow_->dispatch(WindowRecord{window});
   screenContainer->setLocked(false);
   window->onWindowHidden().add(runtime::delegate<&TK_ScreenManager::windowHiddenCallback>(this));
   window->runHide();
@@ -260,19 +260,19 @@ void TK_ScreenManager::hideWindow(TK_Window* window) {
 
 // Only a window in the layer that is not hiding yet is hidden: a second close while it hides, or
 // the close of a window that clearWindows dropped, starts nothing.
-void TK_ScreenManager::hideWindowCallback(const TK_WindowRecord& record) {
+void TK_ScreenManager::hideWindowCallback(const WindowRecord& record) {
   TK_Window* window = record.window;
   if (window->isHiding || !activeWindows.items.count(window)) return;
   hideWindow(window);
 }
 
-void TK_ScreenManager::windowHiddenCallback(const TK_WindowRecord& record) {
+void TK_ScreenManager::windowHiddenCallback(const WindowRecord& record) {
   TK_Window* window = record.window;
   activeWindows.removeItem(window);
   removeFromLayer(windowContainer, window);
   if (currentWindow_ == window) currentWindow_ = nullptr;
   if (!window->closed) prevWindows.push_back(window);
-  onWindowHidden_->dispatch(TK_WindowRecord{window});
+  onWindowHidden_->dispatch(WindowRecord{window});
   window->onHideWidnow().remove(runtime::delegate<&TK_ScreenManager::hideWindowCallback>(this));
   window->onWidnowShowed().remove(runtime::delegate<&TK_ScreenManager::windowShowedCallback>(this));
   if (!nextWindows.empty()) {

@@ -6,12 +6,12 @@
 
 #include "runtime/Event.h"
 #include "tavik/platform/data/TK_TavikList.h"
-#include "tavik/platform/display/screenManager/TK_FaderRecord.h"
+#include "tavik/platform/display/screenManager/FaderRecord.h"
 #include "tavik/platform/display/screenManager/TK_Screen.h"
 #include "tavik/platform/display/screenManager/TK_ScreenFader.h"
-#include "tavik/platform/display/screenManager/TK_ScreenRecord.h"
+#include "tavik/platform/display/screenManager/ScreenRecord.h"
 #include "tavik/platform/display/screenManager/TK_Window.h"
-#include "tavik/platform/display/screenManager/TK_WindowRecord.h"
+#include "tavik/platform/display/screenManager/WindowRecord.h"
 #include "tavik/platform/signals/TK_Signal.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
 
@@ -77,18 +77,18 @@ class TK_ScreenManager : public TK_ViewContainer {
   bool hasNextWindow() const { return !nextWindows.empty(); }
   bool hasPrevWindow() const { return !prevWindows.empty(); }
 
-  TK_Signal<const TK_ScreenRecord&>& onShowScreen() const { return *onShowScreen_; }
-  TK_Signal<const TK_ScreenRecord&>& onHideScreen() const { return *onHideScreen_; }
-  TK_Signal<const TK_ScreenRecord&>& onScreenShowed() const { return *onScreenShowed_; }
-  TK_Signal<const TK_ScreenRecord&>& onScreenHidden() const { return *onScreenHidden_; }
-  TK_Signal<const TK_WindowRecord&>& onShowWidnow() const { return *onShowWidnow_; }
-  TK_Signal<const TK_WindowRecord&>& onHideWidnow() const { return *onHideWidnow_; }
-  TK_Signal<const TK_WindowRecord&>& onWindowShowed() const { return *onWindowShowed_; }
-  TK_Signal<const TK_WindowRecord&>& onWindowHidden() const { return *onWindowHidden_; }
-  TK_Signal<const TK_FaderRecord&>& onStartFade() const { return *onStartFade_; }
+  TK_Signal<const ScreenRecord&>& onShowScreen() const { return *onShowScreen_; }
+  TK_Signal<const ScreenRecord&>& onHideScreen() const { return *onHideScreen_; }
+  TK_Signal<const ScreenRecord&>& onScreenShowed() const { return *onScreenShowed_; }
+  TK_Signal<const ScreenRecord&>& onScreenHidden() const { return *onScreenHidden_; }
+  TK_Signal<const WindowRecord&>& onShowWidnow() const { return *onShowWidnow_; }
+  TK_Signal<const WindowRecord&>& onHideWidnow() const { return *onHideWidnow_; }
+  TK_Signal<const WindowRecord&>& onWindowShowed() const { return *onWindowShowed_; }
+  TK_Signal<const WindowRecord&>& onWindowHidden() const { return *onWindowHidden_; }
+  TK_Signal<const FaderRecord&>& onStartFade() const { return *onStartFade_; }
   // At the middle of every change between two screens; `fader` is null without one.
-  TK_Signal<const TK_FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
-  TK_Signal<const TK_FaderRecord&>& onStopFade() const { return *onStopFade_; }
+  TK_Signal<const FaderRecord&>& onMiddleFade() const { return *onMiddleFade_; }
+  TK_Signal<const FaderRecord&>& onStopFade() const { return *onStopFade_; }
 
   // While true, screen and window requests raised by components are dropped.
   bool isLocked = false;
@@ -119,13 +119,13 @@ class TK_ScreenManager : public TK_ViewContainer {
   void startFade(TK_ScreenFader* fader);
   void showScreen(TK_Screen* screen);
   void hideWindow(TK_Window* window);
-  void screenHiddenCallback(const TK_ScreenRecord& record);
-  void screenShowedCallback(const TK_ScreenRecord& record);
-  void middleFadeCallback(const TK_FaderRecord& record);
-  void stopFadeCallback(const TK_FaderRecord& record);
-  void windowShowedCallback(const TK_WindowRecord& record);
-  void windowHiddenCallback(const TK_WindowRecord& record);
-  void hideWindowCallback(const TK_WindowRecord& record);
+  void screenHiddenCallback(const ScreenRecord& record);
+  void screenShowedCallback(const ScreenRecord& record);
+  void middleFadeCallback(const FaderRecord& record);
+  void stopFadeCallback(const FaderRecord& record);
+  void windowShowedCallback(const WindowRecord& record);
+  void windowHiddenCallback(const WindowRecord& record);
+  void hideWindowCallback(const WindowRecord& record);
   void changeScreenRequest(const std::string& name);
   void openWindowRequest(const std::string& name);
   void subscribeRequests(TK_ScreenComponent* component);
@@ -140,17 +140,17 @@ class TK_ScreenManager : public TK_ViewContainer {
   runtime::Stage* stage_;
   std::shared_ptr<const bool> stageAlive_;
 
-  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onShowScreen_;
-  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onHideScreen_;
-  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenShowed_;
-  PoolPtr<TK_Signal<const TK_ScreenRecord&>> onScreenHidden_;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onShowWidnow_;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onHideWidnow_;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWindowShowed_;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWindowHidden_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStartFade_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onMiddleFade_;
-  PoolPtr<TK_Signal<const TK_FaderRecord&>> onStopFade_;
+  PoolPtr<TK_Signal<const ScreenRecord&>> onShowScreen_;
+  PoolPtr<TK_Signal<const ScreenRecord&>> onHideScreen_;
+  PoolPtr<TK_Signal<const ScreenRecord&>> onScreenShowed_;
+  PoolPtr<TK_Signal<const ScreenRecord&>> onScreenHidden_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onShowWidnow_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onHideWidnow_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onWindowShowed_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onWindowHidden_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onStartFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onMiddleFade_;
+  PoolPtr<TK_Signal<const FaderRecord&>> onStopFade_;
 };
 
 }  // namespace tavik

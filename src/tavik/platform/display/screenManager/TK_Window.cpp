@@ -3,16 +3,16 @@
 namespace tavik {
 
 TK_Window::TK_Window()
-    : onHideWidnow_(TK_Signal<const TK_WindowRecord&>::create()),
-      onWidnowShowed_(TK_Signal<const TK_WindowRecord&>::create()),
-      onWindowHidden_(TK_Signal<const TK_WindowRecord&>::create()) {}
+    : onHideWidnow_(TK_Signal<const WindowRecord&>::create()),
+      onWidnowShowed_(TK_Signal<const WindowRecord&>::create()),
+      onWindowHidden_(TK_Signal<const WindowRecord&>::create()) {}
 
 TK_Window::~TK_Window() {
 }
 
 void TK_Window::closeWindow() {
   closed = true;
-  onHideWidnow_->dispatch(TK_WindowRecord{this});
+  onHideWidnow_->dispatch(WindowRecord{this});
 }
 
 void TK_Window::setPrev(TK_Window* window) {
@@ -25,7 +25,7 @@ void TK_Window::setNext(TK_Window* window) {
   if (window) window->prev_ = this;
 }
 
-void TK_Window::notifyShowed() { onWidnowShowed_->dispatch(TK_WindowRecord{this}); }
-void TK_Window::notifyHidden() { onWindowHidden_->dispatch(TK_WindowRecord{this}); }
+void TK_Window::notifyShowed() { onWidnowShowed_->dispatch(WindowRecord{this}); }
+void TK_Window::notifyHidden() { onWindowHidden_->dispatch(WindowRecord{this}); }
 
 }  // namespace tavik

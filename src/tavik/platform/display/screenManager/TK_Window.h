@@ -1,6 +1,6 @@
 #pragma once
 #include "tavik/platform/display/screenManager/TK_ScreenComponent.h"
-#include "tavik/platform/display/screenManager/TK_WindowRecord.h"
+#include "tavik/platform/display/screenManager/WindowRecord.h"
 
 namespace tavik {
 
@@ -14,9 +14,9 @@ class TK_Window : public TK_ScreenComponent {
   // onHideWidnow; the manager hides a shown or showing window in answer.
   void closeWindow();
 
-  TK_Signal<const TK_WindowRecord&>& onHideWidnow() const { return *onHideWidnow_; }
-  TK_Signal<const TK_WindowRecord&>& onWidnowShowed() const { return *onWidnowShowed_; }
-  TK_Signal<const TK_WindowRecord&>& onWindowHidden() const { return *onWindowHidden_; }
+  TK_Signal<const WindowRecord&>& onHideWidnow() const { return *onHideWidnow_; }
+  TK_Signal<const WindowRecord&>& onWidnowShowed() const { return *onWidnowShowed_; }
+  TK_Signal<const WindowRecord&>& onWindowHidden() const { return *onWindowHidden_; }
 
   // engine-internal
   // From its creation and after each closeWindow; cleared each time the window starts showing.
@@ -34,9 +34,9 @@ class TK_Window : public TK_ScreenComponent {
 
   TK_Window* prev_ = nullptr;
   TK_Window* next_ = nullptr;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onHideWidnow_;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWidnowShowed_;
-  PoolPtr<TK_Signal<const TK_WindowRecord&>> onWindowHidden_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onHideWidnow_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onWidnowShowed_;
+  PoolPtr<TK_Signal<const WindowRecord&>> onWindowHidden_;
 };
 
 }  // namespace tavik

@@ -56,7 +56,7 @@ void TK_ClipView::onEnterFrame() {
   if (TK_IMovieClip* c = clip()) c->onEnterFrame();
 }
 
-void TK_ClipView::addFrameAction(std::uint32_t frame, const TK_FrameAction& action) {
+void TK_ClipView::addFrameAction(std::uint32_t frame, const FrameAction& action) {
   if (TK_IMovieClip* c = clip()) c->addFrameAction(frame, action);
 }
 

@@ -6,7 +6,7 @@
 
 #include "runtime/ClassRegistry.h"
 #include "tavik/platform/display/interfaces/TK_IMovieClip.h"
-#include "tavik/platform/display/views/TK_MovieClipView.h"
+#include "tavik/platform/display/views/MovieClipView.h"
 #include "tavik/platform/display/views/TK_View.h"
 #include "tavik/platform/pools/Pooled.h"
 
@@ -23,7 +23,7 @@ class TK_ClipState;
 // when a clip controller above it is updated. Made by create() and given back by dispose();
 // nothing of a former life survives a create(). Once disposed, playback calls are ignored and
 // reads give 0 or false.
-class TK_ClipView : public TK_MovieClipView<TK_View>, public Pooled<TK_ClipView> {
+class TK_ClipView : public MovieClipView<TK_View>, public Pooled<TK_ClipView> {
  public:
   // State 1 of the class at `fps` (not above 0: 1). The bitmap store's errors, or in GPU mode
   // runtime::ArgumentError "Empty texture array", pass through before any view is taken.
@@ -37,7 +37,7 @@ class TK_ClipView : public TK_MovieClipView<TK_View>, public Pooled<TK_ClipView>
   TK_ClipState* addState(const runtime::ClassInfo& stateClass, double fps = 60);
 
   void onEnterFrame() final;
-  void addFrameAction(std::uint32_t frame, const TK_FrameAction& action) final;
+  void addFrameAction(std::uint32_t frame, const FrameAction& action) final;
   // One frame on (back); the clip stays at the last (first) frame.
   void nextFrame() final;
   void prevFrame() final;

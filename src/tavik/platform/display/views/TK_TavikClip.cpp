@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "runtime/Errors.h"
+#include "runtime/ProcessState.h"
 #include "tavik/platform/animation/TK_AnimationFactory.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 
 namespace tavik {
 namespace {
-void setPose(TK_View& view, const TK_BonePose& p) {
+void setPose(TK_View& view, const BonePose& p) {
   view.setX(p.x);
   view.setY(p.y);
   view.setRotationInRadians(p.rotation);
@@ -19,6 +20,11 @@ void setPose(TK_View& view, const TK_BonePose& p) {
 }  // namespace
 
 bool TK_TavikClip::enablePooling = true;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(
+    runtime::ProcessState::Layer::Engine, [] { TK_TavikClip::enablePooling = true; });
+}  // namespace
 
 TK_TavikClip::TK_TavikClip() = default;
 
@@ -53,7 +59,7 @@ void TK_TavikClip::build(const std::string& animationName, bool smoothing) {
   animation_ = std::move(animation);
   actions_.clear();
   for (const auto& state : animation_->states) actions_.emplace_back(state->totalFrames());
-  for (const TK_BoneData& bone : animation_->bones) bones_.push_back(createBoneView(bone.type, bone.name, bone.data));
+  for (const BoneData& bone : animation_->bones) bones_.push_back(createBoneView(bone.type, bone.name, bone.data));
   setCurrentState(1);
   showFrame();
   addEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::EventListener::bind<&TK_TavikClip::onAddedToStage>(this));
@@ -61,7 +67,7 @@ void TK_TavikClip::build(const std::string& animationName, bool smoothing) {
                    runtime::EventListener::bind<&TK_TavikClip::onRemovedFromStage>(this));
 }
 
-TK_View* TK_TavikClip::createBoneView(const std::string& type, const std::string& name, const TK_BonePose& data) {
+TK_View* TK_TavikClip::createBoneView(const std::string& type, const std::string& name, const BonePose& data) {
   TK_View* view = nullptr;
   if (type == SPRITE) {
     view = TK_SpriteView::createByName(name, smoothing_);
@@ -110,9 +116,9 @@ void TK_TavikClip::dispose() {
 
 bool TK_TavikClip::showFrame() {
   if (!state_) return true;
-  const TK_FrameAction& slot = actions_[static_cast<std::size_t>(currentState_ - 1)][currentFrame_ - 1];
+  const FrameAction& slot = actions_[static_cast<std::size_t>(currentState_ - 1)][currentFrame_ - 1];
   if (slot) {
-    TK_FrameAction action = slot;  // the action may replace its own slot
+    FrameAction action = slot;  // the action may replace its own slot
     std::uint64_t life = life_;
     auto alive = lifeToken();  // the action may free a clip made while pooling was off
     action();
@@ -122,7 +128,7 @@ bool TK_TavikClip::showFrame() {
   return true;
 }
 
-void TK_TavikClip::applyPose(const std::vector<TK_BonePose>& poses) {
+void TK_TavikClip::applyPose(const std::vector<BonePose>& poses) {
   std::size_t n = std::min(poses.size(), bones_.size());
   for (std::size_t j = 0; j < n; ++j) setPose(*bones_[j], poses[j]);
 }
@@ -192,14 +198,14 @@ void TK_TavikClip::prevFrame() {
   }
 }
 
-void TK_TavikClip::addStateFrameAction(std::uint32_t frame, const TK_FrameAction& action, std::int32_t state) {
+void TK_TavikClip::addStateFrameAction(std::uint32_t frame, const FrameAction& action, std::int32_t state) {
   if (state < 1 || static_cast<std::size_t>(state) > actions_.size()) return;
   auto& table = actions_[static_cast<std::size_t>(state - 1)];
   if (frame < 1 || frame > table.size()) return;
   table[frame - 1] = action;
 }
 
-void TK_TavikClip::addFrameAction(std::uint32_t frame, const TK_FrameAction& action) {
+void TK_TavikClip::addFrameAction(std::uint32_t frame, const FrameAction& action) {
   if (currentState_ >= 1) addStateFrameAction(frame, action, currentState_);
 }
 

@@ -9,7 +9,7 @@
 #include "tavik/platform/animation/TK_AnimationData.h"
 #include "tavik/platform/display/TK_ClipController.h"
 #include "tavik/platform/display/interfaces/TK_IMovieClip.h"
-#include "tavik/platform/display/views/TK_MovieClipView.h"
+#include "tavik/platform/display/views/MovieClipView.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 
 namespace tavik {
@@ -20,7 +20,7 @@ namespace tavik {
 // cross-fade of `changeStateTime` ticks between states. Advances only through onEnterFrame,
 // called by the nearest clip controller above it, which it joins while on the stage. Pooled:
 // made by create(), returned by dispose() (see enablePooling).
-class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer>, public Pooled<TK_TavikClip> {
+class TK_TavikClip : public MovieClipView<TK_ViewContainer>, public Pooled<TK_TavikClip> {
  public:
   static constexpr const char* SPRITE = "Sprite";
   static constexpr const char* MOVIE_CLIP = "MovieClip";
@@ -59,8 +59,8 @@ class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer>, public Pooled<TK
   void stop() override { stopped = true; }
   // The action of a frame of state `state` (or of the current state); one per frame, a later one
   // replaces it; out of range is ignored. Actions belong to this clip, not to the animation.
-  void addStateFrameAction(std::uint32_t frame, const TK_FrameAction& action, std::int32_t state);
-  void addFrameAction(std::uint32_t frame, const TK_FrameAction& action) override;
+  void addStateFrameAction(std::uint32_t frame, const FrameAction& action, std::int32_t state);
+  void addFrameAction(std::uint32_t frame, const FrameAction& action) override;
   // Changes state at once, without the cross-fade, and shows the current frame (running its action).
   virtual void fastChangeState(std::int32_t state);
   // The first child, in child order, that is a sprite view or a clip view of that library class.
@@ -93,12 +93,12 @@ class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer>, public Pooled<TK
  protected:
   // Makes one bone view from its kind, library class name and starting pose, and adds it at
   // child index 0, below the bones made before it.
-  virtual TK_View* createBoneView(const std::string& type, const std::string& name, const TK_BonePose& data);
+  virtual TK_View* createBoneView(const std::string& type, const std::string& name, const BonePose& data);
 
  private:
   // The current frame's action, then its pose; false when the action stopped or disposed the clip.
   bool showFrame();
-  void applyPose(const std::vector<TK_BonePose>& poses);
+  void applyPose(const std::vector<BonePose>& poses);
   void onAddedToStage(runtime::Event&);
   void onRemovedFromStage(runtime::Event&);
 
@@ -108,10 +108,10 @@ class TK_TavikClip : public TK_MovieClipView<TK_ViewContainer>, public Pooled<TK
   const TK_TavikClipState* state_ = nullptr;
   std::shared_ptr<const TK_AnimationData> animation_;
   std::vector<TK_View*> bones_;
-  std::vector<std::vector<TK_FrameAction>> actions_;
+  std::vector<std::vector<FrameAction>> actions_;
   bool tweening_ = false;
   std::uint32_t tweenCounter_ = 0;
-  const std::vector<TK_BonePose>* startPoses_ = nullptr;
+  const std::vector<BonePose>* startPoses_ = nullptr;
   bool reverse_ = false;
   bool loop_ = false;
   double fps_ = 0;

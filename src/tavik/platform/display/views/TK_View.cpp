@@ -5,6 +5,7 @@
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Stage.h"
 #include "runtime/gpu/GpuColorMatrixFilter.h"
 #include "runtime/gpu/GpuDisplayObjectContainer.h"
@@ -12,11 +13,16 @@
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/views/TK_ViewColorMatrix.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
-#include "tavik/platform/tweener/TK_TweenProperties.h"
+#include "tavik/platform/tweener/TweenProperties.h"
 
 namespace tavik {
 
 bool TK_View::gpuMode = false;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] { TK_View::gpuMode = false; });
+}  // namespace
 
 void ViewDisposer::operator()(TK_View* view) const {
   if (!view) return;
@@ -59,27 +65,44 @@ void TK_View::dispose() {
   disposed = true;
 }
 
-void TK_View::setScale(double sx, double sy) {
-  if (gpuMode) {
-    gpuView->setScaleX(sx);
-    gpuView->setScaleY(sy);
-    return;
+// The active back end (a display-list object, or a GPU-layer object in GPU mode) gets the call.
+// A disposed view has none: reads give `none` (0, false, the origin, an empty rectangle) and
+// writes are ignored.
+namespace {
+template <class R, class F>
+R read(const TK_View& v, R none, F&& f) {
+  if (TK_View::gpuMode) return v.gpuView ? f(*v.gpuView) : none;
+  return v.bmdView ? f(*v.bmdView) : none;
+}
+
+template <class F>
+void write(TK_View& v, F&& f) {
+  if (TK_View::gpuMode) {
+    if (v.gpuView) f(*v.gpuView);
+  } else if (v.bmdView) {
+    f(*v.bmdView);
   }
-  bmdView->setScaleX(sx);
-  bmdView->setScaleY(sy);
+}
+}  // namespace
+
+void TK_View::setScale(double sx, double sy) {
+  write(*this, [&](auto& o) {
+    o.setScaleX(sx);
+    o.setScaleY(sy);
+  });
 }
 
 runtime::Rectangle TK_View::getBounds(const TK_View* target) const {
-  if (gpuMode) return gpuView->getBounds(target ? target->gpuView.get() : gpuView.get());
-  return bmdView->getBounds(target ? target->bmdView.get() : nullptr);
+  if (gpuMode) return gpuView ? gpuView->getBounds(target ? target->gpuView.get() : gpuView.get()) : runtime::Rectangle{};
+  return bmdView ? bmdView->getBounds(target ? target->bmdView.get() : nullptr) : runtime::Rectangle{};
 }
 
 runtime::Point TK_View::globalToLocal(runtime::Point p) const {
-  return gpuMode ? gpuView->globalToLocal(p) : bmdView->globalToLocal(p);
+  return read(*this, runtime::Point{}, [&](const auto& o) { return o.globalToLocal(p); });
 }
 
 runtime::Point TK_View::localToGlobal(runtime::Point p) const {
-  return gpuMode ? gpuView->localToGlobal(p) : bmdView->localToGlobal(p);
+  return read(*this, runtime::Point{}, [&](const auto& o) { return o.localToGlobal(p); });
 }
 
 void TK_View::addEnterFrame(const runtime::EventListener& callback) {
@@ -91,19 +114,11 @@ void TK_View::removeEnterFrame(const runtime::EventListener& callback) {
 }
 
 void TK_View::addEventCallback(const std::string& type, const runtime::EventListener& callback) {
-  if (gpuMode) {
-    if (gpuView) gpuView->addEventListener(type, callback);
-  } else if (bmdView) {
-    bmdView->addEventListener(type, callback);
-  }
+  write(*this, [&](auto& o) { o.addEventListener(type, callback); });
 }
 
 void TK_View::removeEventCallback(const std::string& type, const runtime::EventListener& callback) {
-  if (gpuMode) {
-    if (gpuView) gpuView->removeEventListener(type, callback);
-  } else if (bmdView) {
-    bmdView->removeEventListener(type, callback);
-  }
+  write(*this, [&](auto& o) { o.removeEventListener(type, callback); });
 }
 
 bool TK_View::setPosition(double x, double y) {
@@ -142,142 +157,101 @@ runtime::Point TK_View::globalPosition() const { return localToGlobal({0, 0}); }
 
 double TK_View::scale() const { return scaleX(); }
 void TK_View::setScale(double v) { setScale(v, v); }
-bool TK_View::visible() const { return gpuMode ? gpuView->visible() : bmdView->visible(); }
-
+bool TK_View::visible() const { return read(*this, false, [](const auto& o) { return o.visible(); }); }
 void TK_View::setVisible(bool v) {
-  if (gpuMode) {
-    gpuView->setVisible(v);
-  } else {
-    bmdView->setVisible(v);
-  }
+  write(*this, [&](auto& o) { o.setVisible(v); });
 }
-
-double TK_View::width() const { return gpuMode ? gpuView->width() : bmdView->width(); }
-
+double TK_View::width() const { return read(*this, 0.0, [](const auto& o) { return o.width(); }); }
 void TK_View::setWidth(double v) {
-  if (gpuMode) {
-    gpuView->setWidth(v);
-  } else {
-    bmdView->setWidth(v);
-  }
+  write(*this, [&](auto& o) { o.setWidth(v); });
 }
-
-double TK_View::height() const { return gpuMode ? gpuView->height() : bmdView->height(); }
-
+double TK_View::height() const { return read(*this, 0.0, [](const auto& o) { return o.height(); }); }
 void TK_View::setHeight(double v) {
-  if (gpuMode) {
-    gpuView->setHeight(v);
-  } else {
-    bmdView->setHeight(v);
-  }
+  write(*this, [&](auto& o) { o.setHeight(v); });
 }
-
-double TK_View::x() const { return gpuMode ? gpuView->x() : bmdView->x(); }
-
+double TK_View::x() const { return read(*this, 0.0, [](const auto& o) { return o.x(); }); }
 void TK_View::setX(double v) {
-  if (gpuMode) {
-    gpuView->setX(v);
-  } else {
-    bmdView->setX(v);
-  }
+  write(*this, [&](auto& o) { o.setX(v); });
 }
-
-double TK_View::y() const { return gpuMode ? gpuView->y() : bmdView->y(); }
-
+double TK_View::y() const { return read(*this, 0.0, [](const auto& o) { return o.y(); }); }
 void TK_View::setY(double v) {
-  if (gpuMode) {
-    gpuView->setY(v);
-  } else {
-    bmdView->setY(v);
-  }
+  write(*this, [&](auto& o) { o.setY(v); });
 }
-
-double TK_View::scaleX() const { return gpuMode ? gpuView->scaleX() : bmdView->scaleX(); }
-
+double TK_View::scaleX() const { return read(*this, 0.0, [](const auto& o) { return o.scaleX(); }); }
 void TK_View::setScaleX(double v) {
-  if (gpuMode) {
-    gpuView->setScaleX(v);
-  } else {
-    bmdView->setScaleX(v);
-  }
+  write(*this, [&](auto& o) { o.setScaleX(v); });
 }
-
-double TK_View::scaleY() const { return gpuMode ? gpuView->scaleY() : bmdView->scaleY(); }
-
+double TK_View::scaleY() const { return read(*this, 0.0, [](const auto& o) { return o.scaleY(); }); }
 void TK_View::setScaleY(double v) {
-  if (gpuMode) {
-    gpuView->setScaleY(v);
-  } else {
-    bmdView->setScaleY(v);
-  }
+  write(*this, [&](auto& o) { o.setScaleY(v); });
 }
-
-double TK_View::alpha() const { return gpuMode ? gpuView->alpha() : bmdView->alpha(); }
-
+double TK_View::alpha() const { return read(*this, 0.0, [](const auto& o) { return o.alpha(); }); }
 void TK_View::setAlpha(double v) {
-  if (gpuMode) {
-    gpuView->setAlpha(v);
-  } else {
-    bmdView->setAlpha(v);
-  }
+  write(*this, [&](auto& o) { o.setAlpha(v); });
 }
 
 double TK_View::skewX() const {
-  return gpuMode ? gpuView->skewX() * RADIANS_TO_DEGREE_PI : bmdView->matrix().c * 180 / M_PI;
+  if (gpuMode) return gpuView ? gpuView->skewX() * RADIANS_TO_DEGREE_PI : 0;
+  return bmdView ? bmdView->matrix().c * 180 / M_PI : 0;
 }
 
 double TK_View::skewY() const {
-  return gpuMode ? gpuView->skewY() * RADIANS_TO_DEGREE_PI : bmdView->matrix().b * 180 / M_PI;
+  if (gpuMode) return gpuView ? gpuView->skewY() * RADIANS_TO_DEGREE_PI : 0;
+  return bmdView ? bmdView->matrix().b * 180 / M_PI : 0;
 }
 
 void TK_View::setSkewX(double degrees) {
   if (gpuMode) {
-    gpuView->setSkewX(degrees * DEGREE_TO_RADIANS_PI);
+    if (gpuView) gpuView->setSkewX(degrees * DEGREE_TO_RADIANS_PI);
     return;
   }
+  if (!bmdView) return;
   runtime::Matrix shear{1, 0, degrees * M_PI / 180, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
 void TK_View::setSkewY(double degrees) {
   if (gpuMode) {
-    gpuView->setSkewY(degrees * DEGREE_TO_RADIANS_PI);
+    if (gpuView) gpuView->setSkewY(degrees * DEGREE_TO_RADIANS_PI);
     return;
   }
+  if (!bmdView) return;
   runtime::Matrix shear{1, degrees * M_PI / 180, 0, 1, 0, 0};
   bmdView->setMatrix(shear.then(bmdView->matrix()));
 }
 
 double TK_View::rotationInRadians() const {
-  return gpuMode ? gpuView->rotation() : bmdView->rotation() * DEGREE_TO_RADIANS_PI;
+  if (gpuMode) return gpuView ? gpuView->rotation() : 0;
+  return bmdView ? bmdView->rotation() * DEGREE_TO_RADIANS_PI : 0;
 }
 
 void TK_View::setRotationInRadians(double v) {
   if (gpuMode) {
-    gpuView->setRotation(v);
-  } else {
+    if (gpuView) gpuView->setRotation(v);
+  } else if (bmdView) {
     bmdView->setRotation(v * RADIANS_TO_DEGREE_PI);
   }
 }
 
 double TK_View::rotation() const {
-  return gpuMode ? gpuView->rotation() * RADIANS_TO_DEGREE_PI : bmdView->rotation();
+  if (gpuMode) return gpuView ? gpuView->rotation() * RADIANS_TO_DEGREE_PI : 0;
+  return bmdView ? bmdView->rotation() : 0;
 }
 
 void TK_View::setRotation(double degrees) {
   if (gpuMode) {
-    gpuView->setRotation(degrees * DEGREE_TO_RADIANS_PI);
-  } else {
+    if (gpuView) gpuView->setRotation(degrees * DEGREE_TO_RADIANS_PI);
+  } else if (bmdView) {
     bmdView->setRotation(degrees);
   }
 }
 
 std::uint32_t TK_View::childIndex() const {
-  return parent_ ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
+  return parent_ && hasView() ? static_cast<std::uint32_t>(parent_->getChildIndex(const_cast<TK_View*>(this))) : 0;
 }
 
 void TK_View::setChildIndex(std::uint32_t index) {
-  if (parent_) parent_->setChildIndex(this, index);
+  if (parent_ && hasView()) parent_->setChildIndex(this, index);
 }
 
 runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : nullptr; }
@@ -285,8 +259,8 @@ runtime::Stage* TK_View::bmdStage() const { return bmdView ? bmdView->stage() : 
 runtime::GpuStage* TK_View::gpuStage() const { return gpuView ? gpuView->stage() : nullptr; }
 
 namespace {
-const TK_TweenProperties<TK_View>& viewProperties() {
-  static const TK_TweenProperties<TK_View> table{
+const TweenProperties<TK_View>& viewProperties() {
+  static const TweenProperties<TK_View> table{
       {"x", [](const TK_View& v) { return v.x(); }, [](TK_View& v, double d) { v.setX(d); }},
       {"y", [](const TK_View& v) { return v.y(); }, [](TK_View& v, double d) { v.setY(d); }},
       {"scaleX", [](const TK_View& v) { return v.scaleX(); }, [](TK_View& v, double d) { v.setScaleX(d); }},

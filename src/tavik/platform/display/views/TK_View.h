@@ -5,7 +5,7 @@
 
 #include "runtime/DisplayObject.h"
 #include "runtime/EventDispatcher.h"
-#include "tavik/platform/tweener/TK_TweenTarget.h"
+#include "tavik/platform/tweener/TweenTarget.h"
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace runtime {
@@ -34,8 +34,10 @@ using ViewPtr = std::unique_ptr<T, ViewDisposer>;
 // follows the pooling protocol: pooled classes are made by a static create(), re-initialised by
 // the constructor() hook, and go back to their free list on dispose(). Pooled views are never
 // deleted; a view made directly belongs to the ViewPtr that construct() returns, which disposes
-// and frees it. Lengths in px, angles in degrees unless named radians. Main thread only.
-class TK_View : public runtime::EventDispatcher, public TK_TweenTarget {
+// and frees it. Once disposed (no back end), every forwarder is safe: reads give 0, false, an
+// empty rectangle or the origin, and writes are ignored. Lengths in px, angles in degrees unless
+// named radians. Main thread only.
+class TK_View : public runtime::EventDispatcher, public TweenTarget {
  public:
   static constexpr double RADIANS_TO_DEGREE_PI = 57.29577951308232;
   static constexpr double DEGREE_TO_RADIANS_PI = 0.017453292519943295;

@@ -79,8 +79,15 @@ TK_TavikClip* TK_ViewContainer::createTavikClip(const std::string& name, bool sm
   return clip;
 }
 
+namespace {
+void refuseWhenDisposed(const TK_ViewContainer& c) {
+  if (!c.hasView()) throw runtime::Error("Cannot add a view to a disposed container: " + c.toString());
+}
+}  // namespace
+
 TK_View* TK_ViewContainer::addView(TK_View* view) {
   if (!view || !view->hasView()) throw runtime::ArgumentError("Parameter view must be non-null.");
+  refuseWhenDisposed(*this);
   if (view->parent()) view->removeFromParent();
   if (gpuMode) {
     gpuContainer->addChild(view->gpuView);
@@ -94,6 +101,7 @@ TK_View* TK_ViewContainer::addView(TK_View* view) {
 
 TK_View* TK_ViewContainer::addViewAt(TK_View* view, std::uint32_t index) {
   if (!view || !view->hasView()) throw runtime::ArgumentError("Parameter view must be non-null.");
+  refuseWhenDisposed(*this);
   // Validated before the view leaves its former parent.
   std::uint32_t backEndCount =
       static_cast<std::uint32_t>(gpuMode ? gpuContainer->numChildren() : bmdContainer->numChildren());
@@ -145,12 +153,12 @@ TK_View* TK_ViewContainer::getViewAt(std::uint32_t index) const {
 }
 
 int TK_ViewContainer::getChildIndex(TK_View* view) const {
-  if (!view || !view->hasView()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  if (!view || !view->hasView() || !hasView()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
   return gpuMode ? gpuContainer->getChildIndex(view->gpuView.get()) : bmdContainer->getChildIndex(view->bmdView.get());
 }
 
 void TK_ViewContainer::setChildIndex(TK_View* view, std::uint32_t index) {
-  if (!view || !view->hasView()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
+  if (!view || !view->hasView() || !hasView()) throw runtime::ArgumentError("The supplied view must be a child of the caller.");
   if (gpuMode) {
     gpuContainer->setChildIndex(view->gpuView.get(), static_cast<int>(index));
   } else {

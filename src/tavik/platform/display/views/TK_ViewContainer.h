@@ -41,7 +41,8 @@ class TK_ViewContainer : public TK_View, public Pooled<TK_ViewContainer> {
   // A pooled bone clip of the animation registered under `name`, at (x, y), added on top.
   TK_TavikClip* createTavikClip(const std::string& name, bool smoothing = true, int x = 0, int y = 0);
 
-  // Appends the view (moving it to the top when it is already here); returns it.
+  // Appends the view (moving it to the top when it is already here); returns it. Adding to a
+  // disposed container raises runtime::Error.
   virtual TK_View* addView(TK_View* view);
   // Inserts at a back-end index (0..back-end child count; otherwise RangeError, nothing moved).
   virtual TK_View* addViewAt(TK_View* view, std::uint32_t index);

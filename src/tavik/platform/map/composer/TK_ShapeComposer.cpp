@@ -75,8 +75,8 @@ TK_ShapeComposer::TK_ShapeComposer() = default;
 TK_ShapeComposer::~TK_ShapeComposer() { clearCells(); }
 
 TK_ShapeComposer& TK_ShapeComposer::instance() {
-  static TK_ShapeComposer shared;
-  return shared;
+  static auto* shared = new TK_ShapeComposer();
+  return *shared;
 }
 
 std::vector<TK_ShapeComposer::Outline> TK_ShapeComposer::composeRoomShared(TK_Room* room,

@@ -14,8 +14,8 @@ namespace {
 
 // Shared by every instance for its texture fill.
 runtime::Matrix& textureMatrix() {
-  static runtime::Matrix m;
-  return m;
+  static auto* m = new runtime::Matrix();
+  return *m;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void TK_BmdCompoundTileView::redraw(TK_Tile& tile) {
       TK_TileShapePoints::drawTile(graphics(), s, alwaysRectTexture ? TK_TileShape::RC1 : tile.shapeIndex);
     }
   }
-  const TK_TileVariant* parts = tile.material ? tile.material->getVariant(tile.shapeIndex, tile.tileIndex) : nullptr;
+  const TileVariant* parts = tile.material ? tile.material->getVariant(tile.shapeIndex, tile.tileIndex) : nullptr;
   if (!parts) return;
   for (const std::string& name : *parts) {
     auto part = TK_BmdShape::create(TK_BmdAssets::getTextureByName(name), smoothing);

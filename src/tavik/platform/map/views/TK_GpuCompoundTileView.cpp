@@ -34,7 +34,7 @@ void TK_GpuCompoundTileView::redraw(TK_Tile& tile) {
     double s = compound->mapOptions ? compound->mapOptions->cellSize : compound->cellSize;
     drawTexture(tile, compound->textureName, s);
   }
-  const TK_TileVariant* parts = tile.material ? tile.material->getVariant(tile.shapeIndex, tile.tileIndex) : nullptr;
+  const TileVariant* parts = tile.material ? tile.material->getVariant(tile.shapeIndex, tile.tileIndex) : nullptr;
   if (!parts) return;
   for (const std::string& name : *parts) {
     auto part = std::make_shared<TK_GpuSprite>(textureNamed(name));

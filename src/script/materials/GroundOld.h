@@ -1,0 +1,13 @@
+#pragma once
+#include "tavik/platform/map/TK_Material.h"
+
+namespace script {
+
+// The plain ground "Ground" (code "A"): ground bodies of the GROUND physics material and
+// callback type, the ground pictures, and no grass.
+class GroundOld : public tavik::TK_Material {
+ public:
+  GroundOld();
+};
+
+}  // namespace script

@@ -1,0 +1,29 @@
+// STAND-IN: see Cloud.h.
+#include "script/objects/gear/Cloud.h"
+
+#include "script/constants/CallbackTypes.h"
+#include "script/constants/Friction.h"
+#include "script/objects/base/StandInParts.h"
+#include "tavik/platform/objects/BodyUserData.h"
+
+namespace script {
+
+void Cloud::constructor() {
+  TK_PhysicObject::constructor();
+  isDetonated = false;
+  detonations = 0;
+}
+
+void Cloud::createView() {
+  auto puff = stand_in::picture(*bmdContainer, 0xF0F0F0, 140, 30);
+  puff->setY(-25);
+}
+
+void Cloud::createPhysic(const physics::BodyPtr&) {
+  physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::CLOUD, CallbackTypes::ONE_WAY_PLATFORM});
+  b->addBox(140, 30, {0, -25}, Friction::GROUND());
+  tavik::body_data::set(*b, tavik::body_data::IS_CLOUD, true);
+  addBody(b, this);
+}
+
+}  // namespace script

@@ -1,0 +1,23 @@
+// STAND-IN: see Elevator.h.
+#include "script/objects/gear/Elevator.h"
+
+#include "script/constants/CallbackTypes.h"
+#include "script/objects/base/StandInParts.h"
+
+namespace script {
+
+void Elevator::constructor() {
+  TK_PhysicObject::constructor();
+  activations = 0;
+  goingUp = false;
+}
+
+void Elevator::createView() { stand_in::picture(*bmdContainer, 0x707080, 140, 30); }
+
+void Elevator::createPhysic(const physics::BodyPtr&) {
+  physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::ELEVATOR});
+  stand_in::box(b, 140, 30);
+  addBody(b, this);
+}
+
+}  // namespace script

@@ -1,0 +1,65 @@
+// The executable's --level and --walkthrough: a level opened straight after start-up, a recorded
+// walkthrough played headless to the level's outcome, refused recordings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AppRun.h"
+
+namespace {
+
+const std::string kLevel = RQ_FIXTURES_DIR "/levels/flow_exit.xml";
+const std::string kWalk = RQ_FIXTURES_DIR "/levels/flow_exit_walk.xml";
+
+std::string file(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+}  // namespace
+
+TEST(WalkthroughRun, ACompletedLevelExitsZeroWithItsTimeAndStars) {
+  std::string out;
+  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --level-file '" + kLevel + "' --walkthrough '" + kWalk + "'", &out), 0)
+      << out;
+  EXPECT_NE(out.find("rollquest: level 1 completed in 0:02 (2 s), stars taken 2 of 2, stars earned 3"), std::string::npos)
+      << out;
+}
+
+TEST(WalkthroughRun, AWalkthroughThatNeverReachesTheExitExitsOne) {
+  std::string idle = file("idle_walk.xml", "<level clicks=\"0\"><second data=\"0_0 0_0 0_0\"/></level>");
+  std::string out;
+  EXPECT_EQ(fixtures::rollquest("--headless --level 1 --level-file '" + kLevel + "' --walkthrough '" + idle + "'", &out), 1);
+  EXPECT_NE(out.find("rollquest: level 1 not completed"), std::string::npos) << out;
+}
+
+TEST(WalkthroughRun, ARefusedRecordingExitsTwoWithAClearMessage) {
+  struct Case {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {file("broken_walk.xml", "<level><second data="), "broken_walk.xml"},
+      {file("other_walk.xml", "<map cols=\"1\"/>"), "not a walkthrough recording"},
+      {::testing::TempDir() + "missing_walk.xml", "no such file"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(fixtures::rollquest("--headless --level 1 --walkthrough '" + c.path + "'", &out), 2) << c.path;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+}
+
+TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
+  std::string png = ::testing::TempDir() + "level_open.png";
+  ASSERT_EQ(fixtures::rollquest("--headless --frames 400 --level 1 --level-file '" + kLevel + "' --screenshot '" + png + "'"),
+            0);
+  fixtures::Picture p(png);
+  ASSERT_TRUE(p.ok());
+  std::uint32_t hero = p.rgb(100, 391);  // the stand-in hero where it stands on the floor
+  EXPECT_GT((hero >> 16) & 0xFF, 0xE0u) << std::hex << hero;
+  EXPECT_LT(hero & 0xFF, 0x60u) << std::hex << hero;
+  std::filesystem::remove(png);
+}
