@@ -58,7 +58,7 @@ TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
             0);
   fixtures::Picture p(png);
   ASSERT_TRUE(p.ok());
-  std::uint32_t hero = p.rgb(100, 391);  // the stand-in hero where it stands on the floor
+  std::uint32_t hero = p.rgb(100, 410);  // the hero where it stands on the floor: the lower part of its ball
   EXPECT_GT((hero >> 16) & 0xFF, 0xE0u) << std::hex << hero;
   EXPECT_LT(hero & 0xFF, 0x60u) << std::hex << hero;
   std::filesystem::remove(png);
