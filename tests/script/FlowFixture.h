@@ -24,7 +24,7 @@
 #include "script/Core.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/gear/Bullet.h"
-#include "GameWorldFixture.h"
+#include "script/GameWorldFixture.h"
 #include "script/objects/ObjectArt.h"
 #include "script/objects/characters/Hero.h"
 #include "tavik/display/BitmapFixtures.h"
