@@ -2,6 +2,7 @@
 
 #include "script/objects/ObjectsFixture.h"
 #include "script/objects/gear/Island.h"
+#include "script/media/SoundLoopChannel.h"
 #include "script/objects/gear/Saw.h"
 
 namespace objects_test {
@@ -156,6 +157,17 @@ TEST_F(MovingGearTest, ASawCreatedInactiveStaysStillUntilActivated) {
   saw->activate();
   ticks(10);
   EXPECT_GT(saw->x(), 350);
+}
+
+TEST_F(MovingGearTest, SawsInThePhysicsWorldAreSourcesOfTheOneSharedLoop) {
+  script::SoundLoopChannel& loop = Saw::loopChannel();
+  const std::size_t before = loop.sourceCount();
+  open({{"Saw", 200, 200, ""}, {"Saw", 500, 200, ""}});
+  ticks(2);
+  EXPECT_EQ(loop.sourceCount(), before + 2);
+  EXPECT_TRUE(find<Saw>()->loopPlayed());
+  game->clear();
+  EXPECT_EQ(loop.sourceCount(), before);
 }
 
 TEST_F(MovingGearTest, AnIslandIsALedgeTwentyNinePixelsAboveItsPosition) {

@@ -2,9 +2,28 @@
 
 #include "physics/Shape.h"
 #include "script/constants/CallbackTypes.h"
+#include "runtime/ProcessState.h"
+#include "script/gameplay/Game.h"
+#include "script/media/SoundLoopChannel.h"
 #include "script/objects/base/LevelObject.h"
 
 namespace script {
+namespace {
+
+// The game step at which the shared loop was last updated.
+std::int32_t loopUpdatedAt = 0;
+bool loopUpdatedOnce = false;
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  loopUpdatedAt = 0;
+  loopUpdatedOnce = false;
+});
+
+}  // namespace
+
+SoundLoopChannel& Saw::loopChannel() {
+  static auto* channel = new SoundLoopChannel("SndSawSoft", 0);
+  return *channel;
+}
 
 void Saw::constructor() {
   MovingGear::constructor();
@@ -51,10 +70,22 @@ void Saw::update() {
   MovingGear::update();
   if (outer) outer->setRotation(outer->rotation() + OUTER_SPEED);
   if (inner) inner->setRotation(inner->rotation() + INNER_SPEED);
+  if (!loopUpdatedOnce || Game::timeStamp != loopUpdatedAt) {
+    loopChannel().update();
+    loopUpdatedAt = Game::timeStamp;
+    loopUpdatedOnce = true;
+  }
 }
+
+void Saw::onPhysicsAdded() {
+  if (!editorMode) loopChannel().objectAdded(this);
+}
+
+void Saw::onPhysicsRemoved() { loopChannel().objectRemoved(this); }
 
 void Saw::destructor() {
   if (_isDestroyed) return;
+  loopChannel().objectRemoved(this);
   if (outer) outer->dispose();
   if (inner) inner->dispose();
   outer = inner = nullptr;
