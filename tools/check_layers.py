@@ -10,7 +10,8 @@ import sys
 
 # Layer of an include path (by its first folders) and of a source folder.
 LAYERS = {"runtime": "runtime", "physics": "physics", "tavik": "tavik", "script": "script",
-          "com/olvana": "olvana", "Harlo": "harlo", "app": "app"}
+          "com/olvana": "olvana", "Harlo": "harlo", "app": "app",
+          "harlo": "harlo"}  # the shell's tests live in tests/harlo
 ALLOWED = {
     "runtime": {"runtime"},
     "physics": {"physics", "runtime"},

@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import bat, digits, enemies, gear, gui, hero, icons, launch, menu, objects, scenery, terrain  # noqa: E402
+from art import bat, digits, enemies, gear, gui, hero, icons, launch, menu, objects, scenery, shell, terrain  # noqa: E402
 from art.measure import fitted_box  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art")
@@ -17,7 +17,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "
 
 def all_symbols():
     out = []
-    for module in (terrain, scenery, hero, objects, launch, digits, icons, menu, gear, enemies, gui, bat):
+    for module in (terrain, scenery, hero, objects, launch, digits, icons, menu, gear, enemies, gui, bat, shell):
         out.extend(module.symbols())
     return out
 

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/BitmapData.h"
 #include "runtime/ClassRegistry.h"
-#include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "tavik_common/BenchWorld.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/constatns/TK_CameraMode.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -38,34 +37,8 @@ namespace {
 
 using namespace tavik;
 
-void addPicture(const std::string& name, int w, int h) {
-  if (runtime::ClassRegistry::instance().findQualified(name)) return;
-  runtime::ClassRegistry::instance().add({name, name, "", {}, true});
-  auto asset = std::make_shared<TK_Asset>(name, TK_SpriteType::BITMAP_SPRITE);
-  asset->frames->push_back(
-      std::make_shared<TK_BmdTexture>(std::make_shared<runtime::BitmapData>(w, h, true, 0xFF336633u),
-                                      runtime::Rectangle{0, 0, static_cast<double>(w), static_cast<double>(h)}));
-  TK_BmdAssets::addAsset(asset);
-}
-
-class Crate : public TK_PhysicObject {
- public:
-  void createPhysic(const physics::BodyPtr&) override {
-    physics::BodyPtr body = physics::Body::create();
-    body->addBox(40, 40);
-    body->setPosition({x(), y()});
-    addBody(body, this);
-  }
-
- protected:
-  void createView() override {
-    auto s = std::make_shared<runtime::Shape>();
-    s->graphics().beginFill(0x884422);
-    s->graphics().drawRect(-20, -20, 40, 40);
-    s->graphics().endFill();
-    bmdContainer->addChild(s);
-  }
-};
+using bench_world::addPicture;
+using bench_world::Crate;
 
 class BenchCore : public TK_Core {
   void registerAssets() override {
@@ -117,12 +90,7 @@ struct World {
     if (!runtime::ClassRegistry::instance().findQualified("bench.Crate"))
       TK_Definitions::registerDefinition(runtime::ClassRegistry::instance().add(
           TK_GameObject::classInfo<Crate>("bench.Crate", TK_PhysicObject::QUALIFIED_NAME)));
-    auto options = std::make_unique<TK_MapOptions>();
-    options->roomCols = 10;
-    options->roomRows = 7;
-    options->cellSize = 70;
-    options->objectsCellSize = TK_Size(700, 490);
-    options->viewPort = runtime::Rectangle{0, -18, 700, 525};
+    auto options = bench_world::gameMapOptions();
     options->tilesComposing = composing;
     options->cameraMode = TK_CameraMode::FREE_SCROLL;
     game = TK_View::construct<TK_Game>();

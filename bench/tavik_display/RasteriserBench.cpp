@@ -65,7 +65,7 @@ void StartupLibrary(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(startup(static_cast<unsigned>(state.range(0))) / 1000);
   state.counters["symbols"] = static_cast<double>(library().size());
 }
-BENCHMARK(StartupLibrary)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupLibrary)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void StartupSpeedup(benchmark::State& state) {
   unsigned workers = std::max(1u, runtime::WorkerPool::defaultThreads());

@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "runtime/BitmapData.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Log.h"
-#include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "tavik_common/BenchWorld.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/constatns/TK_LayerType.h"
 #include "tavik/platform/constatns/TK_SpriteType.h"
@@ -26,16 +25,10 @@ namespace {
 
 using namespace tavik;
 
-void addPicture(const std::string& name, int w, int h) {
-  runtime::ClassRegistry::instance().add({name, name, "", {}, true});
-  auto asset = std::make_shared<TK_Asset>(name, TK_SpriteType::BITMAP_SPRITE);
-  asset->frames->push_back(
-      std::make_shared<TK_BmdTexture>(std::make_shared<runtime::BitmapData>(w, h, true, 0xFF336633u),
-                                      runtime::Rectangle{0, 0, static_cast<double>(w), static_cast<double>(h)}));
-  TK_BmdAssets::addAsset(asset);
-}
+using bench_world::addPicture;
 
-class Crate : public TK_PhysicObject {
+// The shared crate with the two level variables the documents set.
+class Crate : public bench_world::Crate {
  public:
   bool heavy = false;
   std::int32_t speed = 0;
@@ -43,21 +36,6 @@ class Crate : public TK_PhysicObject {
     static const PropertyTable<Crate> table{{"heavy", &Crate::heavy}, {"speed", &Crate::speed}};
     if (auto stored = table.set(*this, name, value)) return *stored;
     return TK_PhysicObject::setProperty(name, value);
-  }
-  void createPhysic(const physics::BodyPtr&) override {
-    physics::BodyPtr body = physics::Body::create();
-    body->addBox(40, 40);
-    body->setPosition({x(), y()});
-    addBody(body, this);
-  }
-
- protected:
-  void createView() override {
-    auto s = std::make_shared<runtime::Shape>();
-    s->graphics().beginFill(0x884422);
-    s->graphics().drawRect(-20, -20, 40, 40);
-    s->graphics().endFill();
-    bmdContainer->addChild(s);
   }
 };
 
@@ -121,14 +99,8 @@ void LoadLevel(benchmark::State& state) {
       runtime::ClassRegistry::instance().add(TK_GameObject::classInfo<Crate>("bench.Crate", TK_PhysicObject::QUALIFIED_NAME));
   TK_Definitions::registerDefinition(crate);
 
-  auto options = std::make_unique<TK_MapOptions>();
-  options->roomCols = 10;
-  options->roomRows = 7;
-  options->cellSize = 70;
-  options->objectsCellSize = TK_Size(700, 490);
-  options->viewPort = runtime::Rectangle{0, -18, 700, 525};
   ViewPtr<TK_Game> game = TK_View::construct<TK_Game>();
-  game->create(std::make_unique<BenchCore>(), std::move(options),
+  game->create(std::make_unique<BenchCore>(), bench_world::gameMapOptions(),
                std::make_unique<TK_PhysicOptions>(0, 980, 10, 10, 1.0 / 45));
   std::string level = makeLevel();
   for (auto _ : state) game->openDocument(level, "bench");

@@ -1,14 +1,19 @@
 // rollquest: the game's executable. Picks the window or the headless host from the command line and
-// starts the game movie (or a development test scene).
+// starts the phone shell (MainBuild), which hosts the game movie, or a development test scene.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "Harlo/HarloMain.h"
+#include "Harlo/SimulatedAds.h"
+#include "Harlo/os.h"
+#include "MainBuild.h"
 #include "app/LevelFile.h"
 #include "app/OlvanaSendra.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
@@ -25,6 +30,16 @@
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace {
+
+// The game movie's main class (the game's preloader), under the name the shell loads it by.
+void registerGameMovie(const std::string& name) {
+  runtime::ClassInfo info;
+  info.qualifiedName = name;
+  info.shortName = name;
+  info.factory = runtime::DisplayObjectFactory(
+      []() -> std::shared_ptr<runtime::DisplayObject> { return std::make_shared<script::DovraPreloader>(); });
+  runtime::ClassRegistry::instance().add(std::move(info));
+}
 
 // Frames a headless walkthrough run may take when --frames is not given: an hour of play.
 constexpr int kWalkthroughFrames = 60 * 60 * 60;
@@ -86,7 +101,9 @@ int main(int argc, char** argv) {
   // The game reaches the operations SDK only through its sponsor facade.
   static app::OlvanaSendra sdk;
   script::Dovra::connect(&sdk);
-  auto stage = std::make_shared<runtime::Stage>();
+  const bool shell = options->scene.empty();
+  auto stage = shell ? std::make_shared<runtime::Stage>(harlo::HarloMain::kStageWidth, harlo::HarloMain::kStageHeight)
+                     : std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
   // The GPU display layer, when asked for, is chosen before the first view is made and drawn
   // over the display list in the same window.
@@ -96,10 +113,15 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<app::TestScene> scene;
   try {
-    if (!options->scene.empty()) {
+    if (!shell) {
       scene = std::make_unique<app::TestScene>(*stage, options->scene);
     } else {
-      stage->addChild(std::make_shared<script::DovraPreloader>());
+      if (!options->emulateOs.empty()) harlo::os::useVersionText(options->emulateOs + " 1.0");
+      if (harlo::os::isMobile()) harlo::SimulatedAds::install(stage);
+      harlo::ShellSettings settings = harlo::ShellSettings::defaults();
+      registerGameMovie(settings.gameMovieClass);
+      MainBuild::registerHost(settings);
+      stage->addChild(std::make_shared<MainBuild>());
     }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
@@ -122,6 +144,8 @@ int main(int argc, char** argv) {
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
   scene.reset();
+  stage->removeChildren();
+  harlo::SimulatedAds::uninstall();
   runtime::GpuStage::stop();
   script::GameManager::startOptions = nullptr;
   if (!ok) {

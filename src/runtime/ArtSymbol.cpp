@@ -7,6 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -16,6 +19,7 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
+#include "runtime/WorkerPool.h"
 
 namespace runtime {
 namespace {
@@ -169,25 +173,32 @@ struct Builder {
   }
 };
 
-// Every id in the document (a walk without recursion: deep files cannot exhaust the stack);
-// true when it holds text.
-bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
-  bool text = false;
-  pugi::xml_node n = root.first_child();
+// Calls f(element) for every element below `top`, `top` included, without recursion (deep files
+// cannot exhaust the stack).
+template <class F>
+void eachElement(pugi::xml_node top, F&& f) {
+  pugi::xml_node n = top;
   while (n) {
-    if (n.type() == pugi::node_element) {
-      if (const char* id = n.attribute("id").value(); *id) ++ids[id];
-      std::string tag = localName(n.name());
-      text = text || tag == "text" || tag == "tspan" || tag == "textPath";
-    }
+    if (n.type() == pugi::node_element) f(n);
     if (n.first_child()) {
       n = n.first_child();
       continue;
     }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
+    while (n && n != top && !n.next_sibling()) n = n.parent();
+    if (!n || n == top) break;
     n = n.next_sibling();
   }
+}
+
+// Every id in the document below `root`; true when it holds text.
+bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
+  bool text = false;
+  eachElement(root, [&](pugi::xml_node n) {
+    if (n == root) return;
+    if (const char* id = n.attribute("id").value(); *id) ++ids[id];
+    std::string tag = localName(n.name());
+    text = text || tag == "text" || tag == "tspan" || tag == "textPath";
+  });
   return text;
 }
 
@@ -199,6 +210,40 @@ bool readFile(const std::filesystem::path& path, std::string& out) {
   if (!in.good() && !in.eof()) return false;
   out = text.str();
   return true;
+}
+
+// Calls work(0..count-1), each index once, on the calling thread and, when there is enough of
+// it, on the helpers' threads at the same time; returns when every call has returned. A helper
+// that starts late finds nothing left and touches nothing of the caller's.
+void shareOut(std::size_t count, const std::function<void(std::size_t)>& work, WorkerPool* helpers) {
+  constexpr std::size_t kWorthSharing = 4;
+  if (!helpers || count < kWorthSharing) {
+    for (std::size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  struct Shared {
+    std::size_t count;
+    const std::function<void(std::size_t)>* work;
+    std::atomic<std::size_t> next{0};
+    std::size_t done = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    void run() {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+        (*work)(i);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (++done == count) finished.notify_all();
+      }
+    }
+  };
+  auto shared = std::make_shared<Shared>();
+  shared->count = count;
+  shared->work = &work;
+  std::size_t extra = std::min<std::size_t>(helpers->threads(), count - 1);
+  for (std::size_t h = 0; h < extra; ++h) helpers->submit([shared] { shared->run(); });
+  shared->run();
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  shared->finished.wait(lock, [&] { return shared->done == count; });
 }
 
 RsvgHandle* newHandle(const std::string& document, std::string& error) {
@@ -234,22 +279,6 @@ void referencesIn(const char* value, std::vector<std::string>& out) {
     while (!id.empty() && (id.back() == '\'' || id.back() == '"' || std::isspace(static_cast<unsigned char>(id.back()))))
       id.pop_back();
     out.push_back(id);
-  }
-}
-
-// Calls f(element) for every element below `top`, `top` included, without recursion.
-template <class F>
-void eachElement(pugi::xml_node top, F&& f) {
-  pugi::xml_node n = top;
-  while (n) {
-    if (n.type() == pugi::node_element) f(n);
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != top && !n.next_sibling()) n = n.parent();
-    if (!n || n == top) break;
-    n = n.next_sibling();
   }
 }
 
@@ -308,10 +337,10 @@ std::filesystem::path ArtSymbol::fileOf(const std::string& name) {
 bool ArtSymbol::loaded(const std::string& name) { return cache().count(name) > 0; }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file,
-                                                 bool withText) {
+                                                 bool withText, WorkerPool* helpers) {
   std::string text;
   if (!readFile(file, text)) throw Error("art symbol file " + file.string() + ": cannot be read");
-  return build(name, text, file.string(), withText);
+  return build(name, text, file.string(), withText, helpers);
 }
 
 void ArtSymbol::adopt(std::shared_ptr<const ArtSymbol> symbol) {
@@ -322,11 +351,11 @@ void ArtSymbol::clearCache() { cache().clear(); }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
                                                   const std::string& label) {
-  return build(name, svgText, label, true);
+  return build(name, svgText, label, true, nullptr);
 }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
-                                                  const std::string& label, bool withText) {
+                                                  const std::string& label, bool withText, WorkerPool* helpers) {
   Builder b;
   b.label = label;
   pugi::xml_document doc;
@@ -377,17 +406,7 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
     s->frames_.push_back(b.frame(root, Matrix{}));
   }
 
-  auto addDocument = [&](const std::string& text) {
-    GError* err = nullptr;
-    SvgHandle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
-    if (!handle) {
-      std::string msg = err ? err->message : "unknown error";
-      if (err) g_error_free(err);
-      b.fail("librsvg cannot read it (" + msg + ")");
-    }
-    s->documents_.push_back(std::move(handle));
-    s->texts_.push_back(text);
-  };
+  std::vector<std::string> texts;
   if (frameGroups.size() > 1 && !framesReferToEachOther(root, frameGroups)) {
     // One document per frame: the root's own attributes and the shared top-level elements
     // around that frame group alone. Other frame groups never reach a frame's document.
@@ -410,34 +429,58 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
     for (std::size_t i = 0; i < frameGroups.size(); ++i) {
       std::ostringstream frameText;
       frameGroups[i].print(frameText, "", pugi::format_raw);
-      addDocument(before + frameText.str() + after);
+      texts.push_back(before + frameText.str() + after);
       for (auto& p : s->frames_[i].parts) p.document = i;
     }
   } else {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
-    addDocument(out.str());
+    texts.push_back(out.str());
   }
-  s->claimed_.assign(s->documents_.size(), 0);
-  s->lent_.assign(s->documents_.size(), 0);
-  s->spares_.resize(s->documents_.size());
-  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
-  GError* err = nullptr;
-  for (auto& f : s->frames_) {
+
+  // Each document read and its parts measured on its own (on the helpers' threads too), then
+  // the first failure in document and part order reported, as when they are read one by one.
+  std::vector<Part*> parts;
+  std::vector<std::vector<std::size_t>> partsOf(texts.size());
+  for (auto& f : s->frames_)
     for (auto& p : f.parts) {
+      partsOf[p.document].push_back(parts.size());
+      parts.push_back(&p);
+    }
+  std::vector<SvgHandle> handles(texts.size());
+  std::vector<std::string> handleErrors(texts.size()), partErrors(parts.size());
+  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
+  auto readDocument = [&](std::size_t d) {
+    std::string msg;
+    handles[d].reset(newHandle(texts[d], msg));
+    if (!handles[d]) {
+      handleErrors[d] = "librsvg cannot read it (" + msg + ")";
+      return;
+    }
+    for (std::size_t i : partsOf[d]) {
+      Part& p = *parts[i];
       RsvgRectangle ink{}, logical{};
-      if (!rsvg_handle_get_geometry_for_layer(s->documents_[p.document].get(), p.ref.c_str(), &vp, &ink, &logical,
-                                              &err)) {
-        std::string msg = err ? err->message : "unknown error";
+      GError* err = nullptr;
+      if (!rsvg_handle_get_geometry_for_layer(handles[d].get(), p.ref.c_str(), &vp, &ink, &logical, &err)) {
+        partErrors[i] = "cannot measure element " + p.ref + " (" + (err ? err->message : "unknown error") + ")";
         if (err) g_error_free(err);
-        err = nullptr;
-        b.fail("cannot measure element " + p.ref + " (" + msg + ")");
+        continue;
       }
       p.ink = {ink.x, ink.y, ink.width, ink.height};
       p.logical = {logical.x, logical.y, logical.width, logical.height};
       p.hasInk = ink.width > 0 || ink.height > 0;
     }
-  }
+  };
+  shareOut(texts.size(), readDocument, helpers);
+  for (const auto& e : handleErrors)
+    if (!e.empty()) b.fail(e);
+  for (const auto& e : partErrors)
+    if (!e.empty()) b.fail(e);
+  s->documents_ = std::move(handles);
+  s->texts_ = std::move(texts);
+  s->claimed_.assign(s->documents_.size(), 0);
+  s->lent_.assign(s->documents_.size(), 0);
+  s->spares_.resize(s->documents_.size());
   return s;
 }
 

@@ -11,6 +11,8 @@
 
 namespace runtime {
 
+class WorkerPool;
+
 // One art symbol file (assets/art/<Name>.svg), parsed once and shared by every VectorClip of it.
 // The SVG user-space origin is the registration point. Frames are the top-level groups
 // id="f1", "f2", ... (without them the whole document is one frame); a frame's parts are its
@@ -47,9 +49,10 @@ class ArtSymbol {
   static bool loaded(const std::string& name);
   // Reads and parses a symbol file as load() does, keeping nothing: any thread as long as the
   // file holds no text (a symbol with text measures its glyphs, so only the main thread may read
-  // it: `withText` false gives null for one). Errors as load().
+  // it: `withText` false gives null for one). With `helpers`, a symbol of many frame documents
+  // has them read on that pool's threads as well. Errors as load().
   static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file,
-                                               bool withText = true);
+                                               bool withText = true, WorkerPool* helpers = nullptr);
   // Lets load() hand out a symbol that read() made, unless one of its name is loaded already.
   static void adopt(std::shared_ptr<const ArtSymbol> symbol);
   // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
@@ -95,7 +98,7 @@ class ArtSymbol {
  private:
   ArtSymbol() = default;
   static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
-                                                const std::string& label, bool withText);
+                                                const std::string& label, bool withText, WorkerPool* helpers);
   // The handle the main thread draws a document with (claiming the document's own unless lent).
   RsvgHandle* mainHandle(std::size_t document) const;
 

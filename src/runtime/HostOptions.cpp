@@ -21,7 +21,7 @@ bool parseCount(const char* text, int min, int max, int& out) {
 
 const char* HostOptions::usage() {
   return "usage: rollquest [--headless] [--frames N] [--screenshot PATH] [--level N] [--level-file PATH]\n"
-         "                 [--walkthrough FILE] [--scene FILE] [--gpu]\n"
+         "                 [--walkthrough FILE] [--scene FILE] [--gpu] [--emulate-os=AND|IOS]\n"
          "  --headless         run without a window (1 frame unless --frames is given)\n"
          "  --frames N         stop after N frames (1..10000000)\n"
          "  --screenshot PATH  write the last frame as a PNG picture\n"
@@ -29,7 +29,8 @@ const char* HostOptions::usage() {
          "  --level-file PATH  play the level document PATH in place of level N's (authoring)\n"
          "  --walkthrough FILE play a recorded walkthrough\n"
          "  --scene FILE       show a development test scene instead of the game\n"
-         "  --gpu              draw the views on the GPU display layer (development)\n";
+         "  --gpu              draw the views on the GPU display layer (development)\n"
+         "  --emulate-os=AND|IOS  run the shell as on an Android or iOS phone (simulated ads)\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -73,6 +74,19 @@ std::optional<HostOptions> HostOptions::parse(int argc, const char* const* argv,
     } else if (arg == "--scene") {
       if (!value(v)) return std::nullopt;
       o.scene = v;
+    } else if (arg == "--emulate-os" || arg.rfind("--emulate-os=", 0) == 0) {
+      std::string system;
+      if (arg == "--emulate-os") {
+        if (!value(v)) return std::nullopt;
+        system = v;
+      } else {
+        system = std::string(arg.substr(std::string_view("--emulate-os=").size()));
+      }
+      if (system != "AND" && system != "IOS") {
+        error = "--emulate-os wants AND or IOS, not \"" + system + "\"";
+        return std::nullopt;
+      }
+      o.emulateOs = system;
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return std::nullopt;

@@ -5,7 +5,8 @@
 namespace runtime {
 
 // The executable's command line: --headless, --frames N, --screenshot PATH, --level N,
-// --level-file PATH, --walkthrough FILE, --scene FILE, --gpu (options for development and headless runs).
+// --level-file PATH, --walkthrough FILE, --scene FILE, --gpu, --emulate-os=AND|IOS (options for
+// development and headless runs).
 struct HostOptions {
   bool headless = false;
   int frames = 0;          // 0: until the application quits (headless: 1)
@@ -15,6 +16,7 @@ struct HostOptions {
   std::string walkthrough;
   std::string scene;  // a development test scene document, shown instead of the game
   bool gpu = false;   // views drawn by the GPU display layer instead of the display list
+  std::string emulateOs;  // "AND" or "IOS": the shell runs as on that phone system; empty: as it is
 
   // The options, or nothing with `error` set for a bad command line.
   static std::optional<HostOptions> parse(int argc, const char* const* argv, std::string& error);

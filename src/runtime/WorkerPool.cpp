@@ -24,7 +24,7 @@ WorkerPool::~WorkerPool() {
 unsigned WorkerPool::defaultThreads(unsigned limit) {
   unsigned cores = std::thread::hardware_concurrency();
   if (cores <= 1) return 0;
-  return std::min(cores, std::max(1u, limit));
+  return std::min(cores - 1, std::max(1u, limit));
 }
 
 std::size_t WorkerPool::submit(Job job) {

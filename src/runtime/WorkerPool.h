@@ -25,8 +25,8 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Threads worth starting on this machine for work that the main thread waits for: one per core,
-  // at most `limit`; 0 on a single core (do the work on the main thread).
+  // Threads worth starting on this machine for work that the main thread waits for (and helps
+  // with): one per core besides the main thread's, at most `limit`; 0 on a single core.
   static unsigned defaultThreads(unsigned limit = 8);
 
   unsigned threads() const { return static_cast<unsigned>(threads_.size()); }

@@ -1,5 +1,6 @@
-// The executable with no scene: the game movie starts through the launch screen to the first
-// screen.
+// The executable with no scene: the shell hosts the game movie, which starts through the launch
+// screen to the first screen. The shell places the game a frame after it starts and stretches its
+// 700 px across the 936 px stage (x on the stage = x in the game x 936 / 700).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,21 +24,24 @@ std::string screenshot(int frames) {
 
 }  // namespace
 
-TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFrameAndTheFirstScreenAfterTheArtIsRendered) {
+// A game x on the stretched stage.
+int stretched(int gameX) { return gameX * 936 / 700; }
+
+TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFramesAndTheFirstScreenAfterTheArtIsRendered) {
   {
-    std::string png = screenshot(1);
+    std::string png = screenshot(3);  // the host, then the game movie, then the preloader's game root
     fixtures::Picture launch(png);
     ASSERT_TRUE(launch.ok());
-    Rgb track(launch.rgb(500, 390));  // the loading bar, still empty: its dark track
-    EXPECT_TRUE(track.r > track.g && track.g > track.b && track.r < 0x90) << std::hex << launch.rgb(500, 390);
+    Rgb track(launch.rgb(stretched(500), 390));  // the loading bar, still empty: its dark track
+    EXPECT_TRUE(track.r > track.g && track.g > track.b && track.r < 0x90) << std::hex << launch.rgb(stretched(500), 390);
     std::filesystem::remove(png);
   }
   std::string png = screenshot(600);
   fixtures::Picture first(png);
   ASSERT_TRUE(first.ok());
-  Rgb trees(first.rgb(500, 390)), hero(first.rgb(350, 330)), sky(first.rgb(30, 30));
-  EXPECT_TRUE(trees.g > trees.r + 0x30 && trees.g > trees.b + 0x30) << std::hex << first.rgb(500, 390);
-  EXPECT_TRUE(hero.r > 0xE0 && hero.g > 0xC0 && hero.b < 0x90) << std::hex << first.rgb(350, 330);
-  EXPECT_TRUE(sky.b > sky.r + 0x60) << std::hex << first.rgb(30, 30);
+  Rgb trees(first.rgb(stretched(500), 390)), hero(first.rgb(stretched(350), 330)), sky(first.rgb(stretched(30), 30));
+  EXPECT_TRUE(trees.g > trees.r + 0x30 && trees.g > trees.b + 0x30) << std::hex << first.rgb(stretched(500), 390);
+  EXPECT_TRUE(hero.r > 0xE0 && hero.g > 0xC0 && hero.b < 0x90) << std::hex << first.rgb(stretched(350), 330);
+  EXPECT_TRUE(sky.b > sky.r + 0x60) << std::hex << first.rgb(stretched(30), 30);
   std::filesystem::remove(png);
 }

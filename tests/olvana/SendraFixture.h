@@ -2,9 +2,6 @@
 // One SDK run against the fake server: a fresh data folder, the SDK clock under the test's
 // hand, every log line kept, and frames pumped until a condition holds.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,19 +40,6 @@ constexpr const char* kEvents = "/v2/events/";
 
 // 5 January 2026, 03:04:05 UTC.
 constexpr std::int64_t kStart = 1767582245000;
-
-// A loopback port with nothing listening.
-inline int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 inline nlohmann::json parse(const std::string& text) { return runtime::Json::parse(text); }
 

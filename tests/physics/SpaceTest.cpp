@@ -322,8 +322,8 @@ struct Bouncer {
   }
 };
 
-std::uint64_t simulate(double nudge, int steps) {
-  Space s;
+// The determinism scenes' world: gravity and a static valley of ground (kind 1, kGround).
+void addValley(Space& s) {
   s.setGravity({0, 980});
   BodyPtr g = Body::create(BodyType::Static);
   g->userData().kind = 1;
@@ -331,6 +331,11 @@ std::uint64_t simulate(double nudge, int steps) {
   for (auto& p : ConvexSplit::split(valley).pieces) g->addPolygon(p, Material::create(0.05, 1, 1, 2, 3));
   g->addCallbackType(kGround);
   s.add(g);
+}
+
+std::uint64_t simulate(double nudge, int steps) {
+  Space s;
+  addValley(s);
   for (std::uint32_t i = 0; i < 30; ++i) {
     BodyPtr b = Body::create();
     b->userData().kind = 10 + i;
@@ -401,13 +406,7 @@ std::uint64_t mutatingScene(std::size_t junk) {
   std::vector<std::unique_ptr<char[]>> filler;
   for (std::size_t i = 0; i < junk; ++i) filler.emplace_back(new char[16 + (i * 37) % 700]);
   Space s;
-  s.setGravity({0, 980});
-  BodyPtr g = Body::create(BodyType::Static);
-  g->userData().kind = 1;
-  const std::vector<Vec2> valley = {{0, 200}, {70, 200}, {70, 600}, {500, 700}, {930, 600}, {930, 200}, {1000, 200}, {1000, 760}, {0, 760}};
-  for (auto& p : ConvexSplit::split(valley).pieces) g->addPolygon(p, Material::create(0.05, 1, 1, 2, 3));
-  g->addCallbackType(kGround);
-  s.add(g);
+  addValley(s);
   for (std::uint32_t i = 0; i < 40; ++i) {
     BodyPtr b = Body::create();
     b->userData().kind = 10 + i;

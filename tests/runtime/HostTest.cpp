@@ -196,6 +196,7 @@ TEST(HostOptions, CommandLines) {
     std::string scene = {};
     bool gpu = false;
     std::string levelFile = {};
+    std::string emulateOs = {};
   };
   const Case cases[] = {
       {{}, true, false, 0, "", 0},
@@ -217,6 +218,12 @@ TEST(HostOptions, CommandLines) {
       {{"--level-file"}, false, false, 0, "", 0},
       {{"--level-file", ""}, false, false, 0, "", 0},
       {{"--level-file", "my.xml", "--scene", "s.xml"}, false, false, 0, "", 0},
+      {{"--emulate-os=AND"}, true, false, 0, "", 0, "", false, "", "AND"},
+      {{"--headless", "--emulate-os", "IOS"}, true, true, 1, "", 0, "", false, "", "IOS"},
+      {{"--emulate-os=and"}, false, false, 0, "", 0},
+      {{"--emulate-os=WIN"}, false, false, 0, "", 0},
+      {{"--emulate-os="}, false, false, 0, "", 0},
+      {{"--emulate-os"}, false, false, 0, "", 0},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"rollquest"};
@@ -237,5 +244,6 @@ TEST(HostOptions, CommandLines) {
     EXPECT_EQ(o->scene, c.scene) << line;
     EXPECT_EQ(o->gpu, c.gpu) << line;
     EXPECT_EQ(o->levelFile, c.levelFile) << line;
+    EXPECT_EQ(o->emulateOs, c.emulateOs) << line;
   }
 }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/SoundBytes.h"
+
 using namespace runtime;
 
 namespace {
@@ -21,30 +23,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kRate = 44100;
 
-void put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void put32(std::string& s, unsigned v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
+using sound_test::put16;
 
 // 0.1 s of a 100 Hz sine at half scale, 44100 Hz stereo: ten whole periods, so it loops cleanly.
 std::string sineLoop() {
   const unsigned frames = kRate / 10;
-  std::string s = "RIFF";
-  put32(s, 36 + frames * 4);
-  s += "WAVEfmt ";
-  put32(s, 16);
-  put16(s, 1);
-  put16(s, 2);
-  put32(s, kRate);
-  put32(s, kRate * 4);
-  put16(s, 4);
-  put16(s, 16);
-  s += "data";
-  put32(s, frames * 4);
+  std::string s = sound_test::pcmWavHeader(2, kRate, 16, frames * 4);
   for (unsigned i = 0; i < frames; ++i) {
     auto v = static_cast<int16_t>(std::lround(16384 * std::sin(2 * kPi * 100 * i / kRate)));
     put16(s, static_cast<uint16_t>(v));

@@ -18,35 +18,18 @@
 #include "runtime/SilentSoundBackend.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundFileInfo.h"
+#include "runtime/SoundBytes.h"
 
 using namespace runtime;
 
 namespace {
 
-void put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void put32(std::string& s, unsigned v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
+using sound_test::put32;
 
 // A mono 8-bit PCM WAV of `ms` milliseconds at 8000 Hz.
 std::string wav(unsigned ms) {
   unsigned frames = ms * 8;
-  std::string s = "RIFF";
-  put32(s, 36 + frames);
-  s += "WAVEfmt ";
-  put32(s, 16);
-  put16(s, 1);     // PCM
-  put16(s, 1);     // mono
-  put32(s, 8000);  // rate
-  put32(s, 8000);  // bytes per second
-  put16(s, 1);     // block align
-  put16(s, 8);     // bits
-  s += "data";
-  put32(s, frames);
+  std::string s = sound_test::pcmWavHeader(1, 8000, 8, frames);
   s.append(frames, '\x80');
   return s;
 }

@@ -2,6 +2,7 @@
 // and the keyboard controller with its walkthroughs.
 #include "FlowFixture.h"
 #include "physics/InteractionListener.h"
+#include "script/gameplay/Collider.h"
 #include "script/objects/gear/Star.h"
 #include "tavik/platform/events/TK_GameEvent.h"
 #include "tavik/platform/utils/TK_WalkPlayer.h"
@@ -122,6 +123,19 @@ TEST_F(GameObject, OpeningALevelStartsItsCountersFromTheDocument) {
   ticks(Game::TICKS_PER_SECOND * 2);
   EXPECT_EQ(game->timeElapsed, 2u);
   EXPECT_EQ(game->gui->timeUpdates, 2);
+}
+
+TEST_F(GameObject, TheRulesAreRegisteredOnceAndFollowEachLevelsHeroAndExit) {
+  open(room(object("Hero", 100, 391) + object("Exit", 600, 370)));
+  ASSERT_TRUE(game->collider()->registered());
+  EXPECT_EQ(game->collider()->hero(), hero());
+  open(room(object("Hero", 200, 391) + object("Star", 300, 391) + object("Exit", 500, 370)), 2);
+  EXPECT_EQ(game->collider()->hero(), hero());
+  EXPECT_EQ(game->collider()->exit(), game->exit());
+  key(runtime::KeyboardEvent::KEY_DOWN, 39);
+  ASSERT_GT(ticksUntil([&] { return game->starsCollected > 0; }), 0);
+  ticks(5);
+  EXPECT_EQ(game->starsCollected, 1u) << "one pickup rule, however many levels were opened";
 }
 
 TEST_F(GameObject, ALevelWithoutStarsOrTimeStillCountsOneOfEach) {

@@ -194,7 +194,7 @@ TEST_F(LevelFlow, ALevelStartsAtTheMiddleOfItsFadeWithTheMusicOfItsNumber) {
   ASSERT_GT(framesUntil([&] { return !sm()->currentFader(); }), 0);
   EXPECT_EQ(screen(), "Game");
   EXPECT_EQ(tavik::TK_MusicPlayer::getInstance()->currentTrack(), 1u);
-  EXPECT_EQ(recorder->stageEvents, (std::vector<std::string>{"Show_Banner", "Show_Control", "Hide_Banner"}));
+  EXPECT_EQ(recorder->stageEvents, (std::vector<std::string>{"Show_Banner", "Hide_Banner", "Show_Control"}));
 }
 
 TEST_F(LevelFlow, LevelsAfterFifteenPlayTheThirdTrack) {

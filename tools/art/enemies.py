@@ -17,7 +17,8 @@ import math
 import random
 
 from .palette import *  # noqa: F401,F403
-from .svg import Symbol, circle, ellipse, g, mix, num, path, poly, rect
+from .shapes import explosion_puffs
+from .svg import Symbol, circle, drawn, ellipse, framed, g, mix, num, path, poly, rect
 from .ui import circle_d, poly_d
 
 PURPLE = ("#c7a2f7", "#8e5bd6", "#5e3596")       # light, base, dark
@@ -117,9 +118,7 @@ def leg_items(s, length, width, colours, tip=0.0, bend=0.0, foot=0.0, ow=INK_W_S
 
 
 def leg_symbol(name, **kw):
-    s = Symbol(name)
-    s.add(leg_items(s, **kw))
-    return s
+    return drawn(name, lambda s: leg_items(s, **kw))
 
 # ---------------------------------------------------------------- spider
 
@@ -140,12 +139,6 @@ def spider_body_items(s, horned):
     out.append(path("M-3,8 L-1,14 L1,8 M5,8 L7,14 L9,8", fill="#ffffff", stroke=INK, stroke_width=1.4,
                     stroke_linejoin="round"))
     return out
-
-
-def spider_body():
-    s = Symbol("SpiderBody")
-    s.frames([spider_body_items(s, False), spider_body_items(s, True)])
-    return s
 
 
 SPIDER_BONES = [  # the first pose of "spider": class, x, y, rotation
@@ -218,12 +211,6 @@ def spike_ball_items(s):
     out += ball_items(s, 34, PURPLE)
     out.append(circle(0, 0, 27, fill="none", stroke="#ffffff", stroke_width=1.6, stroke_opacity=0.25))
     return out
-
-
-def spike_ball_body():
-    s = Symbol("SpikeBallBody")
-    s.add(spike_ball_items(s))
-    return s
 
 
 def spike_ball_preview():
@@ -315,12 +302,6 @@ def bat_body_items(s, horned):
     return out
 
 
-def bat_body():
-    s = Symbol("BatBody")
-    s.frames([bat_body_items(s, False), bat_body_items(s, True)])
-    return s
-
-
 def bat_sprite():
     s = Symbol("BatSprite")
     s.add(g(wing_items(s, WING_REST, 0.88), transform="translate(18 0) scale(-1 1)"))
@@ -362,12 +343,6 @@ def spike_lower_items(s):
     return out
 
 
-def spike_part(name, fn, *args):
-    s = Symbol(name)
-    s.add(fn(s, *args))
-    return s
-
-
 SPIKE_POSE = [  # front first: class, x, y, rotation, scale
     ("SpikeThornR", 25.3, 8, 93, 0.9), ("SpikeThornL", -25.3, 8, -93, 0.9), ("SpikeThornR", 18, -15, 45, 1),
     ("SpikeThornL", 0.85, -23.75, 0, 1), ("SpikeThornL", -18, -15, -45, 1),
@@ -397,12 +372,6 @@ def spitter_body_items(s, horned):
     return out
 
 
-def spitter_body():
-    s = Symbol("SpitterBody")
-    s.frames([spitter_body_items(s, False), spitter_body_items(s, True)])
-    return s
-
-
 def spitter_nose_items(s, spiked):
     light, base, dark = SPITTER
     fill = s.linear([(0, light), (1, dark)], 0, -10, 0, 10)
@@ -416,12 +385,6 @@ def spitter_nose_items(s, spiked):
     out.append(rect(-13, -9, 23, 18, rx=8, fill=fill, stroke=INK, stroke_width=INK_W_SMALL + 0.4))
     out.append(rect(-10, -6, 15, 3, rx=1.5, fill="#ffffff", fill_opacity=0.4))
     return out
-
-
-def spitter_nose():
-    s = Symbol("SpitterNose")
-    s.frames([spitter_nose_items(s, False), spitter_nose_items(s, True)])
-    return s
 
 
 def spitter_nozzle_items(s):
@@ -468,13 +431,7 @@ def green_explode():
             shrink = 1.2 - 0.95 * t
             col = mix("#d8ff8a", "#58b82a", min(1.0, t * 1.8)) if t < 0.6 else mix("#58b82a", "#d9e8cf", (t - 0.6) / 0.4)
             core = mix("#ffffff", "#b6f05c", min(1.0, t * 2))
-            places = []
-            for ang, k, pr in puffs:
-                a = math.radians(ang)
-                places.append((math.cos(a) * spread * k, math.sin(a) * spread * k - 8 * t, pr * shrink))
-            items += [circle(x, y, r + 2.4, fill="#1f4a14") for x, y, r in places]
-            items += [circle(x, y, r, fill=col) for x, y, r in places]
-            items += [circle(x - r * 0.25, y - r * 0.3, r * 0.45, fill=core) for x, y, r in places]
+            items += explosion_puffs(puffs, spread, 8 * t, shrink, col, core, "#1f4a14", 2.4)
             if i < 4:
                 items.append(circle(0, 0, 24 - 6 * i, fill="#ffffff"))
             for ang, k in drops:
@@ -496,17 +453,17 @@ def symbols():
         "SpiderLowerLegL": leg_symbol("SpiderLowerLegL", length=33, width=7, colours=PURPLE, tip=-2, bend=-2.5),
         "SpiderLowerLegR_S": leg_symbol("SpiderLowerLegR_S", length=30, width=7, colours=PURPLE, tip=-4, bend=4),
         "SpiderLowerLegL_S": leg_symbol("SpiderLowerLegL_S", length=30, width=7, colours=PURPLE, tip=4, bend=-4),
-        "SpiderBody": spider_body(),
+        "SpiderBody": framed("SpiderBody", spider_body_items, (False, True)),
         "MonsterEaves": monster_eaves(),
         "MonsterMounth": monster_mouth(),
-        "SpikeThornL": spike_part("SpikeThornL", thorn_items, -1),
-        "SpikeThornR": spike_part("SpikeThornR", thorn_items, 1),
-        "SpikeUpperBody": spike_part("SpikeUpperBody", spike_upper_items),
-        "SpikeLowerBody": spike_part("SpikeLowerBody", spike_lower_items),
-        "SpitterBody": spitter_body(),
+        "SpikeThornL": drawn("SpikeThornL", lambda s: thorn_items(s, -1)),
+        "SpikeThornR": drawn("SpikeThornR", lambda s: thorn_items(s, 1)),
+        "SpikeUpperBody": drawn("SpikeUpperBody", spike_upper_items),
+        "SpikeLowerBody": drawn("SpikeLowerBody", spike_lower_items),
+        "SpitterBody": framed("SpitterBody", spitter_body_items, (False, True)),
         "SpitterEye": spitter_eye(),
-        "SpitterNose": spitter_nose(),
-        "SpitterNoozle": spike_part("SpitterNoozle", spitter_nozzle_items),
+        "SpitterNose": framed("SpitterNose", spitter_nose_items, (False, True)),
+        "SpitterNoozle": drawn("SpitterNoozle", spitter_nozzle_items),
         "SpitterUpperLegR": leg_symbol("SpitterUpperLegR", length=14.5, width=9, colours=SPITTER, tip=1.3),
         "SpitterLegUpperL": leg_symbol("SpitterLegUpperL", length=14.5, width=9, colours=SPITTER, tip=-1.3),
         "SpitterLowerLegR": leg_symbol("SpitterLowerLegR", length=19, width=8, colours=SPITTER, tip=1, foot=4.5),
@@ -526,7 +483,8 @@ def symbols():
     web.add(path("M0.1,-90 L0.1,-20", stroke="#6f7d94", stroke_width=3.4, stroke_linecap="round"),
             path("M0.1,-90 L0.1,-20", stroke="#ffffff", stroke_width=1.6, stroke_linecap="round"))
     out = list(parts.values())
-    out += [spike_ball_body(), spike_ball_preview(), bat_body(), bat_sprite(), bat_wing_animation(),
+    out += [drawn("SpikeBallBody", spike_ball_items), spike_ball_preview(),
+            framed("BatBody", bat_body_items, (False, True)), bat_sprite(), bat_wing_animation(),
             web_node(), web_root(), spitter_bullet(), green_explode(),
             bones_preview("SpiderSprite", SPIDER_BONES, stills),
             bones_preview("SpiderOnWebPreview", SPIDER_WEB_BONES, stills, extra_back=web.items),

@@ -26,7 +26,7 @@ import math
 
 from .palette import *  # noqa: F401,F403
 from .scenery import cloud_part
-from .svg import Symbol, circle, ellipse, g, mix, num, path, poly, rect, star_points
+from .svg import Symbol, circle, drawn, ellipse, framed, g, mix, num, path, poly, rect, star_points
 from .ui import circle_d, emblem, gear_d, heart_d, poly_d, rrect_d
 
 RED = "#e84b3a"
@@ -69,18 +69,6 @@ def flag_items(s, raised):
     out.append(path(f"M6,{num(top + 4)} L{num(pts[1][0])},{num(pts[1][1] + 3)}", stroke="#ffffff", stroke_width=2,
                     stroke_opacity=0.5, stroke_linecap="round"))
     return out
-
-
-def checkpoint_column():
-    s = Symbol("CheckPointColumn")
-    s.add(column_items(s))
-    return s
-
-
-def checkpoint_flag():
-    s = Symbol("CheckPointFlag")
-    s.frames([flag_items(s, False), flag_items(s, True)])
-    return s
 
 
 def checkpoint_sprite():
@@ -126,24 +114,6 @@ def saw_inner_items(s):
                     stroke_linecap="round"))
     return out
 
-
-def saw_outer():
-    s = Symbol("SawOuterSprite")
-    s.add(saw_outer_items(s))
-    return s
-
-
-def saw_inner():
-    s = Symbol("SawInnerSprite")
-    s.add(saw_inner_items(s))
-    return s
-
-
-def saw_preview():
-    s = Symbol("SawPreview")
-    s.add(saw_outer_items(s), saw_inner_items(s))
-    return s
-
 # ---------------------------------------------------------------- box
 
 
@@ -186,18 +156,6 @@ def lever_base_items(s):
             rect(-22, 2, 44, 6, rx=2, fill=METAL, stroke=INK, stroke_width=INK_W_SMALL),
             circle(0, 0, 4.5, fill=STEEL, stroke=INK, stroke_width=1.8),
             circle(-1, -1, 1.4, fill="#ffffff")]
-
-
-def lever_stick():
-    s = Symbol("LeverStick")
-    s.add(lever_stick_items(s))
-    return s
-
-
-def lever_base():
-    s = Symbol("LeverBase")
-    s.add(lever_base_items(s))
-    return s
 
 
 def lever_sprite():
@@ -301,24 +259,6 @@ def button_base_items(s):
                  stroke_linejoin="round"),
             path("M-20,-1 L20,-1", stroke=STEEL_LIGHT, stroke_width=1.6, stroke_linecap="round")]
 
-
-def button_top():
-    s = Symbol("ButtonTop")
-    s.add(button_top_items(s))
-    return s
-
-
-def button_base():
-    s = Symbol("ButtonBase")
-    s.add(button_base_items(s))
-    return s
-
-
-def button_sprite():
-    s = Symbol("ButtonSprite")
-    s.add(button_top_items(s), button_base_items(s))
-    return s
-
 # ---------------------------------------------------------------- heart
 
 
@@ -350,23 +290,11 @@ def elevator_platform_items(s):
     return out
 
 
-def elevator_platform():
-    s = Symbol("ElevatorPlatform")
-    s.add(elevator_platform_items(s))
-    return s
-
-
 def elevator_gear_items(s):
     fill = s.radial([(0, STEEL), (1, STEEL_DARK)], -4, -4, 20)
     return [path(gear_d(0, 0, 18, 13.5, 10, hole=4.5), fill=fill, fill_rule="evenodd", stroke=INK,
                  stroke_width=INK_W_SMALL + 0.4, stroke_linejoin="round"),
             circle(0, 0, 9, fill="none", stroke=STEEL_LIGHT, stroke_width=2)]
-
-
-def elevator_gear():
-    s = Symbol("ElevatorGear")
-    s.add(elevator_gear_items(s))
-    return s
 
 
 def rail_items(s):
@@ -377,22 +305,10 @@ def rail_items(s):
     return out
 
 
-def elevator_rail():
-    s = Symbol("ElevatorRail")
-    s.add(rail_items(s))
-    return s
-
-
 def rail_edge_items(s):
     return [rect(-7, -12, 20, 11, rx=3, fill=RED, stroke=INK, stroke_width=INK_W_SMALL),
             rect(-5, -10, 16, 2.5, rx=1.2, fill=RED_LIGHT),
             circle(3, -5, 2, fill=RED_DARK)]
-
-
-def elevator_rail_edge():
-    s = Symbol("ElevatorRailEdge")
-    s.add(rail_edge_items(s))
-    return s
 
 
 def elevator_sprite():
@@ -425,12 +341,6 @@ def spring_top_items(s):
 def spring_pusher_items(s):
     return [rect(-2.8, -16.5, 5.6, 33, rx=2.8, fill=STEEL, stroke=INK, stroke_width=1.6),
             circle(0, -14, 1.4, fill=STEEL_INK), circle(0, 14, 1.4, fill=STEEL_INK), circle(0, 0, 1.8, fill=STEEL_INK)]
-
-
-def spring_part(name, items_fn):
-    s = Symbol(name)
-    s.add(items_fn(s))
-    return s
 
 
 def spring_sprite():
@@ -477,6 +387,18 @@ def cloud_preview():
 # ---------------------------------------------------------------- tutorial signs and keys
 
 
+def arrow_glyph(cx, cy, k, direction):
+    """The arrow of the keys and touch buttons, centred on (cx, cy) at scale k: direction 'left',
+    'right' or 'up'."""
+    pts = [(-12, 0), (0, -11), (0, -5), (11, -5), (11, 5), (0, 5), (0, 11)]
+    if direction == "right":
+        pts = [(-x, y) for x, y in pts]
+    elif direction == "up":
+        pts = [(y, x) for x, y in pts]
+    return poly([(cx + x * k, cy + y * k) for x, y in pts], fill=INK, stroke=INK, stroke_width=2 * k,
+                stroke_linejoin="round")
+
+
 def keycap_items(s, cx, cy, half, direction, ow=3.0):
     """A keyboard key with an arrow: direction 'left', 'right' or 'up'."""
     face = s.linear([(0, "#ffffff"), (1, "#d5dee9")], 0, cy - half, 0, cy + half)
@@ -484,13 +406,7 @@ def keycap_items(s, cx, cy, half, direction, ow=3.0):
                 stroke_width=ow),
            rect(cx - half, cy - half, 2 * half, 2 * half, rx=half * 0.3, fill=face, stroke=INK, stroke_width=ow)]
     k = half / 20.0
-    pts = [(-12, 0), (0, -11), (0, -5), (11, -5), (11, 5), (0, 5), (0, 11)]
-    if direction == "right":
-        pts = [(-x, y) for x, y in pts]
-    elif direction == "up":
-        pts = [(y, x) for x, y in pts]
-    out.append(poly([(cx + x * k, cy + y * k) for x, y in pts], fill=INK, stroke=INK, stroke_width=2 * k,
-                    stroke_linejoin="round"))
+    out.append(arrow_glyph(cx, cy, k, direction))
     return out
 
 
@@ -498,13 +414,7 @@ def touch_button_items(s, cx, cy, r, direction):
     out = [circle(cx, cy, r, fill="#ffffff", fill_opacity=0.55, stroke=INK, stroke_width=3),
            circle(cx, cy, r - 5, fill="none", stroke="#ffffff", stroke_width=2.5, stroke_opacity=0.8)]
     k = r / 24.0
-    pts = [(-12, 0), (0, -11), (0, -5), (11, -5), (11, 5), (0, 5), (0, 11)]
-    if direction == "right":
-        pts = [(-x, y) for x, y in pts]
-    elif direction == "up":
-        pts = [(y, x) for x, y in pts]
-    out.append(poly([(cx + x * k, cy + y * k) for x, y in pts], fill=INK, stroke=INK, stroke_width=2 * k,
-                    stroke_linejoin="round"))
+    out.append(arrow_glyph(cx, cy, k, direction))
     return out
 
 
@@ -566,13 +476,21 @@ def transition_zone_preview():
 
 
 def symbols():
-    return [checkpoint_column(), checkpoint_flag(), checkpoint_sprite(), saw_outer(), saw_inner(), saw_preview(),
-            box_sprite(), lever_stick(), lever_base(), lever_sprite(), key_sprite(),
+    return [drawn("CheckPointColumn", column_items), framed("CheckPointFlag", flag_items, (False, True)),
+            checkpoint_sprite(),
+            drawn("SawOuterSprite", saw_outer_items), drawn("SawInnerSprite", saw_inner_items),
+            drawn("SawPreview", saw_outer_items, saw_inner_items),
+            box_sprite(),
+            drawn("LeverStick", lever_stick_items), drawn("LeverBase", lever_base_items), lever_sprite(),
+            key_sprite(),
             door_wood("DoorWoodUpper", -1), door_wood("DoorWoodLower", 1), door_end("DoorEndUpper", -1),
             door_end("DoorEndLower", 1), door_lock("DoorLockUpper", -1), door_lock("DoorLockLower", 1), door_sprite(),
-            button_top(), button_base(), button_sprite(), heart_sprite(),
-            elevator_platform(), elevator_gear(), elevator_rail(), elevator_rail_edge(), elevator_sprite(),
-            spring_part("SpringBase", spring_base_items), spring_part("SpringTop", spring_top_items),
-            spring_part("SpringPusher", spring_pusher_items), spring_sprite(), platform_sprite(), cloud_preview(),
+            drawn("ButtonTop", button_top_items), drawn("ButtonBase", button_base_items),
+            drawn("ButtonSprite", button_top_items, button_base_items),
+            heart_sprite(),
+            drawn("ElevatorPlatform", elevator_platform_items), drawn("ElevatorGear", elevator_gear_items),
+            drawn("ElevatorRail", rail_items), drawn("ElevatorRailEdge", rail_edge_items), elevator_sprite(),
+            drawn("SpringBase", spring_base_items), drawn("SpringTop", spring_top_items),
+            drawn("SpringPusher", spring_pusher_items), spring_sprite(), platform_sprite(), cloud_preview(),
             tutorial("Tutorial_1", False), tutorial("Tutorial_1_Flash", True), left_key_sprite(),
             transition_zone_preview()]

@@ -17,7 +17,7 @@ from .gear import key_items
 from .menu import clock_items
 from .objects import bays_sprite, star_body
 from .palette import *  # noqa: F401,F403
-from .svg import Symbol, circle, ellipse, g, num, path, rect
+from .svg import Symbol, circle, ellipse, framed, g, num, path, rect
 from .ui import emblem, heart_d, poly_d, rounded_square_back, rounded_square_top
 
 TRACK_H = 13.0
@@ -56,12 +56,6 @@ def heart_items(s, kind):
     if kind == "half":
         out.append(path("M0,-7 L0,13", stroke=INK, stroke_width=1.6, stroke_opacity=0.6))
     return out
-
-
-def gui_heart():
-    s = Symbol("GuiHeart")
-    s.frames([heart_items(s, k) for k in ("full", "half", "empty")])
-    return s
 
 
 def track(s, name, length):
@@ -154,7 +148,8 @@ def touch_button(name, direction):
 
 
 def symbols():
-    return [pause_top(), pause_back(), gui_heart(), track(None, "TimeBarBack", 120),
+    return [pause_top(), pause_back(), framed("GuiHeart", heart_items, ("full", "half", "empty")),
+            track(None, "TimeBarBack", 120),
             fill_bar("TimeBarMiddle", 120, "#bfeaff", "#2f8fe0"), front_bar("TimeBarFront", 120),
             track(None, "StarsBarBack", 158), fill_bar("StarsBarMiddle", 158, "#fff27a", "#f29a16"),
             front_bar("StarsBarFront", 158), stars_lock(), gui_star(), gui_bays(), gui_clock(), gui_key(),

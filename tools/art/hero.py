@@ -5,6 +5,7 @@ import math
 import random
 
 from .palette import *  # noqa: F401,F403
+from .shapes import explosion_puffs
 from .svg import Symbol, circle, ellipse, g, mix, num, path, poly, star_points
 
 R = 29.0
@@ -148,13 +149,7 @@ def gn_explode():
             shrink = 1.25 - t
             col = mix("#fff1a0", "#ff9a36", min(1.0, t * 2.2)) if t < 0.5 else mix("#ff9a36", "#f3efe8", (t - 0.5) * 2)
             core = mix("#ffffff", "#ffd35c", min(1.0, t * 2))
-            places = []
-            for ang, k, pr in puffs:
-                a = math.radians(ang)
-                places.append((math.cos(a) * spread * k, math.sin(a) * spread * k - 10 * t, pr * shrink))
-            items += [circle(x, y, r + 2.5, fill=INK) for x, y, r in places]
-            items += [circle(x, y, r, fill=col) for x, y, r in places]
-            items += [circle(x - r * 0.25, y - r * 0.3, r * 0.45, fill=core) for x, y, r in places]
+            items += explosion_puffs(puffs, spread, 10 * t, shrink, col, core, INK, 2.5)
             if i < 5:
                 items.append(circle(0, 0, 30 - 7 * (i - 2), fill="#ffffff"))
             for ang, k in bits:

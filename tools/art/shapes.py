@@ -19,6 +19,19 @@ def puff(circles, base, shade, light=None, ink=None, ow=3.0, light_k=0.3):
     return out
 
 
+def explosion_puffs(puffs, spread, rise, shrink, fill, core, ink, ow):
+    """One frame of an explosion's cloud: every puff (angle in degrees, reach, radius) pushed out
+    to reach * spread, lifted by `rise`, its radius times `shrink`; drawn as separate circles, all
+    outlines (ink, ow wide) first, then the bodies, then a core highlight on each."""
+    places = []
+    for ang, k, pr in puffs:
+        a = math.radians(ang)
+        places.append((math.cos(a) * spread * k, math.sin(a) * spread * k - rise, pr * shrink))
+    return ([circle(x, y, r + ow, fill=ink) for x, y, r in places] +
+            [circle(x, y, r, fill=fill) for x, y, r in places] +
+            [circle(x - r * 0.25, y - r * 0.3, r * 0.45, fill=core) for x, y, r in places])
+
+
 def wrap_dist(a, b, w):
     d = abs(a - b) % w
     return min(d, w - d)

@@ -162,6 +162,21 @@ class Symbol:
                 f'viewBox="{num(x)} {num(y)} {num(w)} {num(h)}">' + self.body() + "</svg>\n")
 
 
+def drawn(name, *items_fns):
+    """A symbol holding what each `items_fn(symbol)` draws into it, in order."""
+    s = Symbol(name)
+    for items_fn in items_fns:
+        s.add(items_fn(s))
+    return s
+
+
+def framed(name, items_fn, variants):
+    """A symbol with one frame per variant, each drawn by `items_fn(symbol, variant)`, in order."""
+    s = Symbol(name)
+    s.frames([items_fn(s, v) for v in variants])
+    return s
+
+
 def _stop(offset, colour):
     if isinstance(colour, tuple):
         c, a = colour

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "levels/LevelGeometry.h"
+#include "levels/LevelText.h"
 #include "levels/LevelVocabulary.h"
 #include "runtime/Xml.h"
 #include "tavik/platform/utils/LevelDocument.h"
@@ -17,14 +18,7 @@
 namespace leveltools {
 namespace {
 
-// Text helpers that build by appending (a literal in front of a temporary string trips a
-// false -Wrestrict warning of GCC 12).
-std::string inQuotes(std::string_view s) {
-  std::string out(1, '"');
-  out.append(s);
-  out += '"';
-  return out;
-}
+// Built by appending, as inQuotes is.
 std::string elementText(std::string_view s) {
   std::string out(1, '<');
   out.append(s);
@@ -36,9 +30,8 @@ using Attributes = std::vector<std::string>;
 constexpr double HERO_RADIUS = 29;
 constexpr std::uint32_t MAX_SPARE_STARS = 4;
 
-bool isDigits(std::string_view s) {
-  return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// Nine digits at most, so that every such number fits in 32 bits.
+bool isDigits(std::string_view s) { return allDigits(s, 9); }
 bool isInteger(std::string_view s) { return isDigits(s.substr(!s.empty() && s[0] == '-' ? 1 : 0)); }
 bool isReal(std::string_view s) {
   return !s.empty() && s.find(' ') == std::string_view::npos && runtime::Xml::parseNumber(s).has_value();
@@ -72,6 +65,20 @@ std::string joined(const Attributes& names) {
 }
 
 std::string cellText(std::uint32_t col, std::uint32_t row) { return std::to_string(col) + "," + std::to_string(row); }
+
+// Calls onMismatch(name, got, want) for every name counted on either side whose counts differ
+// (a name one side lacks counts 0 there), in name order.
+template <class OnMismatch>
+void compareCounts(const std::map<std::string, std::uint32_t>& counted, const std::vector<Count>& expected,
+                   OnMismatch&& onMismatch) {
+  std::map<std::string, std::uint32_t> got = counted, want;
+  for (const Count& c : expected) want[c.name] = c.count;
+  std::set<std::string> names;
+  for (auto& [n, c] : got) names.insert(n);
+  for (auto& [n, c] : want) names.insert(n);
+  for (const std::string& n : names)
+    if (got[n] != want[n]) onMismatch(n, got[n], want[n]);
+}
 
 std::string number(double v) {
   if (v == std::floor(v) && std::fabs(v) < 1e9) return std::to_string(static_cast<long long>(v));
@@ -844,15 +851,10 @@ class Run {
 
       std::map<std::string, std::uint32_t> counts;
       for (std::size_t i : r.objects) ++counts[objects_[i].className];
-      std::map<std::string, std::uint32_t> wanted;
-      for (const Count& c : re.objects) wanted[c.name] = c.count;
-      std::set<std::string> names;
-      for (auto& [n, c] : counts) names.insert(n);
-      for (auto& [n, c] : wanted) names.insert(n);
-      for (const std::string& n : names)
-        if (counts[n] != wanted[n])
-          failRoom(r, {}, "the room holds " + std::to_string(counts[n]) + " " + n + "; level " +
-                              std::to_string(e.level) + " has " + std::to_string(wanted[n]) + " here");
+      compareCounts(counts, re.objects, [&](const std::string& n, std::uint32_t got, std::uint32_t want) {
+        failRoom(r, {}, "the room holds " + std::to_string(got) + " " + n + "; level " + std::to_string(e.level) +
+                            " has " + std::to_string(want) + " here");
+      });
       for (const ClassValues& cv : re.values)
         for (std::size_t i : r.objects) {
           const ObjectInfo& o = objects_[i];
@@ -889,14 +891,9 @@ class Run {
     if (tiles != e.tiles) mismatch(root, "the number of tiles", tiles, e.tiles);
     if (cells != e.tileCells) mismatch(root, "the number of cells with tiles", cells, e.tileCells);
     if (stacked != e.stackedCells) mismatch(root, "the number of stacked cells", stacked, e.stackedCells);
-    std::map<std::string, std::uint32_t> wantCodes;
-    for (const Count& c : e.codes) wantCodes[c.name] = c.count;
-    std::set<std::string> all;
-    for (auto& [k, v] : codes) all.insert(k);
-    for (auto& [k, v] : wantCodes) all.insert(k);
-    for (const std::string& code : all)
-      if (codes[code] != wantCodes[code])
-        mismatch(root, "the number of tiles " + code, codes[code], wantCodes[code]);
+    compareCounts(codes, e.codes, [&](const std::string& code, std::uint32_t got, std::uint32_t want) {
+      mismatch(root, "the number of tiles " + code, got, want);
+    });
 
     std::vector<std::string> walls, wantWalls;
     for (const WallRoom& w : terrain.wallRooms()) walls.push_back(cellText(w.cell.col, w.cell.row) + " (" + std::to_string(w.tiles.size()) + " tiles)");

@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "levels/LevelText.h"
 #include "tavik/platform/utils/TK_WalkRecorder.h"
 
 namespace leveltools {
 namespace {
-
-// Text helpers that build by appending (a literal in front of a temporary string trips a
-// false -Wrestrict warning of GCC 12).
-std::string inQuotes(std::string_view s) {
-  std::string out(1, '"');
-  out.append(s);
-  out += '"';
-  return out;
-}
 
 struct KeyName {
   const char* name;
@@ -36,8 +28,7 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 bool frameNumber(std::string_view text, std::uint32_t& out) {
-  if (text.empty() || text.size() > 7 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (!allDigits(text, 7)) return false;
   out = static_cast<std::uint32_t>(std::stoul(std::string(text)));
   return out < MAX_WALKTHROUGH_FRAMES;
 }

@@ -16,19 +16,6 @@ int orderFor(CallbackType typeA, CallbackType typeB, std::uint64_t typesA, std::
   if (typeA.matches(typesB) && typeB.matches(typesA)) return 2;
   return 0;
 }
-
-template <class Entries, class L>
-bool holds(const Entries& entries, const L& l) {
-  return std::any_of(entries.begin(), entries.end(), [&](auto& e) { return e.live && e.listener == l; });
-}
-
-template <class Entries, class L>
-bool retire(Entries& entries, const L& l) {
-  bool any = false;
-  for (auto& e : entries)
-    if (e.live && e.listener == l) e.live = false, any = true;
-  return any;
-}
 }  // namespace
 
 unsigned ListenerTable::bucketOf(CallbackType a, CallbackType b) {
@@ -36,17 +23,17 @@ unsigned ListenerTable::bucketOf(CallbackType a, CallbackType b) {
   return key.isAny() ? kAnyBucket : static_cast<unsigned>(std::countr_zero(key.mask()));
 }
 
-template <class L>
-void ListenerTable::rebuild(const std::deque<Entry<L>>& entries, std::span<Index> indexes) {
-  std::vector<std::array<std::uint32_t, 66>> counts(indexes.size());
+template <class L, std::size_t Slots>
+void ListenerTable::Registry<L, Slots>::rebuild() {
+  std::vector<std::array<std::uint32_t, 66>> counts(indexes_.size());
   for (auto& c : counts) c.fill(0);
-  for (Index& index : indexes) index.partners.fill(0), index.paired = index.withAny = index.ofAny = 0;
-  for (const auto& e : entries) {
+  for (Index& index : indexes_) index.partners.fill(0), index.paired = index.withAny = index.ofAny = 0;
+  for (const auto& e : entries_) {
     if (!e.live) continue;
     auto s = static_cast<std::size_t>(slotOf(e.listener));
     ++counts[s][bucketOf(e.listener.typeA, e.listener.typeB)];
     CallbackType a = e.listener.typeA, b = e.listener.typeB;
-    Index& index = indexes[s];
+    Index& index = indexes_[s];
     if (a.isAny()) {
       index.ofAny |= b.mask();
     } else if (b.isAny()) {
@@ -56,8 +43,8 @@ void ListenerTable::rebuild(const std::deque<Entry<L>>& entries, std::span<Index
       index.paired |= a.mask();
     }
   }
-  for (std::size_t s = 0; s < indexes.size(); ++s) {
-    Index& index = indexes[s];
+  for (std::size_t s = 0; s < indexes_.size(); ++s) {
+    Index& index = indexes_[s];
     index.buckets = 0;
     index.anyBucket = counts[s][kAnyBucket] > 0;
     std::uint32_t at = 0;
@@ -69,24 +56,26 @@ void ListenerTable::rebuild(const std::deque<Entry<L>>& entries, std::span<Index
     index.start[kAnyBucket + 1] = at;
     index.items.assign(at, 0);
   }
-  std::vector<std::array<std::uint32_t, 66>> fill(indexes.size());
-  for (std::size_t s = 0; s < indexes.size(); ++s) fill[s] = indexes[s].start;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto& e = entries[i];
+  std::vector<std::array<std::uint32_t, 66>> fill(indexes_.size());
+  for (std::size_t s = 0; s < indexes_.size(); ++s) fill[s] = indexes_[s].start;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const auto& e = entries_[i];
     if (!e.live) continue;
     auto s = static_cast<std::size_t>(slotOf(e.listener));
-    indexes[s].items[fill[s][bucketOf(e.listener.typeA, e.listener.typeB)]++] = static_cast<std::uint32_t>(i);
+    indexes_[s].items[fill[s][bucketOf(e.listener.typeA, e.listener.typeB)]++] = static_cast<std::uint32_t>(i);
   }
 }
 
-template <class L>
-void ListenerTable::collect(const std::deque<Entry<L>>& entries, const Index& index, std::uint64_t typesA,
-                            std::uint64_t typesB, std::vector<Match>& out) {
+template <class L, std::size_t Slots>
+std::span<const ListenerTable::Match> ListenerTable::Registry<L, Slots>::match(std::size_t slot, std::uint64_t typesA,
+                                                                              std::uint64_t typesB) const {
+  const Index& index = indexes_[slot];
+  std::vector<Match>& out = matches_;
   out.clear();
   auto bucket = [&](unsigned b) {
     for (std::uint32_t k = index.start[b]; k < index.start[b + 1]; ++k) {
       std::uint32_t i = index.items[k];
-      const auto& e = entries[i];
+      const auto& e = entries_[i];
       if (!e.live) continue;
       if (int order = orderFor(e.listener.typeA, e.listener.typeB, typesA, typesB)) out.push_back({i, order == 2});
     }
@@ -98,41 +87,65 @@ void ListenerTable::collect(const std::deque<Entry<L>>& entries, const Index& in
   // Each bucket holds its entries in order; several buckets interleave.
   if (buckets > 1 && out.size() > 1)
     std::sort(out.begin(), out.end(), [](const Match& x, const Match& y) { return x.entry < y.entry; });
+  return out;
 }
 
-bool ListenerTable::add(const InteractionListener& l) {
-  if (holds(listeners_, l)) return false;
-  listeners_.push_back({l, true});
-  rebuild(listeners_, std::span<Index>(byEvent_));
+template <class L, std::size_t Slots>
+bool ListenerTable::Registry<L, Slots>::add(const L& l) {
+  if (has(l)) return false;
+  entries_.push_back({l, true});
+  rebuild();
   return true;
 }
+
+template <class L, std::size_t Slots>
+bool ListenerTable::Registry<L, Slots>::remove(const L& l) {
+  bool any = false;
+  for (auto& e : entries_)
+    if (e.live && e.listener == l) e.live = false, any = true;
+  return any;
+}
+
+template <class L, std::size_t Slots>
+bool ListenerTable::Registry<L, Slots>::has(const L& l) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e.live && e.listener == l; });
+}
+
+template <class L, std::size_t Slots>
+const L* ListenerTable::Registry<L, Slots>::at(std::uint32_t entry) const {
+  const auto& e = entries_[entry];
+  return e.live ? &e.listener : nullptr;
+}
+
+template <class L, std::size_t Slots>
+void ListenerTable::Registry<L, Slots>::compact() {
+  std::erase_if(entries_, [](auto& e) { return !e.live; });
+  rebuild();
+}
+
+bool ListenerTable::add(const InteractionListener& l) { return listeners_.add(l); }
 
 bool ListenerTable::remove(const InteractionListener& l) {
-  bool gone = retire(listeners_, l);
+  bool gone = listeners_.remove(l);
   dead_ |= gone;
   return gone;
 }
 
-bool ListenerTable::has(const InteractionListener& l) const { return holds(listeners_, l); }
+bool ListenerTable::has(const InteractionListener& l) const { return listeners_.has(l); }
 
-bool ListenerTable::add(const PreListener& l) {
-  if (holds(preListeners_, l)) return false;
-  preListeners_.push_back({l, true});
-  rebuild(preListeners_, std::span<Index>(byKind_));
-  return true;
-}
+bool ListenerTable::add(const PreListener& l) { return preListeners_.add(l); }
 
 bool ListenerTable::remove(const PreListener& l) {
-  bool gone = retire(preListeners_, l);
+  bool gone = preListeners_.remove(l);
   dead_ |= gone;
   return gone;
 }
 
-bool ListenerTable::has(const PreListener& l) const { return holds(preListeners_, l); }
+bool ListenerTable::has(const PreListener& l) const { return preListeners_.has(l); }
 
 bool ListenerTable::wants(InteractionEvent event, InteractionKind kind, std::uint64_t typesA,
                           std::uint64_t typesB) const {
-  const Index& index = byEvent_[static_cast<std::size_t>(slotOf(event, kind))];
+  const Index& index = listeners_.index(static_cast<std::size_t>(slotOf(event, kind)));
   if (index.anyBucket || ((typesA | typesB) & (index.ofAny | index.withAny))) return true;
   for (std::uint64_t bits = typesA & index.paired; bits; bits &= bits - 1)
     if (index.partners[static_cast<std::size_t>(std::countr_zero(bits))] & typesB) return true;
@@ -143,32 +156,22 @@ bool ListenerTable::wants(InteractionEvent event, InteractionKind kind, std::uin
 
 std::span<const ListenerTable::Match> ListenerTable::match(InteractionEvent event, InteractionKind kind,
                                                            std::uint64_t typesA, std::uint64_t typesB) const {
-  collect(listeners_, byEvent_[static_cast<std::size_t>(slotOf(event, kind))], typesA, typesB, matches_);
-  return matches_;
+  return listeners_.match(static_cast<std::size_t>(slotOf(event, kind)), typesA, typesB);
 }
 
 std::span<const ListenerTable::Match> ListenerTable::matchPre(InteractionKind kind, std::uint64_t typesA,
                                                               std::uint64_t typesB) const {
-  collect(preListeners_, byKind_[static_cast<std::size_t>(kind)], typesA, typesB, preMatches_);
-  return preMatches_;
+  return preListeners_.match(static_cast<std::size_t>(kind), typesA, typesB);
 }
 
-const InteractionListener* ListenerTable::listener(std::uint32_t entry) const {
-  const auto& e = listeners_[entry];
-  return e.live ? &e.listener : nullptr;
-}
+const InteractionListener* ListenerTable::listener(std::uint32_t entry) const { return listeners_.at(entry); }
 
-const PreListener* ListenerTable::preListener(std::uint32_t entry) const {
-  const auto& e = preListeners_[entry];
-  return e.live ? &e.listener : nullptr;
-}
+const PreListener* ListenerTable::preListener(std::uint32_t entry) const { return preListeners_.at(entry); }
 
 void ListenerTable::compact() {
   if (!dead_) return;
-  std::erase_if(listeners_, [](auto& e) { return !e.live; });
-  std::erase_if(preListeners_, [](auto& e) { return !e.live; });
-  rebuild(listeners_, std::span<Index>(byEvent_));
-  rebuild(preListeners_, std::span<Index>(byKind_));
+  listeners_.compact();
+  preListeners_.compact();
   dead_ = false;
 }
 

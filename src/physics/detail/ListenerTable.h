@@ -1,6 +1,7 @@
 #pragma once
 // Private to the physics layer.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -66,20 +67,31 @@ class ListenerTable {
     L listener;
     bool live;
   };
+  // One sort of listener: its entries in the order they were added, an index per slot (event
+  // and kind, or kind alone) and the buffer its matches are returned in.
+  template <class L, std::size_t Slots>
+  class Registry {
+   public:
+    bool add(const L& l);
+    bool remove(const L& l);  // true when one went dead
+    bool has(const L& l) const;
+    std::span<const Match> match(std::size_t slot, std::uint64_t typesA, std::uint64_t typesB) const;
+    const L* at(std::uint32_t entry) const;
+    const Index& index(std::size_t slot) const { return indexes_[slot]; }
+    void compact();  // drops dead entries
+
+   private:
+    void rebuild();
+
+    std::deque<Entry<L>> entries_;
+    std::array<Index, Slots> indexes_;
+    mutable std::vector<Match> matches_;
+  };
 
   static unsigned bucketOf(CallbackType a, CallbackType b);
-  template <class L>
-  static void rebuild(const std::deque<Entry<L>>& entries, std::span<Index> indexes);
-  template <class L>
-  static void collect(const std::deque<Entry<L>>& entries, const Index& index, std::uint64_t typesA,
-                      std::uint64_t typesB, std::vector<Match>& out);
 
-  std::deque<Entry<InteractionListener>> listeners_;
-  std::deque<Entry<PreListener>> preListeners_;
-  std::array<Index, 6> byEvent_;  // interaction listeners by event and kind
-  std::array<Index, 2> byKind_;   // pre-listeners by kind
-  mutable std::vector<Match> matches_;
-  mutable std::vector<Match> preMatches_;
+  Registry<InteractionListener, 6> listeners_;  // by event and kind
+  Registry<PreListener, 2> preListeners_;       // by kind
   bool dead_ = false;
 };
 

@@ -22,7 +22,7 @@ class BmdAssetLoader : public tavik::TK_AssetLoader {
   explicit BmdAssetLoader(unsigned workers = defaultWorkers());
   ~BmdAssetLoader() override;
 
-  // The machine's cores, at most 8; 0 on a single core.
+  // One per core besides the main thread's, at most 8; 0 on a single core.
   static unsigned defaultWorkers();
   // True once "renderComplete" has gone out (also when it went out inside the constructor).
   bool complete() const { return complete_; }

@@ -63,8 +63,9 @@ struct SoundRecord;
 //     open that is neither completed nor lost);
 //   - "Hide_Control": at every pause with a level open (the pause window, the level-complete
 //     window, game over), and at the exit (raised by the collision rules);
-//   - "Show_Banner" when a menu screen ("Main", "Levels") shows, "Hide_Banner" when the "Game"
-//     screen shows, "Show_Inter" when the next level is asked for: raised by the level flow.
+//   - "Show_Banner" when a menu screen ("Main", "Levels") shows, "Hide_Banner" when a change
+//     from a menu to the "Game" screen starts (so the level's "Show_Control" comes after it),
+//     "Show_Inter" when the next level is asked for: raised by the level flow.
 class Game : public tavik::TK_Game {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.gameplay.Game";

@@ -93,6 +93,7 @@ GameManager::~GameManager() {
 
 void GameManager::dispose() {
   if (!disposed) {
+    removeEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
     removeEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
     if (keyStage_ && keyStageAlive_ && *keyStageAlive_)
       keyStage_->removeEventListener(runtime::KeyboardEvent::KEY_DOWN, runtime::delegate<&GameManager::onKeyDown>(this));
@@ -107,7 +108,11 @@ void GameManager::dispose() {
 
 // The step goes on first: a change whose middle comes at once (no fader, nothing to hide) runs it
 // from inside changeScreen.
+// Leaving a menu for play hides the menus' banner before the level's "Show_Control" (which shows
+// the banner of play on phones) can come.
 void GameManager::changeToGame(const MiddleStep& step) {
+  tavik::TK_Screen* shown = screenManager->currentScreen();
+  if (!shown || shown->name() != Screens::GAME) raiseStage("Hide_Banner");
   screenManager->onMiddleFade().addOnce(step);
   screenManager->changeScreen(Screens::GAME);
 }
@@ -227,7 +232,6 @@ void GameManager::screenShown(const tavik::ScreenRecord& record) {
   const std::string& name = record.screen->name();
   if (name == Screens::GAME) {
     musicPlayer->setCurrentTrack(Music::trackOfLevel(levelNumber));
-    raiseStage("Hide_Banner");
   } else if (name == Screens::LEVELS) {
     musicPlayer->setCurrentTrack(Music::MENU_TRACK);
     dispatchGameEvent(TK_GameEvent::STOP_GAME);

@@ -12,7 +12,7 @@ Fader::Fader() {
   const runtime::Rectangle& v = Settings::VIEWPORT;
   cover->graphics().drawRect(v.x, v.y, v.width, v.height);
   cover->graphics().endFill();
-  bmdContainer->addChild(cover);
+  if (bmdContainer) bmdContainer->addChild(cover);
 }
 
 void Fader::startFade(tavik::TK_Screen* firstScreen, tavik::TK_Screen* secondScreen) {

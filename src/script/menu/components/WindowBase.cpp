@@ -11,7 +11,7 @@ WindowBase::WindowBase() {
   panel->graphics().beginFill(0x303848, 0.9);
   panel->graphics().drawRect(-200, -150, 400, 300);
   panel->graphics().endFill();
-  bmdContainer->addChild(panel);
+  if (bmdContainer) bmdContainer->addChild(panel);
   setX(Settings::VIEWPORT_CENTER.x);
   setY(Settings::VIEWPORT_CENTER.y);
 }

@@ -32,9 +32,11 @@ inline void box(const physics::BodyPtr& b, double width, double height, bool sen
 
 inline void disc(const physics::BodyPtr& b, double radius, bool sensor = false) { b->addCircle(radius).setSensor(sensor); }
 
-// A filled rectangle or disc centred on the origin, added to the container.
-inline std::shared_ptr<runtime::Shape> picture(runtime::Sprite& container, std::uint32_t rgb, double width,
-                                               double height, bool round = false) {
+// A filled rectangle or disc centred on the origin, added to the container; the display list
+// only (null, nothing drawn, without a container: the GPU path shows no stand-in picture).
+inline std::shared_ptr<runtime::Shape> picture(const std::shared_ptr<runtime::Sprite>& container, std::uint32_t rgb,
+                                               double width, double height, bool round = false) {
+  if (!container) return nullptr;
   auto shape = std::make_shared<runtime::Shape>();
   shape->graphics().beginFill(rgb);
   if (round) {
@@ -50,7 +52,7 @@ inline std::shared_ptr<runtime::Shape> picture(runtime::Sprite& container, std::
     shape->graphics().drawRect(-width / 2, -height / 2, width, height);
   }
   shape->graphics().endFill();
-  container.addChild(shape);
+  container->addChild(shape);
   return shape;
 }
 

@@ -13,7 +13,7 @@ void Key::constructor() {
   collects = 0;
 }
 
-void Key::createView() { stand_in::picture(*bmdContainer, 0xE0A020, 30, 16); }
+void Key::createView() { stand_in::picture(bmdContainer, 0xE0A020, 30, 16); }
 
 void Key::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::COLLECTABLE});

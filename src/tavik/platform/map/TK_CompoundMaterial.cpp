@@ -1,10 +1,10 @@
 #include "tavik/platform/map/TK_CompoundMaterial.h"
 
 #include "runtime/Errors.h"
-#include "tavik/platform/display/views/TK_View.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/map/views/TK_BmdCompoundTileView.h"
 #include "tavik/platform/map/views/TK_GpuCompoundTileView.h"
+#include "tavik/platform/map/views/TileViewOwner.h"
 
 namespace tavik {
 
@@ -18,16 +18,6 @@ void TK_CompoundMaterial::setTexture(const runtime::ClassInfo& textureClass) {
   hasTexture = true;
 }
 
-void TK_CompoundMaterial::createTileView(TK_Tile* tile) {
-  if (TK_View::gpuMode) {
-    std::shared_ptr<TK_GpuCompoundTileView> view = TK_GpuCompoundTileView::create();
-    tile->view = view.get();
-    tile->gpuView = std::move(view);
-    return;
-  }
-  std::shared_ptr<TK_BmdCompoundTileView> view = TK_BmdCompoundTileView::create();
-  tile->view = view.get();
-  tile->bmdView = std::move(view);
-}
+void TK_CompoundMaterial::createTileView(TK_Tile* tile) { giveTileView<TK_GpuCompoundTileView, TK_BmdCompoundTileView>(*tile); }
 
 }  // namespace tavik

@@ -2,13 +2,13 @@
 
 #include "runtime/Errors.h"
 #include "tavik/platform/data/TK_MapOptions.h"
-#include "tavik/platform/display/views/TK_View.h"
 #include "tavik/platform/errors/TK_CoreErrors.h"
 #include "tavik/platform/map/TK_MaterialCodes.h"
 #include "tavik/platform/map/TK_Room.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/map/views/TK_BmdTileView.h"
 #include "tavik/platform/map/views/TK_GpuTileView.h"
+#include "tavik/platform/map/views/TileViewOwner.h"
 
 namespace tavik {
 
@@ -33,17 +33,7 @@ TK_Tile* TK_Material::createTile(TK_Room* room, std::uint32_t col, std::uint32_t
   return tile;
 }
 
-void TK_Material::createTileView(TK_Tile* tile) {
-  if (TK_View::gpuMode) {
-    std::shared_ptr<TK_GpuTileView> view = TK_GpuTileView::create();
-    tile->view = view.get();
-    tile->gpuView = std::move(view);
-    return;
-  }
-  std::shared_ptr<TK_BmdTileView> view = TK_BmdTileView::create();
-  tile->view = view.get();
-  tile->bmdView = std::move(view);
-}
+void TK_Material::createTileView(TK_Tile* tile) { giveTileView<TK_GpuTileView, TK_BmdTileView>(*tile); }
 
 void TK_Material::removeTile(TK_Tile* tile) {
   if (tile) tile->remove();

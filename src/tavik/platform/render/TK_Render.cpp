@@ -225,8 +225,8 @@ void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
   std::stable_sort(started.begin(), firstSmall, [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
   runtime::WorkerPool& workers = pool();
   for (Preload* preload : started)
-    preload->ticket =
-        workers.submit([preload] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false); });
+    preload->ticket = workers.submit(
+        [preload, &workers] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false, &workers); });
 }
 
 void TK_Render::awaitSymbol(const std::string& name) {

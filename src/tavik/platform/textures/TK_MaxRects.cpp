@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "runtime/Errors.h"
 
@@ -13,6 +14,28 @@ runtime::Rectangle rect(int x, int y, int w, int h) {
 }
 
 int ix(double v) { return static_cast<int>(v); }
+
+// Offers every free rectangle that holds a width x height piece to `consider(free, w, h)`, in
+// list order, upright first and then turned when rotations are allowed.
+template <class Consider>
+void eachPlacement(const std::vector<runtime::Rectangle>& freeRectangles, bool rotations, int width, int height,
+                   Consider&& consider) {
+  for (const runtime::Rectangle& f : freeRectangles) {
+    if (f.width >= width && f.height >= height) consider(f, width, height);
+    if (rotations && f.width >= height && f.height >= width) consider(f, height, width);
+  }
+}
+
+// How far a w x h piece falls short of the free rectangle's sides: the shorter and the longer gap.
+struct SideGaps {
+  int shortSide;
+  int longSide;
+};
+
+SideGaps sideGaps(const runtime::Rectangle& f, int w, int h) {
+  int dx = std::abs(ix(f.width) - w), dy = std::abs(ix(f.height) - h);
+  return {std::min(dx, dy), std::max(dx, dy)};
+}
 
 }  // namespace
 
@@ -74,18 +97,14 @@ runtime::Rectangle TK_MaxRects::findRectForBestShortSideFit(int width, int heigh
   bestShortSideFit = INT_MAX;
   bestLongSideFit = INT_MAX;
   auto consider = [&](const runtime::Rectangle& f, int w, int h) {
-    int dx = std::abs(ix(f.width) - w), dy = std::abs(ix(f.height) - h);
-    int shortSide = std::min(dx, dy), longSide = std::max(dx, dy);
+    auto [shortSide, longSide] = sideGaps(f, w, h);
     if (shortSide < bestShortSideFit || (shortSide == bestShortSideFit && longSide < bestLongSideFit)) {
       best = rect(ix(f.x), ix(f.y), w, h);
       bestShortSideFit = shortSide;
       bestLongSideFit = longSide;
     }
   };
-  for (const runtime::Rectangle& f : freeRectangles) {
-    if (f.width >= width && f.height >= height) consider(f, width, height);
-    if (allowRotations && f.width >= height && f.height >= width) consider(f, height, width);
-  }
+  eachPlacement(freeRectangles, allowRotations, width, height, consider);
   score1 = bestShortSideFit;
   score2 = bestLongSideFit;
   return best;
@@ -96,18 +115,14 @@ runtime::Rectangle TK_MaxRects::findRectForBestLongSideFit(int width, int height
   bestShortSideFit = INT_MAX;
   bestLongSideFit = INT_MAX;
   auto consider = [&](const runtime::Rectangle& f, int w, int h) {
-    int dx = std::abs(ix(f.width) - w), dy = std::abs(ix(f.height) - h);
-    int shortSide = std::min(dx, dy), longSide = std::max(dx, dy);
+    auto [shortSide, longSide] = sideGaps(f, w, h);
     if (longSide < bestLongSideFit || (longSide == bestLongSideFit && shortSide < bestShortSideFit)) {
       best = rect(ix(f.x), ix(f.y), w, h);
       bestShortSideFit = shortSide;
       bestLongSideFit = longSide;
     }
   };
-  for (const runtime::Rectangle& f : freeRectangles) {
-    if (f.width >= width && f.height >= height) consider(f, width, height);
-    if (allowRotations && f.width >= height && f.height >= width) consider(f, height, width);
-  }
+  eachPlacement(freeRectangles, allowRotations, width, height, consider);
   score1 = bestLongSideFit;
   score2 = bestShortSideFit;
   return best;
@@ -119,18 +134,14 @@ runtime::Rectangle TK_MaxRects::findRectForBestAreaFit(int width, int height) {
   bestShortSideFit = INT_MAX;
   auto consider = [&](const runtime::Rectangle& f, int w, int h) {
     int areaFit = ix(f.width) * ix(f.height) - width * height;
-    int dx = std::abs(ix(f.width) - w), dy = std::abs(ix(f.height) - h);
-    int shortSide = std::min(dx, dy);
+    int shortSide = sideGaps(f, w, h).shortSide;
     if (areaFit < bestAreaFit || (areaFit == bestAreaFit && shortSide < bestShortSideFit)) {
       best = rect(ix(f.x), ix(f.y), w, h);
       bestShortSideFit = shortSide;
       bestAreaFit = areaFit;
     }
   };
-  for (const runtime::Rectangle& f : freeRectangles) {
-    if (f.width >= width && f.height >= height) consider(f, width, height);
-    if (allowRotations && f.width >= height && f.height >= width) consider(f, height, width);
-  }
+  eachPlacement(freeRectangles, allowRotations, width, height, consider);
   score1 = bestAreaFit;
   score2 = bestShortSideFit;
   return best;
@@ -147,10 +158,7 @@ runtime::Rectangle TK_MaxRects::findRectForBottomLeft(int width, int height) {
       bestX = ix(f.x);
     }
   };
-  for (const runtime::Rectangle& f : freeRectangles) {
-    if (f.width >= width && f.height >= height) consider(f, width, height);
-    if (allowRotations && f.width >= height && f.height >= width) consider(f, height, width);
-  }
+  eachPlacement(freeRectangles, allowRotations, width, height, consider);
   score1 = bestY;
   score2 = bestX;
   return best;
@@ -166,10 +174,7 @@ runtime::Rectangle TK_MaxRects::findRectForContactPoint(int width, int height) {
       bestScore = score;
     }
   };
-  for (const runtime::Rectangle& f : freeRectangles) {
-    if (f.width >= width && f.height >= height) consider(f, width, height);
-    if (allowRotations && f.width >= height && f.height >= width) consider(f, height, width);
-  }
+  eachPlacement(freeRectangles, allowRotations, width, height, consider);
   score1 = bestScore;
   return best;
 }

@@ -57,57 +57,55 @@ void TK_SpriteView::setSmoothing(bool v) {
   if (!gpuMode && bmdSprite) bmdSprite->setSmoothing(v);
 }
 
+namespace {
+// The crop edges live on the GPU sprite in GPU mode and on the bitmap sprite's canvas otherwise.
 // A disposed view has no back end: reads give 0 and writes are ignored.
+template <class F>
+int readCrop(const TK_GpuSprite* gpu, const TK_BmdShape* canvas, F&& f) {
+  if (TK_View::gpuMode) return gpu ? f(*gpu) : 0;
+  return canvas ? f(*canvas) : 0;
+}
+
+template <class F>
+void writeCrop(TK_GpuSprite* gpu, TK_BmdShape* canvas, F&& f) {
+  if (TK_View::gpuMode) {
+    if (gpu) f(*gpu);
+  } else if (canvas) {
+    f(*canvas);
+  }
+}
+}  // namespace
+
 int TK_SpriteView::cropBottom() const {
-  if (gpuMode) return gpuSprite ? gpuSprite->cropBottom() : 0;
-  return canvas() ? canvas()->cropBottom() : 0;
+  return readCrop(gpuSprite.get(), canvas(), [](const auto& o) { return o.cropBottom(); });
 }
 
 int TK_SpriteView::cropTop() const {
-  if (gpuMode) return gpuSprite ? gpuSprite->cropTop() : 0;
-  return canvas() ? canvas()->cropTop() : 0;
+  return readCrop(gpuSprite.get(), canvas(), [](const auto& o) { return o.cropTop(); });
 }
 
 int TK_SpriteView::cropLeft() const {
-  if (gpuMode) return gpuSprite ? gpuSprite->cropLeft() : 0;
-  return canvas() ? canvas()->cropLeft() : 0;
+  return readCrop(gpuSprite.get(), canvas(), [](const auto& o) { return o.cropLeft(); });
 }
 
 int TK_SpriteView::cropRight() const {
-  if (gpuMode) return gpuSprite ? gpuSprite->cropRight() : 0;
-  return canvas() ? canvas()->cropRight() : 0;
+  return readCrop(gpuSprite.get(), canvas(), [](const auto& o) { return o.cropRight(); });
 }
 
 void TK_SpriteView::setCropBottom(int v) {
-  if (gpuMode) {
-    if (gpuSprite) gpuSprite->setCropBottom(v);
-  } else if (canvas()) {
-    canvas()->setCropBottom(v);
-  }
+  writeCrop(gpuSprite.get(), canvas(), [&](auto& o) { o.setCropBottom(v); });
 }
 
 void TK_SpriteView::setCropTop(int v) {
-  if (gpuMode) {
-    if (gpuSprite) gpuSprite->setCropTop(v);
-  } else if (canvas()) {
-    canvas()->setCropTop(v);
-  }
+  writeCrop(gpuSprite.get(), canvas(), [&](auto& o) { o.setCropTop(v); });
 }
 
 void TK_SpriteView::setCropLeft(int v) {
-  if (gpuMode) {
-    if (gpuSprite) gpuSprite->setCropLeft(v);
-  } else if (canvas()) {
-    canvas()->setCropLeft(v);
-  }
+  writeCrop(gpuSprite.get(), canvas(), [&](auto& o) { o.setCropLeft(v); });
 }
 
 void TK_SpriteView::setCropRight(int v) {
-  if (gpuMode) {
-    if (gpuSprite) gpuSprite->setCropRight(v);
-  } else if (canvas()) {
-    canvas()->setCropRight(v);
-  }
+  writeCrop(gpuSprite.get(), canvas(), [&](auto& o) { o.setCropRight(v); });
 }
 
 TK_BmdShape* TK_SpriteView::canvas() const { return bmdSprite ? bmdSprite->canvas().get() : nullptr; }

@@ -4,9 +4,8 @@
 
 #include "runtime/Matrix.h"
 #include "tavik/platform/constatns/TK_TileShapePoints.h"
-#include "tavik/platform/data/TK_MapOptions.h"
-#include "tavik/platform/map/TK_CompoundMaterial.h"
 #include "tavik/platform/map/TK_Tile.h"
+#include "tavik/platform/map/views/TileViewContent.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace tavik {
@@ -29,10 +28,10 @@ TK_BmdCompoundTileView::TK_BmdCompoundTileView() {
 
 void TK_BmdCompoundTileView::redraw(TK_Tile& tile) {
   destructor();
-  const auto* compound = dynamic_cast<const TK_CompoundMaterial*>(tile.material);
-  if (compound && compound->hasTexture) {
-    std::shared_ptr<TK_BmdTexture> frame = TK_BmdAssets::getTextureByName(compound->textureName);
-    double s = compound->mapOptions ? compound->mapOptions->cellSize : compound->cellSize;
+  const CompoundTileContent content = compoundTileContent(tile);
+  if (content.textureName) {
+    std::shared_ptr<TK_BmdTexture> frame = TK_BmdAssets::getTextureByName(*content.textureName);
+    const double s = content.cellSize;
     if (frame && frame->bitmapData && s > 0) {
       double w = frame->bitmapData->width(), h = frame->bitmapData->height();
       runtime::Matrix& m = textureMatrix();
@@ -41,9 +40,8 @@ void TK_BmdCompoundTileView::redraw(TK_Tile& tile) {
       TK_TileShapePoints::drawTile(graphics(), s, alwaysRectTexture ? TK_TileShape::RC1 : tile.shapeIndex);
     }
   }
-  const TileVariant* parts = tile.material ? tile.material->getVariant(tile.shapeIndex, tile.tileIndex) : nullptr;
-  if (!parts) return;
-  for (const std::string& name : *parts) {
+  if (!content.parts) return;
+  for (const std::string& name : *content.parts) {
     auto part = TK_BmdShape::create(TK_BmdAssets::getTextureByName(name), smoothing);
     addChild(part);
     tileParts.push_back(std::move(part));

@@ -4,6 +4,7 @@
 
 #include "tavik/platform/map/TK_Material.h"
 #include "tavik/platform/map/TK_Tile.h"
+#include "tavik/platform/map/views/TileViewContent.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace tavik {
@@ -17,8 +18,7 @@ TK_BmdTileView::TK_BmdTileView() {
 }
 
 void TK_BmdTileView::redraw(TK_Tile& tile) {
-  const std::string* name = tile.material ? tile.material->getTileName(tile) : nullptr;
-  redrawByName(name ? *name : std::string());
+  redrawByName(simpleTileName(tile));
 }
 
 void TK_BmdTileView::redrawByName(const std::string& name) {

@@ -2,26 +2,14 @@
 
 #include <cmath>
 
-#include "runtime/Errors.h"
 #include "runtime/gpu/GpuTexture.h"
 #include "tavik/platform/constatns/TK_TileShape.h"
 #include "tavik/platform/constatns/TK_TileTexturePoints.h"
-#include "tavik/platform/data/TK_MapOptions.h"
 #include "tavik/platform/display/objects/TK_GpuSprite.h"
-#include "tavik/platform/map/TK_CompoundMaterial.h"
 #include "tavik/platform/map/TK_Tile.h"
-#include "tavik/platform/textures/TK_GpuAssets.h"
+#include "tavik/platform/map/views/TileViewContent.h"
 
 namespace tavik {
-namespace {
-
-std::shared_ptr<runtime::GpuTexture> textureNamed(const std::string& name) {
-  std::shared_ptr<runtime::GpuTexture> t = TK_GpuAssets::getTextureByName(name);
-  if (!t) throw runtime::Error("No GPU texture is filed under the name \"" + name + "\"");
-  return t;
-}
-
-}  // namespace
 
 std::shared_ptr<TK_GpuCompoundTileView> TK_GpuCompoundTileView::create() { return acquire(); }
 
@@ -29,15 +17,11 @@ TK_GpuCompoundTileView::TK_GpuCompoundTileView() { setTouchable(false); }
 
 void TK_GpuCompoundTileView::redraw(TK_Tile& tile) {
   destructor();
-  const auto* compound = dynamic_cast<const TK_CompoundMaterial*>(tile.material);
-  if (compound && compound->hasTexture) {
-    double s = compound->mapOptions ? compound->mapOptions->cellSize : compound->cellSize;
-    drawTexture(tile, compound->textureName, s);
-  }
-  const TileVariant* parts = tile.material ? tile.material->getVariant(tile.shapeIndex, tile.tileIndex) : nullptr;
-  if (!parts) return;
-  for (const std::string& name : *parts) {
-    auto part = std::make_shared<TK_GpuSprite>(textureNamed(name));
+  const CompoundTileContent content = compoundTileContent(tile);
+  if (content.textureName) drawTexture(tile, *content.textureName, content.cellSize);
+  if (!content.parts) return;
+  for (const std::string& name : *content.parts) {
+    auto part = std::make_shared<TK_GpuSprite>(requiredGpuTexture(name));
     part->setTouchable(false);
     addChild(part);
     tileParts.push_back(std::move(part));
@@ -45,7 +29,7 @@ void TK_GpuCompoundTileView::redraw(TK_Tile& tile) {
 }
 
 void TK_GpuCompoundTileView::drawTexture(const TK_Tile& tile, const std::string& textureName, double s) {
-  std::shared_ptr<runtime::GpuTexture> t = textureNamed(textureName);
+  std::shared_ptr<runtime::GpuTexture> t = requiredGpuTexture(textureName);
   const double w = t->width(), h = t->height();
   const double cutW = w - std::fmod(w, s), cutH = h - std::fmod(h, s);
   std::vector<runtime::Point> points =

@@ -2,12 +2,11 @@
 
 #include <typeinfo>
 
-#include "runtime/Errors.h"
 #include "runtime/gpu/GpuImage.h"
 #include "runtime/gpu/GpuTexture.h"
 #include "tavik/platform/map/TK_Material.h"
 #include "tavik/platform/map/TK_Tile.h"
-#include "tavik/platform/textures/TK_GpuAssets.h"
+#include "tavik/platform/map/views/TileViewContent.h"
 
 namespace tavik {
 
@@ -18,8 +17,7 @@ std::shared_ptr<TK_GpuTileView> TK_GpuTileView::create() {
 TK_GpuTileView::TK_GpuTileView() { setTouchable(false); }
 
 void TK_GpuTileView::redraw(TK_Tile& tile) {
-  const std::string* name = tile.material ? tile.material->getTileName(tile) : nullptr;
-  redrawByName(name ? *name : std::string());
+  redrawByName(simpleTileName(tile));
 }
 
 void TK_GpuTileView::redrawByName(const std::string& name) {
@@ -27,8 +25,7 @@ void TK_GpuTileView::redrawByName(const std::string& name) {
     destructor();
     return;
   }
-  std::shared_ptr<runtime::GpuTexture> texture = TK_GpuAssets::getTextureByName(name);
-  if (!texture) throw runtime::Error("No GPU texture is filed under the name \"" + name + "\"");
+  std::shared_ptr<runtime::GpuTexture> texture = requiredGpuTexture(name);
   if (!tileView) {
     tileView = std::make_shared<runtime::GpuImage>(std::move(texture));
     tileView->setTouchable(false);
