@@ -35,9 +35,9 @@ TEST(LevelOneRun, TheWalkthroughReachesTheExitWithEveryStarAndTheTreasureTwiceTo
 TEST(LevelOneRun, AScreenshotInMidPlayShowsTheHeroTheIslandsTheStarsAndTheExit) {
   std::string png = ::testing::TempDir() + "level_1_mid.png";
   // Frame 75 of the run: two stars taken, the hero rolling under the right island.
-  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --walkthrough '" + kWalk + "' --frames 75 --screenshot '" +
-                                png + "'"),
-            1);  // stopped before the exit
+  ASSERT_EQ(
+      fixtures::rollquest("--headless --level 1 --walkthrough '" + kWalk + "' --frames 75 --screenshot '" + png + "'"),
+      1);  // stopped before the exit
   fixtures::Picture p(png);
   ASSERT_TRUE(p.ok());
   auto r = [](std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
