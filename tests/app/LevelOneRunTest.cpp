@@ -2,6 +2,7 @@
 // stars and the chest opened, and to the same final state on every run. A screenshot in mid-play.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,9 +35,9 @@ TEST(LevelOneRun, TheWalkthroughReachesTheExitWithEveryStarAndTheTreasureTwiceTo
 TEST(LevelOneRun, AScreenshotInMidPlayShowsTheHeroTheIslandsTheStarsAndTheExit) {
   std::string png = ::testing::TempDir() + "level_1_mid.png";
   // Frame 75 of the run: two stars taken, the hero rolling under the right island.
-  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --walkthrough '" + kWalk + "' --frames 75 --screenshot '" +
-                                png + "'"),
-            1);  // stopped before the exit
+  ASSERT_EQ(
+      fixtures::rollquest("--headless --level 1 --walkthrough '" + kWalk + "' --frames 75 --screenshot '" + png + "'"),
+      1);  // stopped before the exit
   fixtures::Picture p(png);
   ASSERT_TRUE(p.ok());
   auto r = [](std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
@@ -50,7 +51,7 @@ TEST(LevelOneRun, AScreenshotInMidPlayShowsTheHeroTheIslandsTheStarsAndTheExit) 
     int x, y;
     std::function<bool(std::uint32_t)> looks;
   } probes[] = {
-      {"the hero", 575, 410, gold},
+      {"the hero", 557, 405, gold},
       {"the high star", 350, 150, gold},
       {"the star over the middle island", 350, 265, gold},
       {"the last star on the floor", 630, 395, gold},
@@ -60,8 +61,12 @@ TEST(LevelOneRun, AScreenshotInMidPlayShowsTheHeroTheIslandsTheStarsAndTheExit) 
       {"the exit's stone arch", 500, 200, stone},
       {"the composed floor", 300, 470, earth},
   };
-  for (const Probe& probe : probes)
-    EXPECT_TRUE(probe.looks(p.rgb(probe.x, probe.y))) << probe.what << ": " << std::hex << p.rgb(probe.x, probe.y);
+  // The shell stretches the game's 700 px horizontally to the stage's width.
+  const double sx = p.width() / 700.0;
+  for (const Probe& probe : probes) {
+    const int x = static_cast<int>(std::lround(probe.x * sx));
+    EXPECT_TRUE(probe.looks(p.rgb(x, probe.y))) << probe.what << ": " << std::hex << p.rgb(x, probe.y);
+  }
   std::filesystem::remove(png);
 }
 

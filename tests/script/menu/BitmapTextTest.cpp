@@ -75,8 +75,14 @@ TEST_F(BitmapTextTest, ValueReadsTheLeadingWholeNumber) {
     std::string text;
     std::int32_t value;
   };
-  for (const Case& c : std::vector<Case>{{"", 0}, {"3/10", 3}, {"1:05", 1}, {"abc", 0}, {"-", 0}, {"-12x", -12},
-                                         {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}}) {
+  for (const Case& c : std::vector<Case>{{"", 0},
+                                         {"3/10", 3},
+                                         {"1:05", 1},
+                                         {"abc", 0},
+                                         {"-", 0},
+                                         {"-12x", -12},
+                                         {"99999999999", 2147483647},
+                                         {"-99999999999", -2147483647 - 1}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(make(c.text)->value(), c.value);
   }
@@ -112,7 +118,7 @@ TEST_F(BitmapTextTest, GlyphViewsGoBackToTheirPoolAndAreReused) {
   a->setText("7");
   EXPECT_EQ(BitmapText::poolLength("Digit_2_7"), before + 1);
   EXPECT_EQ(a->getViewAt(0), second);  // the view filed last
-  a->setText("77");  // a second glyph from the pool, no new view
+  a->setText("77");                    // a second glyph from the pool, no new view
   EXPECT_EQ(BitmapText::poolLength("Digit_2_7"), before);
 }
 

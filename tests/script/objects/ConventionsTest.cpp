@@ -23,7 +23,8 @@ TEST_F(ConventionsTest, ClassesAreListedByShortNameInTheOrderOfTheGameObjectsLis
   for (std::string_view name : script::Assets::GAME_OBJECTS)
     if (std::find(listed.begin(), listed.end(), name) != listed.end()) expected.emplace_back(name);
   EXPECT_EQ(listed, expected);
-  for (const char* name : {"Hero", "CheckPoint", "Star", "Exit", "Chest", "Saw", "Island", "Heart", "Brick", "SpringOnWheels"})
+  for (const char* name :
+       {"Hero", "CheckPoint", "Star", "Exit", "Chest", "Saw", "Island", "Heart", "Brick", "SpringOnWheels"})
     EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
 }
 

@@ -59,7 +59,6 @@ TEST_F(HeroTest, AJumpFromTheFloorRisesAboutOneHundredAndSixtyPixels) {
   EXPECT_LT(floorY - top, 165);
 }
 
-
 // A point on the hero's rim at `degrees` by the game's convention (0 straight down, +90 right).
 physics::Vec2 rimPoint(const Hero& h, double degrees) {
   const double r = degrees * M_PI / 180;
@@ -77,8 +76,16 @@ TEST_F(HeroTest, JumpsOnlyWithinTheRulesOfGroundTimerJumpTimerAndRisingSpeed) {
   const std::vector<JumpCase> cases = {
       {"on the ground", [](Hero&) {}, true},
       {"jump timer still running", [](Hero& h) { h.jumpTimer = 5; }, false},
-      {"rising faster than 520 px/s", [](Hero& h) { h.body->setVelocity({0, -530}); }, false},
-      {"rising at 510 px/s", [](Hero& h) { h.body->setVelocity({0, -510}); }, true},
+      {"rising faster than 520 px/s",
+       [](Hero& h) {
+         h.body->setVelocity({0, -530});
+       },
+       false},
+      {"rising at 510 px/s",
+       [](Hero& h) {
+         h.body->setVelocity({0, -510});
+       },
+       true},
   };
   for (const JumpCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +132,7 @@ TEST_F(HeroTest, AWallOnTheRightStopsAccelerationThatWayButNotToTheLeft) {
   EXPECT_FALSE(h.wallLeft);
   EXPECT_NEAR(h.body->velocity().x, 0, 1);
   EXPECT_TRUE(h.flipH());  // facing unchanged
-  game->left = true;  // both held: right is blocked, so left wins
+  game->left = true;       // both held: right is blocked, so left wins
   ticks(1);
   EXPECT_LT(h.body->velocity().x, -20);
   EXPECT_TRUE(h.flipH());
@@ -226,8 +233,8 @@ TEST_F(HeroTest, UphillModeFollowsTheTileShapeAndTheFacing) {
     bool uphill;
   };
   const std::vector<Case> cases = {
-      {TK_TileShape::TR1, false, true}, {TK_TileShape::TP1, false, true}, {TK_TileShape::TH1, false, true},
-      {TK_TileShape::TR1, true, false}, {TK_TileShape::TR2, true, true},  {TK_TileShape::TP2, true, true},
+      {TK_TileShape::TR1, false, true}, {TK_TileShape::TP1, false, true},  {TK_TileShape::TH1, false, true},
+      {TK_TileShape::TR1, true, false}, {TK_TileShape::TR2, true, true},   {TK_TileShape::TP2, true, true},
       {TK_TileShape::TH2, true, true},  {TK_TileShape::TH2, false, false}, {TK_TileShape::RC1, false, false},
   };
   for (const Case& c : cases) {
@@ -397,7 +404,7 @@ TEST_F(HeroTest, DeathStopsInputAndExplodesTwentyFiveTicksLaterOrFiveWhenFast) {
     EXPECT_TRUE(h.container->visible());
     ticks(12);
     EXPECT_FALSE(h.container->visible());  // hidden on the explosion's third frame
-    EXPECT_TRUE(h.isHurt);                  // the explosion dropped the hurt timeouts
+    EXPECT_TRUE(h.isHurt);                 // the explosion dropped the hurt timeouts
     ticks(40);
     EXPECT_EQ(h.deadEffect, nullptr);  // the explosion disposed itself on its last frame
     game->right = false;
@@ -455,8 +462,8 @@ TEST_F(HeroTest, ComesBackAtTheLastCheckpointReached) {
   openWithHero(450, 391, {{"CheckPoint", 250, 385}, {"CheckPoint", 100, 385}});
   runtime::Point respawnPoint{450, 391};
   int reports = 0;
-  space().addListener({physics::InteractionEvent::Begin, physics::InteractionKind::Sensor,
-                       script::CallbackTypes::HERO, script::CallbackTypes::CHECK_POINT,
+  space().addListener({physics::InteractionEvent::Begin, physics::InteractionKind::Sensor, script::CallbackTypes::HERO,
+                       script::CallbackTypes::CHECK_POINT,
                        physics::InteractionHandler::closure([&](const physics::InteractionReport& r) {
                          auto* cp = script::owner<script::CheckPoint>(r.second);
                          if (!cp || cp->active()) return;

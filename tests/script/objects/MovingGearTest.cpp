@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "script/media/SoundLoopChannel.h"
 #include "script/objects/ObjectsFixture.h"
 #include "script/objects/gear/Island.h"
-#include "script/media/SoundLoopChannel.h"
 #include "script/objects/gear/Saw.h"
 
 namespace objects_test {
@@ -74,7 +74,8 @@ TEST_F(MovingGearTest, EdgesBecomeEndsThatTheOuterSideReaches) {
 TEST_F(MovingGearTest, TheFirstLegGoesRightOrLeftWithInvertDirection) {
   for (bool invert : {false, true}) {
     SCOPED_TRACE(invert);
-    Saw* saw = openOne<Saw>("Saw", 350, 200, edges(200, 200) + variable("invertDirection", "boolean", invert ? "1" : "0"));
+    Saw* saw =
+        openOne<Saw>("Saw", 350, 200, edges(200, 200) + variable("invertDirection", "boolean", invert ? "1" : "0"));
     ticks(10);
     EXPECT_EQ(saw->x() > 350, !invert);
     EXPECT_EQ(saw->x() < 350, invert);

@@ -69,11 +69,13 @@ inline void fileArt(const std::string& name) {
 
 inline void fileObjectArt() {
   for (const char* name :
-       {"HeroBody", "HeroFace", "HeroFaceHurt", "HeroFaceHappy", "HurtEffect", "GN_Explode", "PortalShine", "HeroSprite",
-        "StarItem", "StarSprite", "StarShine", "CatchStarShine", "CheckPointFlag", "CheckPointColumn", "CheckPointSprite",
-        "ExitDoorLeft", "ExitDoorRight", "ExitArc", "ExitPortalColor", "ExitPortalSpiral", "ExitPortalSparks",
-        "DoorCounterEffect", "ExitSprite", "ChestTopSprite", "ChestSprite", "BaysSprite", "TreasureEffect", "ChestLight",
-        "ChestPreview", "SawOuterSprite", "SawInnerSprite", "SawPreview", "IslandSprite", "HeartSprite"})
+       {"HeroBody",         "HeroFace",          "HeroFaceHurt",   "HeroFaceHappy",    "HurtEffect",
+        "GN_Explode",       "PortalShine",       "HeroSprite",     "StarItem",         "StarSprite",
+        "StarShine",        "CatchStarShine",    "CheckPointFlag", "CheckPointColumn", "CheckPointSprite",
+        "ExitDoorLeft",     "ExitDoorRight",     "ExitArc",        "ExitPortalColor",  "ExitPortalSpiral",
+        "ExitPortalSparks", "DoorCounterEffect", "ExitSprite",     "ChestTopSprite",   "ChestSprite",
+        "BaysSprite",       "TreasureEffect",    "ChestLight",     "ChestPreview",     "SawOuterSprite",
+        "SawInnerSprite",   "SawPreview",        "IslandSprite",   "HeartSprite"})
     fileArt(name);
   for (int style = 1; style <= 6; ++style)
     for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));

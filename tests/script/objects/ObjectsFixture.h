@@ -15,16 +15,16 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
+#include "script/assets/ObjectClasses.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/Friction.h"
 #include "script/gameplay/MapOptions.h"
 #include "script/gameplay/PhysicOptions.h"
-#include "script/assets/ObjectClasses.h"
+#include "script/objects/ObjectArt.h"
 #include "script/objects/base/LevelObject.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/gear/base/PushedObject.h"
-#include "script/objects/ObjectArt.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -102,7 +102,7 @@ struct Placed {
   Placed(std::string className, double x, double y, std::string variables = "", int room = 0)
       : className(std::move(className)), x(x), y(y), variables(std::move(variables)), room(room) {}
   std::string className;
-  double x = 0, y = 0;  // in its room
+  double x = 0, y = 0;    // in its room
   std::string variables;  // <variable .../> elements
   int room = 0;
 };
@@ -112,8 +112,8 @@ struct Placed {
 // rows of the first room from the top (an empty text keeps the row). Objects in Dynamic_Front.
 inline std::string roomDocument(const std::vector<Placed>& objects, const std::vector<std::string>& rows = {},
                                 int rooms = 1) {
-  std::string doc = "<map cols=\"" + std::to_string(rooms) +
-                    "\" rows=\"1\" commonBackground=\"None\"><settings levelTime=\"60\"/>";
+  std::string doc =
+      "<map cols=\"" + std::to_string(rooms) + "\" rows=\"1\" commonBackground=\"None\"><settings levelTime=\"60\"/>";
   int id = 1;
   for (int room = 0; room < rooms; ++room) {
     std::vector<std::string> tiles(7, "Cba * * * * * * * * Cba");

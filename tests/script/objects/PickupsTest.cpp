@@ -23,7 +23,8 @@ int childrenShowing(TK_ViewContainer& c, const std::string& name) {
   int n = 0;
   for (TK_View* v : c.children()) {
     if (auto* s = dynamic_cast<TK_SpriteView*>(v); s && s->name() == name) ++n;
-    if (auto* clip = dynamic_cast<TK_ClipView*>(v); clip && clip->clipClass() && clip->clipClass()->shortName == name) ++n;
+    if (auto* clip = dynamic_cast<TK_ClipView*>(v); clip && clip->clipClass() && clip->clipClass()->shortName == name)
+      ++n;
   }
   return n;
 }
@@ -260,7 +261,7 @@ TEST_F(ExitTest, ACountReachingZeroOffScreenWaitsForTheExitToComeIntoView) {
   EXPECT_EQ(exit->portalColor, nullptr);
   EXPECT_TRUE(exit->allStarsEarned);
   EXPECT_EQ(childrenShowing(*exit, "DoorCounterEffect"), 0);  // no counter effect off screen
-  exit->onViewAdded();  // the objects camera brings it into view
+  exit->onViewAdded();                                        // the objects camera brings it into view
   ticks(10);
   EXPECT_NE(exit->portalColor, nullptr);
 }

@@ -44,7 +44,10 @@ BitmapChar::BitmapChar(char c, const runtime::ClassInfo& glyphClass) : character
 }
 
 BitmapText::BitmapText(std::string text, std::uint32_t style, std::int32_t spacing, bool smoothing)
-    : TK_AlignContainer("none", "none"), style_(style), spacing_(spacing), text_(std::move(text)),
+    : TK_AlignContainer("none", "none"),
+      style_(style),
+      spacing_(spacing),
+      text_(std::move(text)),
       smoothing_(smoothing) {}
 
 BitmapText::~BitmapText() {
@@ -122,7 +125,8 @@ std::int32_t BitmapText::value() const {
   std::int64_t v = 0;
   for (; i < text_.size() && text_[i] >= '0' && text_[i] <= '9'; ++i) {
     v = v * 10 + (text_[i] - '0');
-    if (v > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) v = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    if (v > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+      v = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
   }
   if (negative) v = -v;
   if (v > std::numeric_limits<std::int32_t>::max()) v = std::numeric_limits<std::int32_t>::max();

@@ -261,16 +261,11 @@ void Hero::checkUphillMode(const tavik::TK_Tile* tile) {
   switch (tile->shapeIndex) {
     case tavik::TK_TileShape::TR1:
     case tavik::TK_TileShape::TP1:
-    case tavik::TK_TileShape::TH1:
-      uphillMode = !_flipH;
-      break;
+    case tavik::TK_TileShape::TH1: uphillMode = !_flipH; break;
     case tavik::TK_TileShape::TR2:
     case tavik::TK_TileShape::TP2:
-    case tavik::TK_TileShape::TH2:
-      uphillMode = _flipH;
-      break;
-    default:
-      break;
+    case tavik::TK_TileShape::TH2: uphillMode = _flipH; break;
+    default: break;
   }
 }
 

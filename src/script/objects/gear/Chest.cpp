@@ -11,10 +11,12 @@
 
 namespace script {
 
+// clang-format off
 const std::array<runtime::Point, Chest::LIGHTS_COUNT> Chest::LIGHTS = {{
     {-28, -32}, {16, 6}, {-21, 28}, {38, -1}, {-40, 0}, {24, -29}, {19, 27},
     {-25, -3}, {33, 17}, {-34, -17}, {-34, 20}, {21, -13}, {-20, 8},
 }};
+// clang-format on
 
 void Chest::constructor() {
   TK_PhysicObject::constructor();

@@ -1,8 +1,8 @@
 #include "script/objects/gear/Saw.h"
 
 #include "physics/Shape.h"
-#include "script/constants/CallbackTypes.h"
 #include "runtime/ProcessState.h"
+#include "script/constants/CallbackTypes.h"
 #include "script/gameplay/Game.h"
 #include "script/media/SoundLoopChannel.h"
 #include "script/objects/base/LevelObject.h"

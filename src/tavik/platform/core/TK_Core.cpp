@@ -130,7 +130,9 @@ void TK_Core::createObject(TK_GameObject* object, TK_Layer* layer, const runtime
 
 void TK_Core::rememberEntered(TK_GameObject* object) {
   if (entered_.size() >= enteredPruneAt_) {
-    std::erase_if(entered_, [](const Entered& e) { return e.object->generation() != e.generation || e.object->isDestroyed(); });
+    std::erase_if(entered_, [](const Entered& e) {
+      return e.object->generation() != e.generation || e.object->isDestroyed();
+    });
     enteredPruneAt_ = std::max<std::size_t>(64, entered_.size() * 2);
   }
   entered_.push_back({object, object->generation()});
