@@ -5,6 +5,7 @@
 #include "MenuFixture.h"
 #include "runtime/SharedObject.h"
 #include "script/gameplay/GameGUI.h"
+#include "script/gameplay/Walkthrough.h"
 #include "script/menu/components/BitmapText.h"
 #include "script/menu/components/buttons/LevelButton.h"
 #include "script/menu/components/buttons/SwitchButton.h"
@@ -103,6 +104,26 @@ TEST_F(MenuFlow, ALevelIsPlayedPausedRestartedAndWonAndTheLevelsScreenShowsItsSt
   EXPECT_TRUE(levelButton(2)->enabled()) << "level 2 opens";
   EXPECT_FALSE(levelButton(3)->enabled());
   EXPECT_EQ(manager()->gameScore->getLevel(1)->stars, 3);
+}
+
+// Level 1 as the game holds it, played by its walkthrough once the level button is clicked.
+TEST_F(MenuFlow, LevelOneIsWonByItsWalkthroughAndTheLevelsScreenShowsItsStarsAndTreasure) {
+  options.levelDocuments.erase(1);
+  options.walkthrough = std::string(script::Walkthrough::getLevel(1));
+  ASSERT_FALSE(options.walkthrough.empty());
+  start();
+  ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+  clickTo(sm()->mainScreen->btnStartGame, "Levels");
+  clickTo(levelButton(1), "Game");
+  ASSERT_GT(framesUntil([&] { return window() == "complete" && windowShown(); }, 3000), 0);
+  EXPECT_EQ(sm()->completeWindow->starsEarned, 3u);
+  EXPECT_EQ(sm()->completeWindow->fldStars->text(), "5/5");
+  EXPECT_TRUE(sm()->completeWindow->leftBays->visible()) << "the treasure was taken";
+  clickTo(sm()->completeWindow->btnLevels, "Levels");
+  EXPECT_EQ(stars(1), 3);
+  EXPECT_TRUE(levelButton(1)->bays->visible());
+  EXPECT_TRUE(levelButton(2)->enabled());
+  EXPECT_EQ(manager()->gameScore->getLevel(1)->score, 1300);
 }
 
 TEST_F(MenuFlow, ADeathWithNoHeartLeftOpensGameOverAndItsRestartPlaysTheLevelAgain) {
