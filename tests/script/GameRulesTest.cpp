@@ -29,7 +29,7 @@ namespace {
 using script::Hero;
 using tavik::TK_GameEvent;
 
-constexpr double REST_Y = 420 - Hero::RADIUS;
+constexpr double REST_Y = 420 - Hero::BODY_RADIUS;
 
 class GameRules : public GameWorld {
  protected:
@@ -66,20 +66,20 @@ TEST_F(GameRules, AStarIsTakenOnceAndTheExitOpensWithTheLastOneItNeeds) {
   EXPECT_EQ(game->gui->starUpdates, 1);
   ASSERT_GT(ticksUntil([&] { return game->starsCollected == 2; }), 0);
   EXPECT_EQ(exit->stars(), 0u);
-  EXPECT_TRUE(exit->isOpened);
+  EXPECT_FALSE(exit->isOpened);
+  // The doors open 10 ticks later and the exit counts as open once they are half open.
+  EXPECT_NE(find<script::StarEffect>(), nullptr);  // the shine where a star was taken
+  EXPECT_GT(ticksUntil([&] { return exit->isOpened; }, 60), 40);
   ticks(30);
   EXPECT_EQ(game->starsCollected, 2u);
-  EXPECT_NE(find<script::StarEffect>(), nullptr);  // the shine where a star was taken
 }
 
 TEST_F(GameRules, TheOpenExitCompletesTheLevelOnlyOnTheTickAJumpStarts) {
-  open(room(object("Hero", 100, 391) + object("Exit", 400, 370, {{"stars", "number", "0"}})));
+  open(room(object("Hero", 400, 391) + object("Exit", 400, 370, {{"stars", "number", "0"}})));
   auto* exit = find<script::Exit>();
-  ASSERT_TRUE(exit && exit->isOpened);
-  holdRight();
-  ASSERT_GT(ticksUntil([&] { return hero()->x() > 390; }), 0);
-  releaseRight();
-  ticks(40);  // in the exit, but no jump
+  ASSERT_NE(exit, nullptr);
+  ASSERT_GT(ticksUntil([&] { return exit->isOpened; }, 60), 0);
+  ticks(40);  // in the open exit, but no jump
   EXPECT_FALSE(hero()->isComplete);
   EXPECT_EQ(flows(TK_GameEvent::LEVEL_COMPLETED), 0);
   key(runtime::KeyboardEvent::KEY_DOWN, 38);
@@ -87,7 +87,8 @@ TEST_F(GameRules, TheOpenExitCompletesTheLevelOnlyOnTheTickAJumpStarts) {
   ticks(60);
   EXPECT_EQ(flows(TK_GameEvent::LEVEL_COMPLETED), 1);
   EXPECT_EQ(shell("Hide_Control"), 1);
-  EXPECT_FALSE(exit->isOpened);
+  // The exit counts as open again at its next update (its right leaf stays slid), but the hero's
+  // body has left the physics space: the level completes once.
   EXPECT_TRUE(game->levelCompleted());
   std::uint32_t time = game->timeElapsed;
   ticks(120);
@@ -115,17 +116,17 @@ TEST_F(GameRules, ACheckPointBecomesTheRespawnPointAndTheOneBeforeGoesDown) {
   std::sort(points.begin(), points.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
   EXPECT_EQ(game->respawnPoint().x, 100);  // the start, before any checkpoint
   holdRight();
-  ASSERT_GT(ticksUntil([&] { return points[0]->active; }), 0);
+  ASSERT_GT(ticksUntil([&] { return points[0]->active(); }), 0);
   EXPECT_EQ(game->respawnPoint().x, 250);
-  ASSERT_GT(ticksUntil([&] { return points[1]->active; }), 0);
-  EXPECT_FALSE(points[0]->active);
+  ASSERT_GT(ticksUntil([&] { return points[1]->active(); }), 0);
+  EXPECT_FALSE(points[0]->active());
   EXPECT_EQ(game->respawnPoint().x, 450);
 }
 
 TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
   open(room(object("Hero", 100, 391) + object("Monster", 300, 390, {{"hasHorns", "boolean", "1"}})));
   holdRight();
-  ASSERT_GT(ticksUntil([&] { return hero()->hurts > 0; }), 0);
+  ASSERT_GT(ticksUntil([&] { return hero()->isHurt; }), 0);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2.5);
   EXPECT_EQ(game->gui->healthUpdates, 1);
   for (int i = 0; i < 35; ++i) {
@@ -142,7 +143,7 @@ TEST_F(GameRules, LandingOnAnEnemyWithoutHornsKillsItAndCostsNothing) {
   ASSERT_GT(ticksUntil([&] { return monster->isDead; }), 0);
   EXPECT_LT(hero()->body->velocity().y, 0) << "the hero bounces up";
   EXPECT_DOUBLE_EQ(game->healthAmount, 3);
-  EXPECT_EQ(hero()->hurts, 0);
+  EXPECT_FALSE(hero()->isHurt);
 }
 
 TEST_F(GameRules, SpikesKillOnceAndADeadHeroIsNeitherHurtNorKilledAgain) {
@@ -158,7 +159,7 @@ TEST_F(GameRules, SpikesKillOnceAndADeadHeroIsNeitherHurtNorKilledAgain) {
   ticks(60);
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2);
-  EXPECT_EQ(hero()->hurts, 1);
+  EXPECT_TRUE(hero()->isDead);
   EXPECT_FALSE(hero()->body->inSpace()) << "the dead hero leaves the physics space";
 }
 
@@ -209,7 +210,7 @@ TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
   EXPECT_TRUE(game->baysCollected);
   EXPECT_LT(hero()->body->velocity().y, 0) << "the hero bounces off the chest";
   EXPECT_EQ(game->gui->baysFlown, nullptr);
-  ASSERT_GT(ticksUntil([&] { return game->gui->baysFlown == chest; }, script::Chest::RISE_TICKS + 5), 0);
+  ASSERT_GT(ticksUntil([&] { return game->gui->baysFlown == chest; }, script::Chest::SHOW_DELAY + script::Chest::RISE_TIME + 5), 0);
 }
 
 TEST_F(GameRules, TheHeroPassesThroughAChestFromTheSide) {
@@ -230,7 +231,7 @@ TEST_F(GameRules, ASecretWallLetsTheHeroThroughAndFadesAwayFromItsFirstTouch) {
   physics::BodyPtr secret = r->getTileWithPhysic(4, 5)->body->body;
   ASSERT_TRUE(secret->inSpace());
   holdRight();
-  int touched = ticksUntil([&] { return hero()->x() + Hero::RADIUS >= 280; });
+  int touched = ticksUntil([&] { return hero()->x() + Hero::BODY_RADIUS >= 280; });
   ASSERT_GT(touched, 0);
   ticks(2);
   EXPECT_FALSE(secret->inSpace()) << "the body goes at once";
@@ -290,7 +291,7 @@ TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
   key(runtime::KeyboardEvent::KEY_UP, 38);
   ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 120), 0);
   ticks(30);
-  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::RADIUS, 3) << "standing on the cloud";
+  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
   EXPECT_EQ(cloud->detonations, 1);
 }
 

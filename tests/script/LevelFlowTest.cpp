@@ -15,6 +15,7 @@
 #include "runtime/SharedObject.h"
 #include "runtime/TempDataDir.h"
 #include "script/gameplay/GameManager.h"
+#include "script/objects/gear/Exit.h"
 #include "script/main/StartOptions.h"
 #include "script/menu/ScreenManager.h"
 #include "script/menu/screens/GameScreen.h"
@@ -45,6 +46,7 @@ class LevelFlow : public ::testing::Test {
   void SetUp() override {
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+    objects_test::fileObjectArt();  // the objects' pictures with their frames, before the plain ones
     pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     runtime::SharedObject::closeAllForTests();
@@ -60,6 +62,7 @@ class LevelFlow : public ::testing::Test {
     GameManager::startOptions = nullptr;
     runtime::AssetPaths::setRootForTests({});
     pictures.reset();
+    objects_test::unfileObjectArt();
     runtime::SharedObject::closeAllForTests();
     runtime::setTraceSink(sink);
     tavik::TK_GlobalConstants::STAGE = nullptr;
@@ -113,15 +116,15 @@ class LevelFlow : public ::testing::Test {
     ASSERT_GT(framesUntil([&] { return screen() == "Game" && !sm()->currentFader(); }), 0);
     ASSERT_EQ(game()->levelNumber(), static_cast<std::uint32_t>(n));
   }
-  // Rolls the hero of the exit level into the exit and jumps.
+  // Once the exit of the exit level is open, rolls the hero into it and jumps there.
   void reachExit() {
+    ASSERT_GT(framesUntil([&] { return game()->exit() && game()->exit()->isOpened; }), 0);
     stage->dispatchKey(runtime::KeyboardEvent::KEY_DOWN, 39);
-    ASSERT_GT(framesUntil([&] { return Hero().x() > 290; }), 0);
-    stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 39);
-    frames(20);
+    ASSERT_GT(framesUntil([&] { return Hero().x() > 285; }), 0);
     stage->dispatchKey(runtime::KeyboardEvent::KEY_DOWN, 38);
     ASSERT_GT(framesUntil([&] { return game()->levelCompleted(); }, 30), 0);
     stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 38);
+    stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 39);
   }
   static script::Hero& Hero() { return *script::Hero::getInstance(); }
   int flows(const char* type) const { return recorder->count(recorder->flow, type); }

@@ -265,6 +265,7 @@ void GameManager::completionSteps() {
     r.starsCollected = game->starsCollected;
     r.starsTotal = game->starsTotal;
     r.stars = stars;
+    r.treasure = game->baysCollected;
   }
   decide(true);
 }
@@ -273,6 +274,7 @@ void GameManager::decide(bool completed) {
   if (!startOptions || startOptions->result.decided) return;
   startOptions->result.decided = true;
   startOptions->result.completed = completed;
+  if (game) startOptions->result.stateHash = game->stateHash();
   if (!completed) startOptions->result.level = static_cast<std::int32_t>(levelNumber);
   if (startOptions->quitWhenDecided) runtime::Application::instance().quit();
 }

@@ -8,7 +8,7 @@ namespace script {
 
 class Door;
 
-class Key : public tavik::TK_PhysicObject, public ICollectable {
+class Key : public CollectableObject<tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Key";
 
