@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "FlowFixture.h"
+#include "script/menu/components/BitmapText.h"
+#include "script/menu/gui/HealthBar.h"
+#include "script/menu/gui/StarsBar.h"
+#include "script/menu/gui/TimeBar.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/gear/Box.h"
 #include "script/objects/gear/Bullet.h"
@@ -63,7 +67,7 @@ TEST_F(GameRules, AStarIsTakenOnceAndTheExitOpensWithTheLastOneItNeeds) {
   ASSERT_GT(ticksUntil([&] { return game->starsCollected == 1; }), 0);
   EXPECT_EQ(exit->stars(), 1u);
   EXPECT_FALSE(exit->isOpened);
-  EXPECT_EQ(game->gui->starUpdates, 1);
+  EXPECT_EQ(game->gui->starsBar->textField->text(), "1/2");
   ASSERT_GT(ticksUntil([&] { return game->starsCollected == 2; }), 0);
   EXPECT_EQ(exit->stars(), 0u);
   EXPECT_FALSE(exit->isOpened);
@@ -128,7 +132,7 @@ TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
   holdRight();
   ASSERT_GT(ticksUntil([&] { return hero()->isHurt; }), 0);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2.5);
-  EXPECT_EQ(game->gui->healthUpdates, 1);
+  EXPECT_EQ(game->gui->healthBar->hearts[2]->currentFrame(), static_cast<std::uint32_t>(script::HealthBar::HALF));
   for (int i = 0; i < 35; ++i) {
     ticks(1);
     ASSERT_DOUBLE_EQ(game->healthAmount, 2.5) << "tick " << i;
@@ -209,8 +213,15 @@ TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
   ASSERT_GT(ticksUntil([&] { return chest->opened; }), 0);
   EXPECT_TRUE(game->baysCollected);
   EXPECT_LT(hero()->body->velocity().y, 0) << "the hero bounces off the chest";
-  EXPECT_EQ(game->gui->baysFlown, nullptr);
-  ASSERT_GT(ticksUntil([&] { return game->gui->baysFlown == chest; }, script::Chest::SHOW_DELAY + script::Chest::RISE_TIME + 5), 0);
+  EXPECT_TRUE(!chest->bays || chest->bays->parent() != game->gui);
+  ASSERT_GT(ticksUntil([&] { return chest->bays && chest->bays->parent() == game->gui; },
+                       script::Chest::SHOW_DELAY + script::Chest::RISE_TIME + 5),
+            0);
+  // The treasure icon of the stars bar shows 60 ticks after the treasure's flight starts.
+  ticks(59);
+  EXPECT_FALSE(game->gui->starsBar->baysIcon->visible());
+  ticks(1);
+  EXPECT_TRUE(game->gui->starsBar->baysIcon->visible());
 }
 
 TEST_F(GameRules, TheHeroPassesThroughAChestFromTheSide) {
@@ -258,11 +269,13 @@ TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
   ASSERT_TRUE(key && door);
   holdRight();
   ASSERT_GT(ticksUntil([&] { return game->collectedKey == key; }), 0);
-  EXPECT_EQ(game->gui->keyFlown, key);
+  ASSERT_NE(key->clip, nullptr);
+  EXPECT_EQ(key->clip->parent(), game->gui) << "the key flies into the HUD";
   ASSERT_GT(ticksUntil([&] { return !door->hasLock; }), 0);
   EXPECT_EQ(game->collectedKey, nullptr) << "the key is used once";
-  EXPECT_EQ(game->gui->keyUsed, key);
-  EXPECT_EQ(key->flightTo, door);
+  EXPECT_EQ(key->clip->parent(), game->core()->getLayerByName("Dynamic_Front")) << "and from there to the door";
+  EXPECT_TRUE(key->flyingToDoor);
+  EXPECT_EQ(key->doorPos.x, door->x());
   ticks(58);
   EXPECT_EQ(door->activations, 0);
   ticks(2);

@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "runtime/ProcessState.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace script {
@@ -14,6 +16,17 @@ std::map<std::string, std::vector<BitmapChar*>, std::less<>>& glyphPool() {
   static auto* pool = new std::map<std::string, std::vector<BitmapChar*>, std::less<>>();
   return *pool;
 }
+
+// A test starts with no glyph view kept (the pictures they show may differ from test to test).
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  for (auto& [name, stack] : glyphPool()) {
+    for (BitmapChar* glyph : stack) {
+      glyph->dispose();
+      delete glyph;
+    }
+    stack.clear();
+  }
+});
 
 std::vector<BitmapChar*>& stackOf(const std::string& className) {
   auto& pool = glyphPool();
@@ -57,7 +70,10 @@ const runtime::ClassInfo* BitmapText::getClassByChar(char c, std::uint32_t style
   } else {
     return nullptr;
   }
-  return runtime::ClassRegistry::instance().findQualified("Digit_" + std::to_string(style) + "_" + glyph);
+  const std::string name = "Digit_" + std::to_string(style) + "_" + glyph;
+  // On the bitmap path a glyph is a picture of the bitmap store (one that was not rendered has none).
+  if (!tavik::TK_View::gpuMode && !tavik::TK_BmdAssets::content().count(name)) return nullptr;
+  return runtime::ClassRegistry::instance().findQualified(name);
 }
 
 BitmapChar* BitmapText::getCharSprite(char c, std::uint32_t style) {
