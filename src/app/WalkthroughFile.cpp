@@ -5,6 +5,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Xml.h"
+#include "levels/WalkthroughText.h"
 
 namespace app {
 
@@ -12,6 +13,9 @@ void WalkthroughFile::check(const std::filesystem::path& path) { read(path); }
 
 std::string WalkthroughFile::read(const std::filesystem::path& path) {
   std::string text = runtime::Xml::readFile(path, 4u << 20);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && text[first] != '<')  // the text form: frame ranges of held keys
+    return leveltools::compileWalkthrough(leveltools::parseWalkthrough(text, path.string()));
   pugi::xml_document doc;
   runtime::Xml::parse(doc, text, path.string());
   pugi::xml_node root = doc.document_element();

@@ -55,10 +55,13 @@ int reportWalkthroughRun(const script::StartOptions& start) {
   const script::StartOptions::Result& r = start.result;
   if (!r.completed) {
     std::printf("rollquest: level %d not completed\n", start.level);
+    if (r.decided) std::printf("rollquest: final state %016llx\n", static_cast<unsigned long long>(r.stateHash));
     return 1;
   }
-  std::printf("rollquest: level %d completed in %u:%02u (%u s), stars taken %u of %u, stars earned %d\n", r.level,
-              r.timeElapsed / 60, r.timeElapsed % 60, r.timeElapsed, r.starsCollected, r.starsTotal, r.stars);
+  std::printf("rollquest: level %d completed in %u:%02u (%u s), stars taken %u of %u, stars earned %d%s\n", r.level,
+              r.timeElapsed / 60, r.timeElapsed % 60, r.timeElapsed, r.starsCollected, r.starsTotal, r.stars,
+              r.treasure ? ", treasure taken" : "");
+  std::printf("rollquest: final state %016llx\n", static_cast<unsigned long long>(r.stateHash));
   return 0;
 }
 

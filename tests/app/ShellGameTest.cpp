@@ -33,12 +33,14 @@
 
 namespace {
 
-// A room of 10 x 7 cells with a floor of ground (its top at y 420) and these objects.
+// A room of 10 x 7 cells walled on both sides, with a floor of ground (its top at y 420) and these
+// objects.
 std::string oneRoom(const std::string& objects) {
+  std::string walls;
+  for (int row = 0; row < 6; ++row) walls += R"(<row string="Cba * * * * * * * * Cba"/>)";
   return R"(<map cols="1" rows="1" commonBackground="None"><settings levelTime="120"/>)"
-         R"(<room col="0" row="0" background="None" selected="1"><tiles>)"
-         R"(<row string="*"/><row string="*"/><row string="*"/><row string="*"/><row string="*"/><row string="*"/>)"
-         R"(<row string="Cba Cba Cba Cba Cba Cba Cba Cba Cba Cba"/></tiles>)"
+         R"(<room col="0" row="0" background="None" selected="1"><tiles>)" +
+         walls + R"(<row string="Cba Cba Cba Cba Cba Cba Cba Cba Cba Cba"/></tiles>)"
          R"(<layers><layer name="Dynamic_Front" type="objects">)" +
          objects + "</layer></layers></room></map>";
 }
@@ -204,16 +206,16 @@ TEST_F(ShellGame, AnEmulatedPhoneShowsTheBannerAtPlayAndAPacedInterstitialBetwee
   EXPECT_TRUE(banner());
   screenshot("shell_game_level_play.png");
 
-  // Fingers roll the hero into the exit: "Hide_Control" takes the buttons away, the banner stays.
+  // Fingers roll the hero into the exit and jump there: "Hide_Control" takes the buttons away, the
+  // banner stays.
   runtime::Point right = centre(host.rightButton);
   stage->touchBegin(1, right.x, right.y);
-  ASSERT_TRUE(framesUntil([&] { return script::Hero::posX > 290; }, 300));
-  stage->touchEnd(1, right.x, right.y);
-  frames(20);
+  ASSERT_TRUE(framesUntil([&] { return script::Hero::posX > 285; }, 300));
   runtime::Point jump = centre(host.jumpButton);
   stage->touchBegin(2, jump.x, jump.y);
   ASSERT_TRUE(framesUntil([&] { return host.currentFrame() == 3; }, 60)) << "the level was not completed";
   stage->touchEnd(2, jump.x, jump.y);
+  stage->touchEnd(1, right.x, right.y);
   EXPECT_TRUE(banner());
   EXPECT_FALSE(network->screen());
 

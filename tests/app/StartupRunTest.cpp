@@ -39,9 +39,16 @@ TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFramesAndTheFirstScreenAfterTheAr
   std::string png = screenshot(600);
   fixtures::Picture first(png);
   ASSERT_TRUE(first.ok());
-  Rgb trees(first.rgb(stretched(500), 390)), hero(first.rgb(stretched(350), 330)), sky(first.rgb(stretched(30), 30));
-  EXPECT_TRUE(trees.g > trees.r + 0x30 && trees.g > trees.b + 0x30) << std::hex << first.rgb(stretched(500), 390);
-  EXPECT_TRUE(hero.r > 0xE0 && hero.g > 0xC0 && hero.b < 0x90) << std::hex << first.rgb(stretched(350), 330);
+  // The main screen: the front trees, the hero figure beside the title, the sky.
+  Rgb trees(first.rgb(stretched(660), 470)), hero(first.rgb(stretched(100), 120)), sky(first.rgb(stretched(30), 30));
+  EXPECT_TRUE(trees.g > trees.r + 0x30 && trees.g > trees.b + 0x30) << std::hex << first.rgb(stretched(660), 470);
+  EXPECT_TRUE(hero.r > 0xE0 && hero.g > 0xC0 && hero.b < 0x90) << std::hex << first.rgb(stretched(100), 120);
   EXPECT_TRUE(sky.b > sky.r + 0x60) << std::hex << first.rgb(stretched(30), 30);
   std::filesystem::remove(png);
+}
+
+// The GPU layer has none of the menus' textures: the menus are built and run all the same.
+TEST(StartupRun, OnTheGpuLayerTheMenusStartWithoutTheirTextures) {
+  std::string out;
+  EXPECT_EQ(fixtures::rollquest("--headless --gpu --frames 200", &out), 0) << out;
 }

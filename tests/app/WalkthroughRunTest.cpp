@@ -58,7 +58,9 @@ TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
             0);
   fixtures::Picture p(png);
   ASSERT_TRUE(p.ok());
-  std::uint32_t hero = p.rgb(100, 391);  // the stand-in hero where it stands on the floor
+  // The hero where it stands on the floor (the lower part of its ball), on the stage that the
+  // shell stretches from the game's 700 px to its own width.
+  std::uint32_t hero = p.rgb(static_cast<int>(100 * p.width() / 700.0), 410);
   EXPECT_GT((hero >> 16) & 0xFF, 0xE0u) << std::hex << hero;
   EXPECT_LT(hero & 0xFF, 0x60u) << std::hex << hero;
   std::filesystem::remove(png);

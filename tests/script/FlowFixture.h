@@ -24,7 +24,8 @@
 #include "script/Core.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/gear/Bullet.h"
-#include "GameWorldFixture.h"
+#include "script/GameWorldFixture.h"
+#include "script/objects/ObjectArt.h"
 #include "script/objects/characters/Hero.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -121,6 +122,7 @@ class GameWorld : public ::testing::Test {
   void SetUp() override {
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+    objects_test::fileObjectArt();  // the objects' pictures with their frames, before the plain ones
     pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     stage = std::make_shared<runtime::Stage>();
@@ -147,6 +149,7 @@ class GameWorld : public ::testing::Test {
     tavik::TK_GlobalConstants::STAGE = nullptr;
     runtime::AssetPaths::setRootForTests({});
     pictures.reset();
+    objects_test::unfileObjectArt();
   }
 
   // Opens the document as level `number` and starts play.

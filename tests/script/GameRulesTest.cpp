@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "FlowFixture.h"
+#include "script/menu/components/BitmapText.h"
+#include "script/menu/gui/HealthBar.h"
+#include "script/menu/gui/StarsBar.h"
+#include "script/menu/gui/TimeBar.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/gear/Box.h"
 #include "script/objects/gear/Bullet.h"
@@ -29,7 +33,7 @@ namespace {
 using script::Hero;
 using tavik::TK_GameEvent;
 
-constexpr double REST_Y = 420 - Hero::RADIUS;
+constexpr double REST_Y = 420 - Hero::BODY_RADIUS;
 
 class GameRules : public GameWorld {
  protected:
@@ -63,23 +67,23 @@ TEST_F(GameRules, AStarIsTakenOnceAndTheExitOpensWithTheLastOneItNeeds) {
   ASSERT_GT(ticksUntil([&] { return game->starsCollected == 1; }), 0);
   EXPECT_EQ(exit->stars(), 1u);
   EXPECT_FALSE(exit->isOpened);
-  EXPECT_EQ(game->gui->starUpdates, 1);
+  EXPECT_EQ(game->gui->starsBar->textField->text(), "1/2");
   ASSERT_GT(ticksUntil([&] { return game->starsCollected == 2; }), 0);
   EXPECT_EQ(exit->stars(), 0u);
-  EXPECT_TRUE(exit->isOpened);
+  EXPECT_FALSE(exit->isOpened);
+  // The doors open 10 ticks later and the exit counts as open once they are half open.
+  EXPECT_NE(find<script::StarEffect>(), nullptr);  // the shine where a star was taken
+  EXPECT_GT(ticksUntil([&] { return exit->isOpened; }, 60), 40);
   ticks(30);
   EXPECT_EQ(game->starsCollected, 2u);
-  EXPECT_NE(find<script::StarEffect>(), nullptr);  // the shine where a star was taken
 }
 
 TEST_F(GameRules, TheOpenExitCompletesTheLevelOnlyOnTheTickAJumpStarts) {
-  open(room(object("Hero", 100, 391) + object("Exit", 400, 370, {{"stars", "number", "0"}})));
+  open(room(object("Hero", 400, 391) + object("Exit", 400, 370, {{"stars", "number", "0"}})));
   auto* exit = find<script::Exit>();
-  ASSERT_TRUE(exit && exit->isOpened);
-  holdRight();
-  ASSERT_GT(ticksUntil([&] { return hero()->x() > 390; }), 0);
-  releaseRight();
-  ticks(40);  // in the exit, but no jump
+  ASSERT_NE(exit, nullptr);
+  ASSERT_GT(ticksUntil([&] { return exit->isOpened; }, 60), 0);
+  ticks(40);  // in the open exit, but no jump
   EXPECT_FALSE(hero()->isComplete);
   EXPECT_EQ(flows(TK_GameEvent::LEVEL_COMPLETED), 0);
   key(runtime::KeyboardEvent::KEY_DOWN, 38);
@@ -87,7 +91,8 @@ TEST_F(GameRules, TheOpenExitCompletesTheLevelOnlyOnTheTickAJumpStarts) {
   ticks(60);
   EXPECT_EQ(flows(TK_GameEvent::LEVEL_COMPLETED), 1);
   EXPECT_EQ(shell("Hide_Control"), 1);
-  EXPECT_FALSE(exit->isOpened);
+  // The exit counts as open again at its next update (its right leaf stays slid), but the hero's
+  // body has left the physics space: the level completes once.
   EXPECT_TRUE(game->levelCompleted());
   std::uint32_t time = game->timeElapsed;
   ticks(120);
@@ -115,19 +120,19 @@ TEST_F(GameRules, ACheckPointBecomesTheRespawnPointAndTheOneBeforeGoesDown) {
   std::sort(points.begin(), points.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
   EXPECT_EQ(game->respawnPoint().x, 100);  // the start, before any checkpoint
   holdRight();
-  ASSERT_GT(ticksUntil([&] { return points[0]->active; }), 0);
+  ASSERT_GT(ticksUntil([&] { return points[0]->active(); }), 0);
   EXPECT_EQ(game->respawnPoint().x, 250);
-  ASSERT_GT(ticksUntil([&] { return points[1]->active; }), 0);
-  EXPECT_FALSE(points[0]->active);
+  ASSERT_GT(ticksUntil([&] { return points[1]->active(); }), 0);
+  EXPECT_FALSE(points[0]->active());
   EXPECT_EQ(game->respawnPoint().x, 450);
 }
 
 TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
   open(room(object("Hero", 100, 391) + object("Monster", 300, 390, {{"hasHorns", "boolean", "1"}})));
   holdRight();
-  ASSERT_GT(ticksUntil([&] { return hero()->hurts > 0; }), 0);
+  ASSERT_GT(ticksUntil([&] { return hero()->isHurt; }), 0);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2.5);
-  EXPECT_EQ(game->gui->healthUpdates, 1);
+  EXPECT_EQ(game->gui->healthBar->hearts[2]->currentFrame(), static_cast<std::uint32_t>(script::HealthBar::HALF));
   for (int i = 0; i < 35; ++i) {
     ticks(1);
     ASSERT_DOUBLE_EQ(game->healthAmount, 2.5) << "tick " << i;
@@ -142,7 +147,7 @@ TEST_F(GameRules, LandingOnAnEnemyWithoutHornsKillsItAndCostsNothing) {
   ASSERT_GT(ticksUntil([&] { return monster->isDead; }), 0);
   EXPECT_LT(hero()->body->velocity().y, 0) << "the hero bounces up";
   EXPECT_DOUBLE_EQ(game->healthAmount, 3);
-  EXPECT_EQ(hero()->hurts, 0);
+  EXPECT_FALSE(hero()->isHurt);
 }
 
 TEST_F(GameRules, SpikesKillOnceAndADeadHeroIsNeitherHurtNorKilledAgain) {
@@ -158,7 +163,7 @@ TEST_F(GameRules, SpikesKillOnceAndADeadHeroIsNeitherHurtNorKilledAgain) {
   ticks(60);
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2);
-  EXPECT_EQ(hero()->hurts, 1);
+  EXPECT_TRUE(hero()->isDead);
   EXPECT_FALSE(hero()->body->inSpace()) << "the dead hero leaves the physics space";
 }
 
@@ -208,8 +213,15 @@ TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
   ASSERT_GT(ticksUntil([&] { return chest->opened; }), 0);
   EXPECT_TRUE(game->baysCollected);
   EXPECT_LT(hero()->body->velocity().y, 0) << "the hero bounces off the chest";
-  EXPECT_EQ(game->gui->baysFlown, nullptr);
-  ASSERT_GT(ticksUntil([&] { return game->gui->baysFlown == chest; }, script::Chest::RISE_TICKS + 5), 0);
+  EXPECT_TRUE(!chest->bays || chest->bays->parent() != game->gui);
+  ASSERT_GT(ticksUntil([&] { return chest->bays && chest->bays->parent() == game->gui; },
+                       script::Chest::SHOW_DELAY + script::Chest::RISE_TIME + 5),
+            0);
+  // The treasure icon of the stars bar shows 60 ticks after the treasure's flight starts.
+  ticks(59);
+  EXPECT_FALSE(game->gui->starsBar->baysIcon->visible());
+  ticks(1);
+  EXPECT_TRUE(game->gui->starsBar->baysIcon->visible());
 }
 
 TEST_F(GameRules, TheHeroPassesThroughAChestFromTheSide) {
@@ -230,7 +242,7 @@ TEST_F(GameRules, ASecretWallLetsTheHeroThroughAndFadesAwayFromItsFirstTouch) {
   physics::BodyPtr secret = r->getTileWithPhysic(4, 5)->body->body;
   ASSERT_TRUE(secret->inSpace());
   holdRight();
-  int touched = ticksUntil([&] { return hero()->x() + Hero::RADIUS >= 280; });
+  int touched = ticksUntil([&] { return hero()->x() + Hero::BODY_RADIUS >= 280; });
   ASSERT_GT(touched, 0);
   ticks(2);
   EXPECT_FALSE(secret->inSpace()) << "the body goes at once";
@@ -257,11 +269,13 @@ TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
   ASSERT_TRUE(key && door);
   holdRight();
   ASSERT_GT(ticksUntil([&] { return game->collectedKey == key; }), 0);
-  EXPECT_EQ(game->gui->keyFlown, key);
+  ASSERT_NE(key->clip, nullptr);
+  EXPECT_EQ(key->clip->parent(), game->gui) << "the key flies into the HUD";
   ASSERT_GT(ticksUntil([&] { return !door->hasLock; }), 0);
   EXPECT_EQ(game->collectedKey, nullptr) << "the key is used once";
-  EXPECT_EQ(game->gui->keyUsed, key);
-  EXPECT_EQ(key->flightTo, door);
+  EXPECT_EQ(key->clip->parent(), game->core()->getLayerByName("Dynamic_Front")) << "and from there to the door";
+  EXPECT_TRUE(key->flyingToDoor);
+  EXPECT_EQ(key->doorPos.x, door->x());
   ticks(58);
   EXPECT_EQ(door->activations, 0);
   ticks(2);
@@ -290,7 +304,7 @@ TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
   key(runtime::KeyboardEvent::KEY_UP, 38);
   ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 120), 0);
   ticks(30);
-  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::RADIUS, 3) << "standing on the cloud";
+  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
   EXPECT_EQ(cloud->detonations, 1);
 }
 

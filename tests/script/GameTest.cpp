@@ -1,6 +1,10 @@
 // The game object: its tick, its clock, its hooks with and without a level, the shell's events,
 // and the keyboard controller with its walkthroughs.
 #include "FlowFixture.h"
+#include "script/menu/components/BitmapText.h"
+#include "script/menu/gui/HealthBar.h"
+#include "script/menu/gui/StarsBar.h"
+#include "script/menu/gui/TimeBar.h"
 #include "physics/InteractionListener.h"
 #include "script/gameplay/Collider.h"
 #include "script/objects/gear/Star.h"
@@ -119,10 +123,11 @@ TEST_F(GameObject, OpeningALevelStartsItsCountersFromTheDocument) {
   EXPECT_EQ(game->starsForExit, 1u);
   EXPECT_EQ(game->timeTotal, 60u);
   EXPECT_EQ(game->timeElapsed, 0u);
-  EXPECT_EQ(game->gui->resets, 1);
+  EXPECT_EQ(game->gui->starsBar->textField->text(), "0/2");
+  EXPECT_EQ(game->gui->timeBar->textField->text(), "1:00");
   ticks(Game::TICKS_PER_SECOND * 2);
   EXPECT_EQ(game->timeElapsed, 2u);
-  EXPECT_EQ(game->gui->timeUpdates, 2);
+  EXPECT_EQ(game->gui->timeBar->textField->text(), "0:58");
 }
 
 TEST_F(GameObject, TheRulesAreRegisteredOnceAndFollowEachLevelsHeroAndExit) {
@@ -151,6 +156,7 @@ TEST_F(GameObject, RestartPutsTheLevelBackWithFullHealthAndDropsItsTweens) {
   key(runtime::KeyboardEvent::KEY_DOWN, 39);
   ASSERT_GT(ticksUntil([&] { return game->starsCollected == 1; }), 0);
   key(runtime::KeyboardEvent::KEY_UP, 39);
+  EXPECT_EQ(game->gui->starsBar->textField->text(), "1/1");
   game->healthAmount = 1.5;
   bool fired = false;
   game->tweener.addTimeout(10, [&] { fired = true; });
@@ -161,7 +167,7 @@ TEST_F(GameObject, RestartPutsTheLevelBackWithFullHealthAndDropsItsTweens) {
   EXPECT_EQ(game->starsCollected, 0u);
   EXPECT_EQ(game->timeElapsed, 0u);
   EXPECT_NE(hero(), nullptr);
-  EXPECT_EQ(game->gui->resets, 2);
+  EXPECT_EQ(game->gui->starsBar->textField->text(), "0/1") << "the HUD is reset";
 }
 
 TEST_F(GameObject, ABrokenDocumentLeavesTheOpenLevelAsItWas) {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,22 +52,32 @@ class PlainPictures {
       }
     }
   }
-  // A plain w x h picture under the name, replacing one there.
-  void file(std::string_view name, double w = 70, double h = 70) {
+  // A plain w x h picture (or clip of `frames` frames) under the name, replacing one there.
+  void file(std::string_view name, double w = 70, double h = 70, int frames = 1) {
     auto& store = tavik::TK_BmdAssets::content();
     auto it = store.find(std::string(name));
     previous_.emplace_back(std::string(name), it == store.end() ? nullptr : it->second);
-    auto asset = std::make_shared<tavik::TK_Asset>(std::string(name), tavik::TK_SpriteType::BITMAP_SPRITE);
-    asset->frames->push_back(fixtures::solidFrame(0xFF8A6A3Au, {0, 0, w, h}));
+    auto asset = std::make_shared<tavik::TK_Asset>(
+        std::string(name), frames > 1 ? tavik::TK_SpriteType::BITMAP_CLIP : tavik::TK_SpriteType::BITMAP_SPRITE);
+    for (int i = 0; i < frames; ++i) asset->frames->push_back(fixtures::solidFrame(0xFF8A6A3Au, {0, 0, w, h}));
     tavik::TK_BmdAssets::addAsset(asset);
   }
   // Every picture of the rendered lists that the store lacks, as a 70 x 70 square.
   void fileMissing() {
+    // The clips of the menus and the HUD, with the frames their views step through.
+    static const std::map<std::string_view, int> clipFrames = {
+        {"GreenButtonBack", 5}, {"GreenButtonTop", 5}, {"ArrowButtonBack", 2}, {"ArrowButtonTop", 2},
+        {"IconSound", 2},       {"IconMusic", 2},      {"GN_LeftEyelid", 6},   {"GN_RightEyelid", 6},
+        {"GuiHeart", 3},        {"StarsBarLock", 2},   {"GuiKey", 2},          {"WalkthroughButton", 2}};
     auto add = [&](std::string_view name) {
-      if (!tavik::TK_BmdAssets::content().count(std::string(name))) file(name);
+      auto clip = clipFrames.find(name);
+      if (!tavik::TK_BmdAssets::content().count(std::string(name)))
+        file(name, 70, 70, clip == clipFrames.end() ? 1 : clip->second);
     };
     for (auto name : script::Assets::BMD_ASSETS) add(name);
     for (auto name : script::Assets::GAME_ASSETS) add(name);
+    for (auto name : script::Assets::MENU_ASSETS) add(name);
+    for (auto name : script::Assets::GUI_ASSETS) add(name);
     for (auto name : script::Assets::BACKGROUNDS) add(name);
     for (auto name : script::Assets::NO_BORDER_ASSETS) add(name);
   }

@@ -15,12 +15,16 @@
 #include "runtime/SharedObject.h"
 #include "runtime/TempDataDir.h"
 #include "script/gameplay/GameManager.h"
+#include "script/objects/gear/Exit.h"
 #include "script/main/StartOptions.h"
 #include "script/menu/ScreenManager.h"
 #include "script/menu/screens/GameScreen.h"
 #include "script/menu/screens/LevelsScreen.h"
 #include "script/menu/screens/MainScreen.h"
 #include "script/menu/windows/CompleteWindow.h"
+#include "script/menu/components/BitmapText.h"
+#include "script/menu/components/buttons/LevelButton.h"
+#include "script/menu/gui/PauseButton.h"
 #include "script/menu/windows/GameMenuWindow.h"
 #include "tavik/platform/events/TK_GameEvent.h"
 #include "tavik/platform/media/TK_MusicPlayer.h"
@@ -43,8 +47,10 @@ const std::string kSpikesLevel =
 class LevelFlow : public ::testing::Test {
  protected:
   void SetUp() override {
+    script::GameButton::isPressed = false;
     script::GameClasses::install();
     runtime::AssetPaths::setRootForTests(RQ_SOURCE_DIR "/assets");
+    objects_test::fileObjectArt();  // the objects' pictures with their frames, before the plain ones
     pictures = std::make_unique<game_world::PlainPictures>();
     pictures->fileMissing();
     runtime::SharedObject::closeAllForTests();
@@ -60,6 +66,7 @@ class LevelFlow : public ::testing::Test {
     GameManager::startOptions = nullptr;
     runtime::AssetPaths::setRootForTests({});
     pictures.reset();
+    objects_test::unfileObjectArt();
     runtime::SharedObject::closeAllForTests();
     runtime::setTraceSink(sink);
     tavik::TK_GlobalConstants::STAGE = nullptr;
@@ -103,25 +110,30 @@ class LevelFlow : public ::testing::Test {
   script::Game* game() const { return manager->game; }
   std::string screen() const { return sm()->currentScreen() ? sm()->currentScreen()->name() : ""; }
   std::string window() const { return sm()->currentWindow() ? sm()->currentWindow()->name() : ""; }
+  // The play button of the main screen, until "Levels" is current.
+  void toLevels() {
+    sm()->mainScreen->btnStartGame->pressButton();
+    ASSERT_GT(framesUntil([&] { return screen() == "Levels"; }), 0);
+  }
+  // The button of level n on the levels screen (it reacts while the level is open).
+  void pressLevel(int n) { sm()->levelsScreen->levelButton(static_cast<std::uint32_t>(n))->pressButton(); }
   // Main -> Levels -> level n started (the levels before it solved) and its fade finished.
   void playLevel(int n) {
-    sm()->mainScreen->play();
-    frames(2);
-    ASSERT_EQ(screen(), "Levels");
     for (int solved = 1; solved < n; ++solved) manager->gameScore->saveScore(1, 50, 100, solved);
-    sm()->levelsScreen->pressLevel(n);
+    toLevels();
+    pressLevel(n);
     ASSERT_GT(framesUntil([&] { return screen() == "Game" && !sm()->currentFader(); }), 0);
     ASSERT_EQ(game()->levelNumber(), static_cast<std::uint32_t>(n));
   }
-  // Rolls the hero of the exit level into the exit and jumps.
+  // Once the exit of the exit level is open, rolls the hero into it and jumps there.
   void reachExit() {
+    ASSERT_GT(framesUntil([&] { return game()->exit() && game()->exit()->isOpened; }), 0);
     stage->dispatchKey(runtime::KeyboardEvent::KEY_DOWN, 39);
-    ASSERT_GT(framesUntil([&] { return Hero().x() > 290; }), 0);
-    stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 39);
-    frames(20);
+    ASSERT_GT(framesUntil([&] { return Hero().x() > 285; }), 0);
     stage->dispatchKey(runtime::KeyboardEvent::KEY_DOWN, 38);
     ASSERT_GT(framesUntil([&] { return game()->levelCompleted(); }, 30), 0);
     stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 38);
+    stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 39);
   }
   static script::Hero& Hero() { return *script::Hero::getInstance(); }
   int flows(const char* type) const { return recorder->count(recorder->flow, type); }
@@ -168,25 +180,22 @@ TEST_F(LevelFlow, TheFirstScreenSavesNothingAndEveryLaterChangeSavesAtItsMiddle)
   start();
   tavik::TK_SoundPlayer::setEnabled(false);  // reaches the slot only through a save
   EXPECT_TRUE(storedScore()->enableSound) << "no save at the first screen";
-  sm()->mainScreen->play();
-  frames(1);
-  EXPECT_EQ(screen(), "Levels");
+  toLevels();
   EXPECT_FALSE(storedScore()->enableSound) << "saved at the middle of Main -> Levels";
 }
 
 TEST_F(LevelFlow, ALevelStartsAtTheMiddleOfItsFadeWithTheMusicOfItsNumber) {
   start();
-  sm()->mainScreen->play();
-  frames(2);
+  toLevels();
   EXPECT_EQ(tavik::TK_MusicPlayer::getInstance()->currentTrack(), 0u);
   sdk.calls.clear();
-  sm()->levelsScreen->pressLevel(1);
+  pressLevel(1);
   frames(10);
   EXPECT_FALSE(game()->levelOpen()) << "not before the middle";
   ASSERT_GT(framesUntil([&] { return game()->levelOpen(); }), 0);
   EXPECT_TRUE(game()->running());
   EXPECT_EQ(game()->healthTotal, 3);
-  EXPECT_EQ(sm()->gameMenuWindow->levelNumber, 1);
+  EXPECT_EQ(sm()->gameMenuWindow->fldLevel->value(), 1);
   EXPECT_EQ(sdk.summary(), (std::vector<std::string>{"levelStarted 1", "setLastLevelNumber 0"}));
   ASSERT_GT(framesUntil([&] { return !sm()->currentFader(); }), 0);
   EXPECT_EQ(screen(), "Game");
@@ -327,10 +336,7 @@ TEST_F(LevelFlow, RAndEscDoNothingOnAMenuScreen) {
     EXPECT_EQ(window(), "");
     EXPECT_EQ(sm()->currentFader(), nullptr);
     EXPECT_TRUE(sdk.summary().size() <= 2u) << "no restart reported";
-    if (screen() == "Main") {
-      sm()->mainScreen->play();
-      frames(2);
-    }
+    if (screen() == "Main") toLevels();
   }
   EXPECT_EQ(flows(TK_GameEvent::PAUSE_GAME), 0);
 }
@@ -344,11 +350,10 @@ TEST_F(LevelFlow, EscPausesAndResumesOnlyOverAFinishedPauseWindow) {
   press(GameManager::KEY_ESCAPE);  // still showing
   EXPECT_EQ(window(), "gameMenu");
   EXPECT_FALSE(game()->running());
-  frames(script::WindowBase::SHOW_TICKS + 1);
+  ASSERT_GT(framesUntil([&] { return sm()->currentWindow()->isShowed(); }), 0);
   press(GameManager::KEY_ESCAPE);
   EXPECT_TRUE(game()->running());
-  frames(5);
-  EXPECT_EQ(window(), "");
+  ASSERT_GT(framesUntil([&] { return window().empty(); }), 0) << "the window hides over the running level";
   EXPECT_EQ(recorder->count(recorder->stageEvents, "Hide_Control"), 1);
   EXPECT_EQ(recorder->count(recorder->stageEvents, "Show_Control"), 2);
   press(GameManager::KEY_SPACE);  // no window: nothing
@@ -375,12 +380,13 @@ TEST_F(LevelFlow, EscOverTheCompleteWindowAndRDuringAFadeDoNothing) {
 TEST_F(LevelFlow, APauseButtonPressPausesAndOpensThePauseWindow) {
   start();
   playLevel(2);
-  game()->gui->btnPause->bmdView->dispatchEvent(runtime::Event("buttonTriggered"));
+  game()->gui->btnPause->pressButton();
+  frames(script::PauseButton::TWEEN_TIME * 2);
   EXPECT_FALSE(game()->running());
   frames(2);
   EXPECT_EQ(window(), "gameMenu");
   frames(20);
-  sm()->gameMenuWindow->pressRestart();
+  sm()->gameMenuWindow->buttons[2]->pressButton();
   sdk.calls.clear();
   ASSERT_GT(framesUntil([&] { return game()->running() && !sm()->currentFader(); }), 0);
   EXPECT_EQ(window(), "");
@@ -398,8 +404,7 @@ TEST_F(LevelFlow, AnUnreadableSlotIsKeptAsideAndTheFlowGoesOnWithAFreshRecord) {
   std::stringstream kept;
   kept << in.rdbuf();
   EXPECT_EQ(kept.str(), "not a store");
-  sm()->mainScreen->play();
-  frames(2);
+  toLevels();
   EXPECT_EQ(storedScore()->solvedLevels(), 0u);
 }
 
@@ -422,8 +427,8 @@ TEST_F(LevelFlow, AKillBetweenTheWriteAndTheRenameLeavesTheSlotAsItWas) {
     start();
     manager->gameScore->saveScore(3, 20, 300, 2);  // new progress that the save would write
     runtime::AtomicFile::beforeRenameForTests([] { ::kill(::getpid(), SIGKILL); });
-    sm()->mainScreen->play();  // Main -> Levels: the save at its middle
-    frames(3);
+    sm()->mainScreen->btnStartGame->pressButton();  // Main -> Levels: the save at its middle
+    frames(120);
     ::_exit(3);  // not reached when the save ran
   }
   int status = 0;
@@ -439,8 +444,7 @@ TEST_F(LevelFlow, AKillBetweenTheWriteAndTheRenameLeavesTheSlotAsItWas) {
   // The next run saves over the leftover.
   start();
   manager->gameScore->saveScore(3, 20, 300, 2);
-  sm()->mainScreen->play();
-  frames(2);
+  toLevels();
   EXPECT_EQ(storedScore()->solvedLevels(), 2u);
 }
 
@@ -450,12 +454,12 @@ TEST_F(LevelFlow, ALevelThatCannotBeOpenedSendsThePlayerBackToLevels) {
   playLevel(2);
   stop();
   start();
-  sm()->mainScreen->play();
-  frames(2);
   sm()->levelsScreen->gameScore->saveScore(1, 1, 1, 1);
   sm()->levelsScreen->gameScore->saveScore(1, 1, 1, 2);
   sm()->levelsScreen->gameScore->saveScore(1, 1, 1, 3);
-  sm()->levelsScreen->pressLevel(4);
+  toLevels();
+  pressLevel(4);
+  ASSERT_GT(framesUntil([&] { return sm()->currentFader() != nullptr; }), 0);
   ASSERT_GT(framesUntil([&] { return screen() == "Levels" && !sm()->currentFader(); }, 200), 0);
   EXPECT_FALSE(game()->levelOpen());
   EXPECT_GT(std::count_if(traces.begin(), traces.end(),

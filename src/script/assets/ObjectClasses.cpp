@@ -15,11 +15,13 @@
 #include "script/objects/gear/Door.h"
 #include "script/objects/gear/Elevator.h"
 #include "script/objects/gear/Exit.h"
+#include "script/objects/gear/Island.h"
 #include "script/objects/gear/Key.h"
 #include "script/objects/gear/Lever.h"
 #include "script/objects/gear/Saw.h"
 #include "script/objects/gear/Spring.h"
 #include "script/objects/gear/Star.h"
+#include "script/objects/new_gear/Heart.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 
@@ -35,8 +37,7 @@ std::optional<runtime::ClassInfo> picture() {
   return std::nullopt;
 }
 
-// A level object of class T (a stand-in until the game objects land), filed under its qualified
-// name with the qualified name of its base.
+// A level object of class T, filed under its qualified name with the qualified name of its base.
 template <class T, const char* Base>
 std::optional<runtime::ClassInfo> levelObject() {
   return tavik::TK_GameObject::classInfo<T>(T::QUALIFIED_NAME, Base);
@@ -51,6 +52,7 @@ constexpr char PHYSIC_OBJECT[] = "tavik.platform.objects.TK_PhysicObject";
 constexpr char MONSTER[] = "script.objects.characters.Monster";
 constexpr char PUSHED_OBJECT[] = "script.objects.gear.base.PushedObject";
 constexpr char SWITCHABLE_OBJECT[] = "script.objects.gear.base.SwitchableObject";
+constexpr char MOVING_GEAR[] = "script.objects.gear.base.MovingGear";
 constexpr char BACKGROUND_1[] = "Background_1";
 constexpr char BACKGROUND_2[] = "Background_2";
 
@@ -72,8 +74,12 @@ const std::pair<std::string_view, Make> TABLE[] = {
     {"Elevator", &levelObject<Elevator, PHYSIC_OBJECT>},
     {"Spring", &levelObject<Spring, PHYSIC_OBJECT>},
     {"Exit", &levelObject<Exit, PHYSIC_OBJECT>},
+    {"Heart", &levelObject<Heart, PHYSIC_OBJECT>},
+    {"Island", &levelObject<Island, MOVING_GEAR>},
     {"Cloud", &levelObject<Cloud, PHYSIC_OBJECT>},
-    {"Saw", &levelObject<Saw, PHYSIC_OBJECT>},
+    {"Saw", &levelObject<Saw, MOVING_GEAR>},
+    {"Brick", &levelObject<Brick, PHYSIC_OBJECT>},
+    {"SpringOnWheels", &levelObject<SpringOnWheels, PHYSIC_OBJECT>},
     {"Chest", &levelObject<Chest, PHYSIC_OBJECT>},
 };
 

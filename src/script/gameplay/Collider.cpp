@@ -119,7 +119,7 @@ bool Collider::heroReport(const InteractionReport& report) const {
 // 1
 void Collider::checkPoint(const InteractionReport& report) {
   auto* cp = objectOf<CheckPoint>(report.second);
-  if (cp && !cp->active) game_.setCheckPoint(cp);
+  if (cp && !cp->active()) game_.setCheckPoint(cp);
 }
 
 // 2
@@ -287,7 +287,7 @@ void Collider::lever(const InteractionReport& report) {
 PreAnswer Collider::chest(const PreReport& report) {
   auto* c = objectOf<Chest>(report.second);
   if (!c || !hero_) return PreAnswer::Ignore;
-  bool above = static_cast<std::int32_t>(c->y() - (hero_->y() - Hero::RADIUS)) > 63;
+  bool above = static_cast<std::int32_t>(c->y() - (hero_->y() - Hero::BODY_RADIUS)) > 63;
   bool downward = (report.normal.y < 0) == report.swapped;
   if (!above || !downward) return PreAnswer::Ignore;
   game_.baysCollected = true;

@@ -184,7 +184,7 @@ tavik::TK_Tile* Game::tileUnderHero() const {
   if (!hero_ || !core() || !core()->map || !mapOptions()) return nullptr;
   const tavik::TK_MapOptions& o = *mapOptions();
   if (o.roomWidth == 0 || o.roomHeight == 0 || !(o.cellSize > 0)) return nullptr;
-  double x = hero_->x(), y = hero_->y() + Hero::RADIUS + 1;
+  double x = hero_->x(), y = hero_->y() + Hero::BODY_RADIUS + 1;
   if (!(x >= 0) || !(y >= 0)) return nullptr;
   auto col = static_cast<std::int64_t>(x / o.roomWidth), row = static_cast<std::int64_t>(y / o.roomHeight);
   tavik::TK_Room* room = core()->map->getRoom(col, row);
@@ -200,6 +200,54 @@ void Game::onTickInput() {
   if (!hero_) return;
   hero_->moveHero(leftKey, rightKey, upKey);
   hero_->checkUphillMode(tileUnderHero());
+}
+
+namespace {
+
+// FNV-1a over the bytes of plain values.
+struct Digest {
+  std::uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  }
+};
+
+}  // namespace
+
+std::uint64_t Game::stateHash() const {
+  // Bodies come in no particular order: each is digested alone and the digests are sorted.
+  std::vector<std::uint64_t> bodies;
+  for (const physics::BodyPtr& body : const_cast<Game*>(this)->physicSpace().bodies()) {
+    Digest d;
+    const physics::Vec2 p = body->position(), v = body->velocity();
+    d.add(p.x);
+    d.add(p.y);
+    d.add(v.x);
+    d.add(v.y);
+    d.add(body->rotation());
+    d.add(body->angularVelocity());
+    d.add(body->callbackTypes());
+    bodies.push_back(d.h);
+  }
+  std::sort(bodies.begin(), bodies.end());
+  Digest d;
+  for (std::uint64_t b : bodies) d.add(b);
+  d.add(levelNumber_);
+  d.add(ticks_);
+  d.add(timeElapsed);
+  d.add(healthAmount);
+  d.add(starsCollected);
+  d.add(baysCollected);
+  d.add(completed_);
+  if (hero_) {
+    d.add(hero_->isDead);
+    d.add(hero_->isComplete);
+    d.add(hero_->x());
+    d.add(hero_->y());
+  }
+  return d.h;
 }
 
 void Game::onTick() {

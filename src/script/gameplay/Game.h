@@ -109,6 +109,10 @@ class Game : public tavik::TK_Game {
   void collectObject(ICollectable* collectable);
   // The object's position in stage px.
   runtime::Point getGlobalObjectXY(const tavik::TK_GameObject* object) const;
+  // A digest of the open level's state: every body in the physics space (position, rotation,
+  // velocity and spin, bit for bit, in no order) and the level's counters and the hero's flags.
+  // The same walkthrough of a level gives the same digest on every run.
+  std::uint64_t stateHash() const;
 
   GameGUI* gui = nullptr;
   std::int32_t healthTotal = 3;

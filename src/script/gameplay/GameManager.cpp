@@ -67,7 +67,9 @@ GameManager::GameManager()
   screenManager->onShowWidnow().add(runtime::delegate<&GameManager::windowShown>(this));
   screenManager->onShowScreen().add(runtime::delegate<&GameManager::screenShown>(this));
   screenManager->onMiddleFade().add(runtime::delegate<&GameManager::saveProgress>(this));
-  screenManager->changeScreen(Screens::MAIN);
+  // A level asked for by the run's options opens at once, in place of the title screen.
+  const bool askedLevel = startOptions && startOptions->level >= 1 && startOptions->level <= Settings::TOTAL_LEVELS;
+  if (!askedLevel) screenManager->changeScreen(Screens::MAIN);
 
   gameScore = gameProgress.loadGame(SAVEGAME_SLOT);
   tavik::TK_SoundPlayer::setEnabled(gameScore->enableSound);
@@ -80,7 +82,15 @@ GameManager::GameManager()
   menuClips_ = std::make_unique<tavik::TK_ClipController>(screenManager);
   addEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
 
-  if (startOptions && startOptions->level > 0) onStartLevel(startOptions->level);
+  if (askedLevel) {
+    levelNumber = static_cast<std::uint32_t>(startOptions->level);
+    // As at the middle of a change into the game; then "Game" is the first screen, shown at once.
+    // A level that cannot be opened has sent the player to "Levels" instead.
+    levelStartStep(tavik::FaderRecord{});
+    if (game->levelOpen()) screenManager->changeScreen(Screens::GAME);
+  } else if (startOptions && startOptions->level != 0) {
+    onStartLevel(startOptions->level);
+  }
 }
 
 // The controller leaves the game before the game goes; the screens leave the game's view first.
@@ -265,6 +275,7 @@ void GameManager::completionSteps() {
     r.starsCollected = game->starsCollected;
     r.starsTotal = game->starsTotal;
     r.stars = stars;
+    r.treasure = game->baysCollected;
   }
   decide(true);
 }
@@ -273,6 +284,7 @@ void GameManager::decide(bool completed) {
   if (!startOptions || startOptions->result.decided) return;
   startOptions->result.decided = true;
   startOptions->result.completed = completed;
+  if (game) startOptions->result.stateHash = game->stateHash();
   if (!completed) startOptions->result.level = static_cast<std::int32_t>(levelNumber);
   if (startOptions->quitWhenDecided) runtime::Application::instance().quit();
 }

@@ -4,9 +4,10 @@
 
 namespace script {
 
-// The recorded walkthroughs of the 30 levels, as the walkthrough player reads them. This build
-// carries none (walkthroughs are a development feature that the build switches keep off):
-// every level's recording is empty.
+// The recorded walkthroughs of the levels, as the walkthrough player reads them: the recordings
+// compiled at build time from walkthroughs/Level_<n>.txt (level 1's so far). Walkthroughs are a
+// development feature (the game's switches keep the player off); a level without one has an
+// empty recording.
 class Walkthrough {
  public:
   static constexpr std::int32_t TOTAL_LEVELS = 30;

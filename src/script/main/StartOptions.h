@@ -28,6 +28,8 @@ struct StartOptions {
     std::uint32_t starsCollected = 0;
     std::uint32_t starsTotal = 0;
     std::int32_t stars = 0;  // earned, 0 to 3
+    bool treasure = false;   // the chest was opened
+    std::uint64_t stateHash = 0;  // Game::stateHash when the level was decided
   } result;
 };
 

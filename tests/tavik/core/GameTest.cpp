@@ -249,3 +249,28 @@ TEST_F(GameTest, RestartingPutsTheLevelBackToItsStart) {
 
 }  // namespace
 }  // namespace world_test
+
+namespace world_test {
+namespace {
+
+TEST_F(GameTest, AnObjectThatLeftTheMapStillGoesBackToItsPoolWhenTheLevelCloses) {
+  // A box falls out of a floorless room: out of view, out of physics, out of every grid cell.
+  game->openDocument(
+      "<map cols=\"1\" rows=\"1\" commonBackground=\"None\"><room col=\"0\" row=\"0\" background=\"None\" "
+      "selected=\"1\"><tiles><row string=\"*\"/></tiles><layers><layer name=\"Dynamic_Front\" type=\"objects\">"
+      "<object className=\"TestBox\" type=\"physic_object\" id=\"1\"><position x=\"350\" y=\"100\"/></object>"
+      "</layer></layers></room></map>",
+      "level");
+  auto* fallen = dynamic_cast<TestBox*>(TK_GameObject::getObjectByID(1));
+  ASSERT_NE(fallen, nullptr);
+  for (int i = 0; i < 200; ++i) game->tick();
+  ASSERT_GT(fallen->y(), 490 + 20);  // below the map, where its physics stopped
+  EXPECT_TRUE(core->objectsGrid->getAllObjects().empty());
+  const std::size_t pooled = TK_GameObject::poolLength("TestBox");
+  game->clear();
+  EXPECT_TRUE(fallen->isDestroyed());
+  EXPECT_EQ(TK_GameObject::poolLength("TestBox"), pooled + 1);
+}
+
+}  // namespace
+}  // namespace world_test

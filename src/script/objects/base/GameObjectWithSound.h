@@ -1,10 +1,7 @@
 #pragma once
-// STAND-IN for the base of the enemies and the spitter's bullet until the game objects land: the
-// positional-sound notice that the game routes to its sound effect channel.
 #include <string>
 
 #include "tavik/platform/objects/TK_PhysicObject.h"
-#include "tavik/platform/pools/Pooled.h"
 #include "tavik/platform/signals/TK_Signal.h"
 
 namespace script {
@@ -15,16 +12,24 @@ struct SoundRecord {
   std::string soundClass;
 };
 
+// The base of objects whose sounds are heard where they are (the enemies, the spitter's bullet).
+// Each life has a fresh onPlaySound signal without listeners: made by the constructor() hook and
+// disposed by destructor(). The game subscribes to it and plays the sound positionally.
 class GameObjectWithSound : public tavik::TK_PhysicObject {
  public:
-  GameObjectWithSound();
+  static constexpr const char* QUALIFIED_NAME = "script.objects.base.GameObjectWithSound";
 
-  // Raised by playSoundEffect; the objects attach no listener to it themselves.
   tavik::TK_Signal<const SoundRecord&>& onPlaySound() const { return *onPlaySound_; }
+  // Raises onPlaySound with {this object, the sound class}.
   void playSoundEffect(const std::string& soundClass);
 
+  void destructor() override;
+
+ protected:
+  void constructor() override;
+
  private:
-  tavik::PoolPtr<tavik::TK_Signal<const SoundRecord&>> onPlaySound_;
+  tavik::TK_Signal<const SoundRecord&>* onPlaySound_ = nullptr;
 };
 
 }  // namespace script

@@ -1,34 +1,85 @@
-// STAND-IN: see CheckPoint.h.
 #include "script/objects/gear/CheckPoint.h"
 
+#include "physics/Shape.h"
 #include "script/constants/CallbackTypes.h"
-#include "script/objects/base/StandInParts.h"
+#include "script/constants/ObjectType.h"
+#include "script/constants/SortingPriority.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/media/TK_SoundPlayer.h"
+#include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
 
 void CheckPoint::constructor() {
   TK_PhysicObject::constructor();
-  active = false;
+  enableTweener = true;
+  sortingPriority = SortingPriority::BACK_GEAR;
+  _active = false;
 }
 
-void CheckPoint::createView() { stand_in::picture(bmdContainer, 0x3070E0, 12, 100); }
+void CheckPoint::createView() {
+  flag = createClipView(art("CheckPointFlag"), true, 60, 0, -13);
+  flag->stop();
+  column = createSpriteView(art("CheckPointColumn"));
+}
 
 void CheckPoint::createPhysic(const physics::BodyPtr&) {
-  physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::CHECK_POINT});
-  stand_in::box(b, 40, 100, true);
-  addBody(b, this);
+  body = physics::Body::create(physics::BodyType::Static);
+  body->setPosition({x(), y()});
+  // From (-35, -150) to (15, 30) around the position.
+  body->addBox(50, 180, {-10, -60}).setSensor(true);
+  tagBody(*body, {CallbackTypes::CHECK_POINT}, ObjectType::CHECK_POINT);
+  addBody(body);
 }
 
+const runtime::ClassInfo* CheckPoint::getEditorPreview() const { return &art("CheckPointSprite"); }
+
 bool CheckPoint::setProperty(std::string_view name, const tavik::PropertyValue& value) {
-  static const tavik::PropertyTable<CheckPoint> table{{"active", &CheckPoint::active}};
+  static const tavik::PropertyTable<CheckPoint> table{{"active", &CheckPoint::setActive}};
   if (auto stored = table.set(*this, name, value)) return *stored;
   return TK_PhysicObject::setProperty(name, value);
 }
 
+void CheckPoint::setActive(bool v) {
+  _active = v;
+  if (!flag) return;
+  flag->setScaleX(v ? -1 : 1);
+  flag->gotoAndStop(v ? 2 : 1);
+}
+
 void CheckPoint::activate() {
-  active = true;
+  _active = true;
+  setEnableHotUpdate(true);
+  tavik::TK_TweenPool* pool = tweenPool();
+  tavik::TimeOptions narrow;
+  narrow.time = TWEEN_TIME;
+  narrow.onComplete = [this] {
+    if (flag) flag->gotoAndStop(2);
+  };
+  pool->addTween(flag, {{"scaleX", 0}}, narrow);
+  tavik::TimeOptions widen;
+  widen.time = TWEEN_TIME;
+  widen.delay = TWEEN_TIME;
+  widen.onComplete = [this] { setEnableHotUpdate(false); };
+  pool->addTween(flag, {{"scaleX", -1}}, widen);
   tavik::TK_SoundPlayer::play("CheckPoint");
+}
+
+void CheckPoint::deactivate() {
+  if (_tweenPool && flag) _tweenPool->remove(flag);
+  if (enableHotUpdate()) setEnableHotUpdate(false);
+  setActive(false);
+}
+
+void CheckPoint::destructor() {
+  if (_isDestroyed) return;
+  if (flag) flag->dispose();
+  if (column) column->dispose();
+  flag = nullptr;
+  column = nullptr;
+  body.reset();
+  _active = false;
+  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -3,13 +3,15 @@
 
 #include "script/constants/CallbackTypes.h"
 #include "script/objects/base/StandInParts.h"
+#include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
 
 void Key::constructor() {
   TK_PhysicObject::constructor();
-  clip = this;
-  flightTo = nullptr;
+  clip = nullptr;
+  flyingToDoor = false;
+  doorPos = {};
   collects = 0;
 }
 
@@ -24,6 +26,36 @@ void Key::createPhysic(const physics::BodyPtr&) {
 void Key::collect() {
   ++collects;
   removeAllBodies();
+}
+
+void Key::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
+  if (clip) return;
+  tavik::TK_ViewContainer* picture = tavik::TK_ViewContainer::create();
+  stand_in::picture(picture->bmdContainer, 0xE0A020, 24, 12);
+  picture->setPosition(startPos.x, startPos.y);
+  clip = picture;
+  setVisible(false);
+  tweenPool()->addTween(clip, {{"x", endPos.x}, {"y", endPos.y}}, {.time = 45});
+}
+
+void Key::openDoor(runtime::Point startPos, runtime::Point endPos) {
+  if (!clip) return;
+  flyingToDoor = true;
+  doorPos = endPos;
+  clip->setPosition(startPos.x, startPos.y);
+  tweenPool()->remove(clip);
+  tweenPool()->addTween(clip, {{"x", endPos.x}, {"y", endPos.y}}, {.time = 35, .onComplete = [this] {
+                                                                     if (clip) clip->setVisible(false);
+                                                                   }});
+}
+
+void Key::destructor() {
+  if (clip) {
+    tweenPool()->remove(clip);
+    clip->dispose();
+    clip = nullptr;
+  }
+  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -1,17 +1,96 @@
-// STAND-IN: see Saw.h.
 #include "script/objects/gear/Saw.h"
 
+#include "physics/Shape.h"
+#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
-#include "script/objects/base/StandInParts.h"
+#include "script/gameplay/Game.h"
+#include "script/media/SoundLoopChannel.h"
+#include "script/objects/base/LevelObject.h"
 
 namespace script {
+namespace {
 
-void Saw::createView() { stand_in::picture(bmdContainer, 0xB0B0B0, 80, 80, true); }
+// The game step at which the shared loop was last updated.
+std::int32_t loopUpdatedAt = 0;
+bool loopUpdatedOnce = false;
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  loopUpdatedAt = 0;
+  loopUpdatedOnce = false;
+});
+
+}  // namespace
+
+SoundLoopChannel& Saw::loopChannel() {
+  static auto* channel = new SoundLoopChannel("SndSawSoft", 0);
+  return *channel;
+}
+
+void Saw::constructor() {
+  MovingGear::constructor();
+  actualWidth = 90;
+  actualHeight = 90;
+  leftEdge_ = 35;
+  rightEdge_ = 35;
+  enableBraking = true;
+  active_ = true;
+}
+
+void Saw::createView() {
+  outer = createSpriteView(art("SawOuterSprite"), true);
+  inner = createSpriteView(art("SawInnerSprite"), true);
+}
+
+bool Saw::setProperty(std::string_view name, const tavik::PropertyValue& value) {
+  static const tavik::PropertyTable<Saw> table{{"active", &Saw::setActive}};
+  if (auto stored = table.set(*this, name, value)) return *stored;
+  return MovingGear::setProperty(name, value);
+}
 
 void Saw::createPhysic(const physics::BodyPtr&) {
-  physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::SAW});
-  stand_in::disc(b, 40);
-  addBody(b, this);
+  makeBody();
+  body->addCircle(RADIUS);
+  tagBody(*body, {CallbackTypes::SAW});
+}
+
+void Saw::onObjectCreated() {
+  MovingGear::onObjectCreated();
+  if (!active_) enableMovement_ = false;
+}
+
+const runtime::ClassInfo* Saw::getEditorPreview() const { return &art("SawPreview"); }
+
+void Saw::activate() {
+  active_ = !active_;
+  // A saw whose ends were never fixed (created still) stays still for good.
+  enableMovement_ = active_ && endsSet();
+  if (!enableMovement_ && body) body->setVelocity({0, 0});
+}
+
+void Saw::update() {
+  MovingGear::update();
+  if (outer) outer->setRotation(outer->rotation() + OUTER_SPEED);
+  if (inner) inner->setRotation(inner->rotation() + INNER_SPEED);
+  if (!loopUpdatedOnce || Game::timeStamp != loopUpdatedAt) {
+    loopChannel().update();
+    loopUpdatedAt = Game::timeStamp;
+    loopUpdatedOnce = true;
+  }
+}
+
+void Saw::onPhysicsAdded() {
+  if (!editorMode) loopChannel().objectAdded(this);
+}
+
+void Saw::onPhysicsRemoved() { loopChannel().objectRemoved(this); }
+
+void Saw::destructor() {
+  if (_isDestroyed) return;
+  loopChannel().objectRemoved(this);
+  if (outer) outer->dispose();
+  if (inner) inner->dispose();
+  outer = inner = nullptr;
+  active_ = true;
+  MovingGear::destructor();
 }
 
 }  // namespace script

@@ -1,28 +1,72 @@
-// STAND-IN: see Star.h.
 #include "script/objects/gear/Star.h"
 
+#include "physics/Shape.h"
 #include "script/constants/CallbackTypes.h"
-#include "script/objects/base/StandInParts.h"
+#include "script/constants/ObjectType.h"
+#include "script/objects/base/LevelObject.h"
+#include "tavik/platform/display/views/TK_ClipView.h"
+#include "tavik/platform/display/views/TK_SpriteView.h"
+#include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
 
 void Star::constructor() {
   TK_PhysicObject::constructor();
-  collects = 0;
+  enableTweener = true;
+  enableUpdate = tavik::TK_View::gpuMode;
+  reverseRotation = false;
+  collected_ = false;
 }
 
-void Star::createView() { stand_in::picture(bmdContainer, 0xFFE040, 40, 40, true); }
+void Star::createView() {
+  if (tavik::TK_View::gpuMode) {
+    shine_ = createSpriteView(art("StarShine"), true);
+    star_ = createSpriteView(art("StarSprite"), true);
+  } else {
+    star_ = createClipView(art("StarItem"));
+  }
+}
 
 void Star::createPhysic(const physics::BodyPtr&) {
-  physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::COLLECTABLE});
-  stand_in::disc(b, 20, true);
-  addBody(b, this);
+  body = physics::Body::create(physics::BodyType::Kinematic);
+  body->setPosition({x(), y()});
+  body->addCircle(RADIUS).setSensor(true);
+  tagBody(*body, {CallbackTypes::COLLECTABLE}, ObjectType::STAR);
+  addBody(body);
+}
+
+const runtime::ClassInfo* Star::getEditorPreview() const { return &art("StarSprite"); }
+
+void Star::update() {
+  double r = rotation();
+  if (r > MAX_ROTATION) {
+    reverseRotation = true;
+  } else if (r < -MAX_ROTATION) {
+    reverseRotation = false;
+  }
+  setRotation(reverseRotation ? r - ROTATION_SPEED : r + ROTATION_SPEED);
 }
 
 void Star::collect() {
-  ++collects;
-  removeAllBodies();
-  setAlpha(0);
+  if (collected_) return;
+  collected_ = true;
+  setEnableHotUpdate(true);
+  removeAllBodies();  // after the hot switch, which would put listed bodies back
+  tavik::TimeOptions timing;
+  timing.time = SHRINK_TIME;
+  timing.onComplete = [this] { destructor(); };
+  tweenPool()->addTween(this, {{"scaleX", 0}, {"scaleY", 0}}, timing);
+}
+
+void Star::destructor() {
+  if (_isDestroyed) return;
+  if (star_) star_->dispose();
+  if (shine_) shine_->dispose();
+  star_ = shine_ = nullptr;
+  reverseRotation = false;
+  collected_ = false;
+  body.reset();
+  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

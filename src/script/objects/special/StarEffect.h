@@ -1,13 +1,21 @@
 #pragma once
-// STAND-IN for the shine of a taken star until the game objects land: an object without a view
-// of its own that the game places where a star was taken.
-#include "tavik/platform/objects/TK_GameObject.h"
+#include "tavik/platform/objects/TK_SpriteObject.h"
 
 namespace script {
 
-class StarEffect : public tavik::TK_GameObject {
+// The shine of a caught star: the picture CatchStarShine, which the game puts into a layer at the
+// star's place. From onObjectCreated it runs by itself, hot: it starts at scale 0.2, turns to
+// ±(20..50) degrees over 39 ticks (35 in the deterministic mode; the sign is random), grows to 1
+// over 20 ticks, shrinks to 0 over ticks 21-40 and then destroys itself.
+class StarEffect : public tavik::TK_SpriteObject {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.special.StarEffect";
+
+  void onObjectCreated() override;
+
+ protected:
+  void constructor() override;
+  void createView() override;
 };
 
 }  // namespace script

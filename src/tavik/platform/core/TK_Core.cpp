@@ -1,5 +1,7 @@
 #include "tavik/platform/core/TK_Core.h"
 
+#include <algorithm>
+
 #include "physics/Space.h"
 #include "runtime/Delegate.h"
 #include "tavik/platform/camera/TK_Camera.h"
@@ -116,6 +118,7 @@ void TK_Core::createObject(TK_GameObject* object, TK_Layer* layer, const runtime
     physic->createPhysic(game ? game->physicSpace().groundBody() : physics::BodyPtr());
   object->onObjectCreated();
   if (object->isDestroyed()) return;
+  rememberEntered(object);
   if (object->enableHotUpdate()) {
     if (objectsCamera) objectsCamera->updateObject(object);
   } else if (objectsGrid && object->bounds) {
@@ -123,6 +126,16 @@ void TK_Core::createObject(TK_GameObject* object, TK_Layer* layer, const runtime
     objectsGrid->setObject(object);
   }
   if (game && !object->isDestroyed()) game->onObjectEntered(object);
+}
+
+void TK_Core::rememberEntered(TK_GameObject* object) {
+  if (entered_.size() >= enteredPruneAt_) {
+    std::erase_if(entered_, [](const Entered& e) {
+      return e.object->generation() != e.generation || e.object->isDestroyed();
+    });
+    enteredPruneAt_ = std::max<std::size_t>(64, entered_.size() * 2);
+  }
+  entered_.push_back({object, object->generation()});
 }
 
 void TK_Core::destroyLayerObjects() {
@@ -153,6 +166,12 @@ void TK_Core::closeLevel() {
     game->physicObjects.clear();
   }
   destroyLayerObjects();
+  // Objects filed nowhere any more (out of the map, out of view and physics) are still the level's.
+  std::vector<Entered> entered;
+  entered.swap(entered_);
+  for (const Entered& e : entered)
+    if (e.object->generation() == e.generation && !e.object->isDestroyed()) e.object->destructor();
+  enteredPruneAt_ = 64;
   if (camera) camera->clear();
   if (map) map->clear();
   if (game) {

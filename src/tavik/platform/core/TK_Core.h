@@ -81,7 +81,8 @@ class TK_Core {
   void setUp(TK_Game& game, TK_MapOptions& mapOptions);
   void setCurrentRoom(TK_Room* room);
   // Closes the open level: the game tweener's tweens and timeouts dropped, every level object
-  // destroyed (grid, object lists, layers), the engines and the view cleared, the map cleared,
+  // destroyed (grid, object lists, layers, and any that the world no longer files anywhere, such
+  // as one that left the map), the engines and the view cleared, the map cleared,
   // the physics space emptied (its ground body stays), the level settings and the current
   // room forgotten. Legal with no level open.
   void closeLevel();
@@ -100,6 +101,15 @@ class TK_Core {
 
  private:
   void destroyLayerObjects();
+
+  // Every object put into the world since the level opened, with the life it was put in with.
+  struct Entered {
+    TK_GameObject* object;
+    std::uint32_t generation;
+  };
+  void rememberEntered(TK_GameObject* object);
+  std::vector<Entered> entered_;
+  std::size_t enteredPruneAt_ = 64;
 
   TK_Room* currentRoom_ = nullptr;
   std::vector<ViewPtr<TK_Layer>> ownedLayers_;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "tavik/platform/data/BodyLink.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
 namespace tavik::body_data {
 
 TK_GameObject* object(const physics::Body& body) {
-  auto* owner = static_cast<TK_GameObject*>(body.userData().object);
+  auto* owner = BodyLink::liveObject<TK_GameObject>(body.userData());
   if (!owner || owner->isDestroyed()) return nullptr;
   auto* physic = dynamic_cast<TK_PhysicObject*>(owner);
   if (!physic) return owner;

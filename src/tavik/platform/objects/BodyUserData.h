@@ -25,7 +25,8 @@ inline void set(physics::Body& body, std::uint32_t flag, bool on) {
 inline bool isGround(const physics::Body& body) { return has(body, IS_GROUND); }
 
 // The game object that owns the body in its present life, or null: none was set, or the owner
-// has been destroyed or recycled since (it no longer lists the body).
+// has been recycled since (the life addBody bound the body in has ended), destroyed, or no
+// longer lists the body.
 TK_GameObject* object(const physics::Body& body);
 
 // The tiles a composed ground body covers, or null (per-tile bodies have none).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "physics/Space.h"
+#include "tavik/platform/data/BodyLink.h"
 
 namespace tavik {
 
@@ -50,7 +51,7 @@ void TK_PhysicObject::putToSleep() {
 void TK_PhysicObject::addBody(const physics::BodyPtr& body, TK_View* view) {
   if (!body) return;
   bodies.push_back(body);
-  body->userData().object = static_cast<TK_GameObject*>(this);
+  BodyLink::bind<TK_GameObject>(body->userData(), this);
   if (view) body->userData().view = view;
 }
 

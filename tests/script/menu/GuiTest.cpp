@@ -1,0 +1,125 @@
+// The in-game HUD: hearts, the stars bar with the exit's lock, the time bar and their tweens.
+#include "MenuFixture.h"
+#include "script/gameplay/GameGUI.h"
+#include "script/menu/components/BitmapText.h"
+#include "script/menu/gui/HealthBar.h"
+#include "script/menu/gui/StarsBar.h"
+#include "script/menu/gui/TimeBar.h"
+
+namespace menus {
+namespace {
+
+using script::HealthBar;
+
+class Gui : public MenuRun {
+ protected:
+  void SetUp() override {
+    MenuRun::SetUp();
+    start();
+  }
+  script::GameGUI* gui() const { return game()->gui; }
+  std::vector<int> heartFrames() const {
+    std::vector<int> f;
+    for (tavik::TK_ClipView* heart : gui()->healthBar->hearts) f.push_back(static_cast<int>(heart->currentFrame()));
+    return f;
+  }
+};
+
+TEST_F(Gui, HeartsShowFullHalfAndEmptyAndOnlyAChangedHeartPulses) {
+  struct Case {
+    double health;
+    std::vector<int> frames;
+  };
+  const int F = HealthBar::FULL, H = HealthBar::HALF, E = HealthBar::EMPTY;
+  gui()->healthBar->reset(3);
+  for (const Case& c : {Case{2.5, {F, F, H}}, Case{2, {F, F, E}}, Case{0.5, {H, E, E}}, Case{1.25, {F, E, E}},
+                        Case{0, {E, E, E}}, Case{3, {F, F, F}}}) {
+    gui()->healthBar->update(c.health, 3);
+    EXPECT_EQ(heartFrames(), c.frames) << c.health;
+    frames(16);
+  }
+  gui()->healthBar->update(2.5, 3);
+  frames(8);
+  EXPECT_NEAR(gui()->healthBar->hearts[2]->scale(), HealthBar::TWEEN_SCALE, 1e-9) << "the changed heart pulses";
+  EXPECT_NEAR(gui()->healthBar->hearts[0]->scale(), 1, 1e-9) << "the others do not";
+  frames(8);
+  EXPECT_NEAR(gui()->healthBar->hearts[2]->scale(), 1, 1e-9);
+  gui()->healthBar->update(2.5, 3);
+  frames(4);
+  EXPECT_NEAR(gui()->healthBar->hearts[2]->scale(), 1, 1e-9) << "no change, no pulse";
+  gui()->healthBar->reset(4.5);
+  EXPECT_EQ(heartFrames(), (std::vector<int>{F, F, F, F, F})) << "a larger total adds hearts";
+}
+
+TEST_F(Gui, TheStarsBarPlacesTheLockAtTheExitsNeedAndOpensItThere) {
+  script::StarsBar* bar = gui()->starsBar;
+  bar->reset(20);
+  EXPECT_EQ(bar->textField->text(), "0/20");
+  EXPECT_EQ(bar->lock->currentFrame(), 1u);
+  EXPECT_NEAR(bar->bar->scaleX(), 0, 1e-9);
+  bar->update(0, 20, 15);
+  frames(8);
+  EXPECT_NEAR(bar->starIcon->scale(), 1, 1e-9) << "the first update with no star makes no pulse";
+  EXPECT_NEAR(bar->lock->x(), 158.0 * 15 / 20, 1e-9);
+  for (std::uint32_t collected = 1; collected <= 15; ++collected) bar->update(collected, 20, 15);
+  EXPECT_EQ(bar->textField->text(), "15/20");
+  EXPECT_EQ(bar->lock->currentFrame(), 2u) << "open with the 15th star";
+  frames(8);
+  EXPECT_NEAR(bar->bar->scaleX(), 0.75, 1e-9);
+  EXPECT_NEAR(bar->starIcon->scale(), script::StarsBar::TWEEN_SCALE, 1e-9) << "each later star pulses the icon";
+  bar->update(16, 20, 15);
+  EXPECT_EQ(bar->lock->currentFrame(), 2u) << "and stays open";
+  bar->reset(3);
+  EXPECT_EQ(bar->lock->currentFrame(), 1u);
+  EXPECT_NEAR(bar->lock->x(), 158.0 * 15 / 20, 1e-9) << "the lock keeps its place until the next update";
+  bar->update(0, 3, 0);
+  EXPECT_EQ(bar->lock->currentFrame(), 2u) << "an exit that needs no star is open at once";
+  bar->update(0, 0, 0);
+  EXPECT_NEAR(bar->lock->x(), 0, 1e-9) << "a total of 0 counts as 1";
+  frames(8);
+  EXPECT_NEAR(bar->bar->scaleX(), 0, 1e-9);
+}
+
+TEST_F(Gui, TheTimeBarShowsTheTimeLeftAndItsShareOfTheLimit) {
+  script::TimeBar* bar = gui()->timeBar;
+  bar->reset(95);
+  EXPECT_EQ(bar->textField->text(), "1:35");
+  EXPECT_NEAR(bar->bar->scaleX(), 1, 1e-9);
+  bar->update(35, 95);
+  EXPECT_EQ(bar->textField->text(), "1:00");
+  frames(2);
+  EXPECT_GT(bar->bar->scaleX(), 60.0 / 95);
+  frames(2);
+  EXPECT_NEAR(bar->bar->scaleX(), 60.0 / 95, 1e-9);
+  bar->update(100, 95);
+  EXPECT_EQ(bar->textField->text(), "0:00") << "past the limit the time left stays at 0";
+  frames(4);
+  EXPECT_NEAR(bar->bar->scaleX(), 0, 1e-9);
+  bar->update(0, 0);
+  EXPECT_EQ(bar->textField->text(), "0:00");
+  frames(4);
+  EXPECT_NEAR(bar->bar->scaleX(), 0, 1e-9) << "a limit of 0 counts as 1";
+}
+
+TEST_F(Gui, TheBarsReadTheGamesCounters) {
+  game()->starsTotal = 4;
+  game()->healthTotal = 3;
+  game()->timeTotal = 65;
+  gui()->resetBars();
+  EXPECT_EQ(gui()->starsBar->textField->text(), "0/4");
+  EXPECT_EQ(gui()->timeBar->textField->text(), "1:05");
+  game()->starsCollected = 2;
+  game()->starsForExit = 2;
+  game()->timeElapsed = 6;
+  game()->healthAmount = 1.5;
+  gui()->updateStars();
+  gui()->updateTime();
+  gui()->updateHealth();
+  EXPECT_EQ(gui()->starsBar->textField->text(), "2/4");
+  EXPECT_EQ(gui()->starsBar->lock->currentFrame(), 2u);
+  EXPECT_EQ(gui()->timeBar->textField->text(), "0:59");
+  EXPECT_EQ(heartFrames(), (std::vector<int>{HealthBar::FULL, HealthBar::HALF, HealthBar::EMPTY}));
+}
+
+}  // namespace
+}  // namespace menus
