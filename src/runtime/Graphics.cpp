@@ -125,8 +125,8 @@ void Graphics::lineTo(double x, double y) {
 void Graphics::drawRect(double x, double y, double w, double h) {
   Group& g = current();
   std::vector<Point> box{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  if (g.fill.kind != Fill::Kind::None) g.outlines.push_back(box);
   if (stroking()) g.strokes.push_back(Stroke{lineThickness_, lineAlpha_, lineRgb_, box, true});
+  if (g.fill.kind != Fill::Kind::None) g.outlines.push_back(std::move(box));
   pen_ = {x, y};
   newOutline_ = newStroke_ = true;
   boundsValid_ = false;
