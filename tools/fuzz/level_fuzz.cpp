@@ -47,6 +47,10 @@ class Mutator {
 
   std::string mutate(const std::string& base) {
     std::string s = base;
+    if (pick(2) == 0) {  // well-formed: attribute values only
+      for (int i = 0, n = 1 + static_cast<int>(pick(4)); i < n; ++i) pick(2) ? replaceNumber(s) : copyValue(s);
+      return s;
+    }
     int edits = 1 + static_cast<int>(pick(3));
     for (int i = 0; i < edits && !s.empty(); ++i) {
       switch (pick(8)) {
@@ -86,6 +90,16 @@ class Mutator {
     std::size_t end = s.find('"', at + 2);
     if (end == std::string::npos) return;
     s.replace(at + 2, end - at - 2, kHostileNumbers[pick(std::size(kHostileNumbers))]);
+  }
+
+  // Puts the value of one random attribute into another.
+  void copyValue(std::string& s) {
+    std::size_t from = s.find("=\"", pick(s.size()));
+    std::size_t to = s.find("=\"", pick(s.size()));
+    if (from == std::string::npos || to == std::string::npos) return;
+    std::size_t fromEnd = s.find('"', from + 2), toEnd = s.find('"', to + 2);
+    if (fromEnd == std::string::npos || toEnd == std::string::npos) return;
+    s.replace(to + 2, toEnd - to - 2, s.substr(from + 2, fromEnd - from - 2));
   }
 
   std::mt19937 rng_;
