@@ -147,6 +147,15 @@ void SharedObject::load() {
   blocked_ = true;
 }
 
+bool SharedObject::keepAside(const std::string& why) {
+  std::filesystem::path file = fileOf(name_);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return true;
+  if (keepFileAside(why, "the data is written anew")) return true;
+  blocked_ = true;
+  return false;
+}
+
 bool SharedObject::keepFileAside(const std::string& why, const std::string& then) {
   std::filesystem::path file = fileOf(name_);
   std::string error;
