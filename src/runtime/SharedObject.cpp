@@ -206,6 +206,10 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
     trace(prefix + e.what());
     return FlushStatus::Failed;
   }
+  if (payload.size() > kMaxFile - kHeader) {  // it could not be read back
+    trace(prefix + "the data takes " + std::to_string(payload.size()) + " bytes, more than a store file holds");
+    return FlushStatus::Failed;
+  }
   std::string bytes(kMagic, 4);
   bytes.push_back(static_cast<char>(kVersion >> 8));
   bytes.push_back(static_cast<char>(kVersion & 0xFF));
