@@ -14,6 +14,7 @@
 #include <string>
 
 #include "levels/LevelChecker.h"
+#include "levels/LevelExpectations.h"
 #include "runtime/Errors.h"
 #include "script/FlowFixture.h"
 
@@ -110,7 +111,8 @@ class LevelFuzz : public flow::GameWorld {};
 TEST_F(LevelFuzz, MutantsOfALevelDocument) {
   const int runs = envInt("FUZZ_RUNS", 2000);
   const int ticks = envInt("FUZZ_TICKS", 20);
-  const std::string base = readLevel(envInt("FUZZ_LEVEL", 1));
+  const int level = envInt("FUZZ_LEVEL", 1);
+  const std::string base = readLevel(level);
   ASSERT_FALSE(base.empty());
   const char* dump = std::getenv("FUZZ_DUMP");
   Mutator mutator(static_cast<std::uint32_t>(envInt("FUZZ_SEED", 1)));
@@ -121,6 +123,7 @@ TEST_F(LevelFuzz, MutantsOfALevelDocument) {
       std::ofstream(std::string(dump) + "/mutant_" + std::to_string(run) + ".xml", std::ios::binary) << doc;
     }
     checked += leveltools::checkLevel(doc, "Level_1.xml", nullptr).ok();
+    leveltools::checkLevel(doc, "Level_1.xml", leveltools::expectationFor(level));
     try {
       open(doc, 1);
       ++opened;
