@@ -285,6 +285,13 @@ TEST_F(MapLoaderTest, MalformedDocumentsAreRejectedWithTheirElementAndTheCoreSta
        level("<layers><layer name=\"Dynamic_Front\"><object className=\"TestBox\" type=\"physic_object\"/>"
              "</layer></layers>"),
        "the object has no <position>"},
+      {"too many objects in a room", level("<layers><layer name=\"Dynamic_Front\">" + [] {
+         std::string s;
+         for (std::uint32_t i = 0; i <= LevelDocumentReader::MAX_ROOM_OBJECTS; ++i)
+           s += "<object className=\"TestBox\" type=\"physic_object\"><position x=\"1\" y=\"1\"/></object>";
+         return s;
+       }() + "</layer></layers>"),
+       "the room holds more than 256 objects"},
       {"rotation not a number",
        level("<layers><layer name=\"Dynamic_Front\"><object className=\"TestBox\" type=\"physic_object\">"
              "<position x=\"1\" y=\"1\" rotation=\"left\"/></object></layer></layers>"),
