@@ -84,3 +84,17 @@ TEST(GpuGameRun, TheMenusAndLevelOneShowTheBitmapPicture) {
           << bitmap.rgb(stretched(x), y);
   }
 }
+
+// The GPU path only draws: level 1's walkthrough ends in the same state, bit for bit.
+TEST(GpuGameRun, LevelOnesWalkthroughEndsInTheSameStateOnBothPaths) {
+  const std::string walk = RQ_SOURCE_DIR "/walkthroughs/Level_1.txt";
+  auto finalLine = [](const std::string& out) {
+    std::size_t at = out.find("rollquest: final state ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  std::string bitmapOut, gpuOut;
+  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --walkthrough '" + walk + "'", &bitmapOut), 0) << bitmapOut;
+  ASSERT_EQ(fixtures::rollquest("--headless --gpu --level 1 --walkthrough '" + walk + "'", &gpuOut), 0) << gpuOut;
+  ASSERT_FALSE(finalLine(bitmapOut).empty()) << bitmapOut;
+  EXPECT_EQ(finalLine(gpuOut), finalLine(bitmapOut));
+}
