@@ -1,5 +1,6 @@
 #include "tavik/platform/objects/TK_GameObject.h"
 
+#include <limits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
 #include "runtime/Numbers.h"
+#include "runtime/gpu/GpuDisplayObjectContainer.h"
 #include "tavik/platform/data/TK_Bounds.h"
 #include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/display/TK_Layer.h"
@@ -29,6 +31,19 @@ std::map<std::uint32_t, TK_GameObject*>& registry() {
 std::uint32_t& lastID() {
   static std::uint32_t id = 1;
   return id;
+}
+
+// The id a new object takes: the one after the highest given, or, once that has passed the
+// largest id, the smallest id that no object holds.
+std::int32_t nextFreeID() {
+  constexpr std::uint32_t kLargest = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+  if (lastID() <= kLargest) return static_cast<std::int32_t>(lastID());
+  std::uint32_t id = 1;
+  for (const auto& entry : registry()) {
+    if (entry.first > id) break;
+    if (entry.first == id) ++id;
+  }
+  return static_cast<std::int32_t>(id);
 }
 
 }  // namespace
@@ -125,17 +140,14 @@ void TK_GameObject::setLayer(TK_Layer* newLayer) {
 }
 
 void TK_GameObject::setID(std::int32_t newId) {
-  if (newId <= 0) {
-    setID(static_cast<std::int32_t>(lastID()));
-    return;
-  }
+  if (newId <= 0) newId = nextFreeID();
   id = newId;
   auto key = static_cast<std::uint32_t>(newId);
   registry()[key] = this;
   if (key >= lastID()) lastID() = key + 1;
 }
 
-void TK_GameObject::generateID() { setID(static_cast<std::int32_t>(lastID())); }
+void TK_GameObject::generateID() { setID(nextFreeID()); }
 
 void TK_GameObject::setEnableHotUpdate(bool v) {
   _enableHotUpdate = v;
@@ -159,7 +171,7 @@ void TK_GameObject::setName(const std::string& n) { _name = n; }
 std::string TK_GameObject::toString() const { return "TK_GameObject [" + name() + "]"; }
 
 void TK_GameObject::refreshBounds() {
-  if (!bounds || !bmdView) return;
+  if (!bounds || !hasView()) return;
   if (!pointers.empty()) ++filingChanges;
   lastX = runtime::toInt32(x());
   lastY = runtime::toInt32(y());
@@ -172,7 +184,7 @@ void TK_GameObject::refreshBounds() {
 void TK_GameObject::updateBounds() { refreshBounds(); }
 
 bool TK_GameObject::setPosition(double px, double py) {
-  if (!bmdView) return false;
+  if (!hasView()) return false;
   setX(runtime::toInt32(px));
   setY(runtime::toInt32(py));
   refreshBounds();
@@ -180,7 +192,7 @@ bool TK_GameObject::setPosition(double px, double py) {
 }
 
 void TK_GameObject::setObjectScale(double scale) {
-  if (!bmdView) return;
+  if (!hasView()) return;
   setScaleX(scale);
   setScaleY(scale);
   refreshBounds();
@@ -188,7 +200,7 @@ void TK_GameObject::setObjectScale(double scale) {
 
 void TK_GameObject::setFlipH(bool v) {
   _flipH = v;
-  if (!bmdView) return;
+  if (!hasView()) return;
   double s = std::abs(scaleX());
   setScaleX(v ? -s : s);
   refreshBounds();
@@ -196,20 +208,20 @@ void TK_GameObject::setFlipH(bool v) {
 
 void TK_GameObject::setFlipV(bool v) {
   _flipV = v;
-  if (!bmdView) return;
+  if (!hasView()) return;
   double s = std::abs(scaleY());
   setScaleY(v ? -s : s);
   refreshBounds();
 }
 
 PooledPoint* TK_GameObject::position() const {
-  return bmdView ? TK_PointPool::create(x(), y()) : TK_PointPool::create(0, 0);
+  return hasView() ? TK_PointPool::create(x(), y()) : TK_PointPool::create(0, 0);
 }
 
 std::uint32_t TK_GameObject::layerIndex() const { return layer ? layer->index : 0; }
 
 runtime::Rectangle TK_GameObject::getEditorRect(const TK_View* target) const {
-  return bmdView ? getBounds(target) : runtime::Rectangle{};
+  return hasView() ? getBounds(target) : runtime::Rectangle{};
 }
 
 void TK_GameObject::redrawJoints() {
@@ -271,6 +283,7 @@ void TK_GameObject::destructor() {
   // child views: take it out there, so that the container's dispose finds no parent to ask.
   if (parent_ && std::find(parent_->_children.begin(), parent_->_children.end(), this) == parent_->_children.end()) {
     if (bmdView && bmdView->parent()) bmdView->parent()->removeChild(bmdView.get());
+    if (gpuView && gpuView->parent()) gpuView->parent()->removeChild(gpuView.get());
     parent_ = nullptr;
   }
   if (!disposed) TK_ViewContainer::dispose();
