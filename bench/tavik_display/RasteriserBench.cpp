@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,16 +49,27 @@ class FilteredLoader : public tavik::TK_AssetLoader {
   }
 };
 
-// One start-up run of the whole library from a cold symbol cache; wall ms.
-double startup(unsigned workers) {
+// CPU time of the whole process (every thread), ms.
+double processCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One start-up run of the whole library from a cold symbol cache; wall ms. `cpuMs`: the CPU
+// time all threads spent in it.
+double startup(unsigned workers, double* cpuMs = nullptr) {
   runtime::ArtSymbol::clearCache();
+  double cpu = processCpuMs();
   auto begin = std::chrono::steady_clock::now();
   {
     FilteredLoader loader(true, workers);
     loader.renderFromArray(library(), true);
     loader.load(false);
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  if (cpuMs) *cpuMs = processCpuMs() - cpu;
+  return wall;
 }
 
 // range(0): worker threads (0: the main thread alone).
@@ -67,17 +79,22 @@ void StartupLibrary(benchmark::State& state) {
 }
 BENCHMARK(StartupLibrary)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// pool_cores: the cores the pool's runs kept busy on average (CPU time of all threads / wall
+// time); on a loaded machine it shows what the runs got.
 void StartupSpeedup(benchmark::State& state) {
   unsigned workers = std::max(1u, runtime::WorkerPool::defaultThreads());
-  double one = 0, pool = 0;
+  double one = 0, pool = 0, poolCpu = 0;
   for (auto _ : state) {
     one += startup(0);
-    pool += startup(workers);
-    state.SetIterationTime(pool / 1000);
+    double cpu = 0, wall = startup(workers, &cpu);
+    pool += wall;
+    poolCpu += cpu;
+    state.SetIterationTime(wall / 1000);
   }
   double n = static_cast<double>(state.iterations());
   state.counters["one_thread_ms"] = one / n;
   state.counters["pool_ms"] = pool / n;
+  state.counters["pool_cores"] = poolCpu / pool;
   state.counters["workers"] = workers;
   state.counters["speedup"] = one / pool;
 }

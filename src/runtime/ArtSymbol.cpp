@@ -7,9 +7,6 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <atomic>
-#include <condition_variable>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -19,7 +16,6 @@
 #include "runtime/AssetPaths.h"
 #include "runtime/Errors.h"
 #include "runtime/Log.h"
-#include "runtime/WorkerPool.h"
 
 namespace runtime {
 namespace {
@@ -190,6 +186,27 @@ void eachElement(pugi::xml_node top, F&& f) {
   }
 }
 
+// Drawing or measuring one element walks the children of each of its ancestors: the frame
+// groups of a long clip hang under plain groups of at most this many, level upon level, so that
+// each part costs the same however many frames the file has. A group without attributes changes
+// neither the cascade nor the drawing.
+constexpr std::size_t kFramesPerGroup = 16;
+
+void nestFrames(pugi::xml_node root, std::vector<pugi::xml_node> level) {
+  // In the root's namespace, whether it is the default one or has a prefix.
+  std::string rootName = root.name();
+  std::string group = rootName.substr(0, rootName.size() - localName(rootName.c_str()).size()) + "g";
+  while (level.size() > kFramesPerGroup) {
+    std::vector<pugi::xml_node> up;
+    for (std::size_t i = 0; i < level.size(); i += kFramesPerGroup) {
+      pugi::xml_node g = root.insert_child_before(group.c_str(), level[i]);
+      for (std::size_t j = i; j < std::min(level.size(), i + kFramesPerGroup); ++j) g.append_move(level[j]);
+      up.push_back(g);
+    }
+    level = std::move(up);
+  }
+}
+
 // Every id in the document below `root`; true when it holds text.
 bool collectIds(pugi::xml_node root, std::map<std::string, int>& ids) {
   bool text = false;
@@ -210,40 +227,6 @@ bool readFile(const std::filesystem::path& path, std::string& out) {
   if (!in.good() && !in.eof()) return false;
   out = text.str();
   return true;
-}
-
-// Calls work(0..count-1), each index once, on the calling thread and, when there is enough of
-// it, on the helpers' threads at the same time; returns when every call has returned. A helper
-// that starts late finds nothing left and touches nothing of the caller's.
-void shareOut(std::size_t count, const std::function<void(std::size_t)>& work, WorkerPool* helpers) {
-  constexpr std::size_t kWorthSharing = 4;
-  if (!helpers || count < kWorthSharing) {
-    for (std::size_t i = 0; i < count; ++i) work(i);
-    return;
-  }
-  struct Shared {
-    std::size_t count;
-    const std::function<void(std::size_t)>* work;
-    std::atomic<std::size_t> next{0};
-    std::size_t done = 0;
-    std::mutex mutex;
-    std::condition_variable finished;
-    void run() {
-      for (std::size_t i; (i = next.fetch_add(1)) < count;) {
-        (*work)(i);
-        std::lock_guard<std::mutex> lock(mutex);
-        if (++done == count) finished.notify_all();
-      }
-    }
-  };
-  auto shared = std::make_shared<Shared>();
-  shared->count = count;
-  shared->work = &work;
-  std::size_t extra = std::min<std::size_t>(helpers->threads(), count - 1);
-  for (std::size_t h = 0; h < extra; ++h) helpers->submit([shared] { shared->run(); });
-  shared->run();
-  std::unique_lock<std::mutex> lock(shared->mutex);
-  shared->finished.wait(lock, [&] { return shared->done == count; });
 }
 
 RsvgHandle* newHandle(const std::string& document, std::string& error) {
@@ -267,49 +250,6 @@ struct Probe {
   CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
   CairoContext context{cairo_create(surface.get())};
 };
-
-// The ids an attribute value refers to: "#id" (href) and "url(#id)" (paints, clips, masks, filters).
-void referencesIn(const char* value, std::vector<std::string>& out) {
-  std::string v = value;
-  if (v.size() > 1 && v[0] == '#') out.push_back(v.substr(1));
-  for (std::size_t at = v.find("url(#"); at != std::string::npos; at = v.find("url(#", at + 5)) {
-    std::size_t end = v.find(')', at);
-    if (end == std::string::npos) break;
-    std::string id = v.substr(at + 5, end - at - 5);
-    while (!id.empty() && (id.back() == '\'' || id.back() == '"' || std::isspace(static_cast<unsigned char>(id.back()))))
-      id.pop_back();
-    out.push_back(id);
-  }
-}
-
-// True when a frame refers to an element inside another frame, or the shared content to one
-// inside any frame: the frames then cannot stand as documents of their own.
-bool framesReferToEachOther(pugi::xml_node root, const std::vector<pugi::xml_node>& frames) {
-  std::map<std::string, int> owner;  // id -> frame index
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    eachElement(frames[i], [&](pugi::xml_node e) {
-      if (const char* id = e.attribute("id").value(); *id) owner[id] = static_cast<int>(i);
-    });
-  std::vector<std::string> refs;
-  auto crosses = [&](pugi::xml_node top, int frame) {
-    bool found = false;
-    eachElement(top, [&](pugi::xml_node e) {
-      for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-        refs.clear();
-        referencesIn(a.value(), refs);
-        for (const auto& id : refs)
-          if (auto it = owner.find(id); it != owner.end() && it->second != frame) found = true;
-      }
-    });
-    return found;
-  };
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    if (crosses(frames[i], static_cast<int>(i))) return true;
-  std::set<pugi::xml_node> isFrame(frames.begin(), frames.end());
-  for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling())
-    if (!isFrame.count(e) && crosses(e, -1)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -337,10 +277,17 @@ std::filesystem::path ArtSymbol::fileOf(const std::string& name) {
 bool ArtSymbol::loaded(const std::string& name) { return cache().count(name) > 0; }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::read(const std::string& name, const std::filesystem::path& file,
-                                                 bool withText, WorkerPool* helpers) {
+                                                 bool withText) {
+  std::shared_ptr<ArtSymbol> symbol = readUnmeasured(name, file, withText);
+  if (symbol) symbol->measure();
+  return symbol;
+}
+
+std::shared_ptr<ArtSymbol> ArtSymbol::readUnmeasured(const std::string& name, const std::filesystem::path& file,
+                                                     bool withText) {
   std::string text;
   if (!readFile(file, text)) throw Error("art symbol file " + file.string() + ": cannot be read");
-  return build(name, text, file.string(), withText, helpers);
+  return build(name, text, file.string(), withText);
 }
 
 void ArtSymbol::adopt(std::shared_ptr<const ArtSymbol> symbol) {
@@ -351,11 +298,13 @@ void ArtSymbol::clearCache() { cache().clear(); }
 
 std::shared_ptr<const ArtSymbol> ArtSymbol::parse(const std::string& name, const std::string& svgText,
                                                   const std::string& label) {
-  return build(name, svgText, label, true, nullptr);
+  std::shared_ptr<ArtSymbol> symbol = build(name, svgText, label, true);
+  symbol->measure();
+  return symbol;
 }
 
-std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
-                                                  const std::string& label, bool withText, WorkerPool* helpers) {
+std::shared_ptr<ArtSymbol> ArtSymbol::build(const std::string& name, const std::string& svgText,
+                                            const std::string& label, bool withText) {
   Builder b;
   b.label = label;
   pugi::xml_document doc;
@@ -406,82 +355,34 @@ std::shared_ptr<const ArtSymbol> ArtSymbol::build(const std::string& name, const
     s->frames_.push_back(b.frame(root, Matrix{}));
   }
 
-  std::vector<std::string> texts;
-  if (frameGroups.size() > 1 && !framesReferToEachOther(root, frameGroups)) {
-    // One document per frame: the root's own attributes and the shared top-level elements
-    // around that frame group alone. Other frame groups never reach a frame's document.
-    std::set<std::string> frameIds;
-    for (pugi::xml_node g : frameGroups) frameIds.insert(g.attribute("id").value());
-    pugi::xml_document shell;
-    pugi::xml_node shellRoot = shell.append_copy(root);
-    for (pugi::xml_node e = shellRoot.first_child(); e;) {
-      pugi::xml_node next = e.next_sibling();
-      if (e.type() == pugi::node_element && frameIds.count(e.attribute("id").value())) shellRoot.remove_child(e);
-      e = next;
-    }
-    shellRoot.append_child("rq-frame-slot");
-    std::ostringstream shellText;
-    shell.save(shellText, "", pugi::format_raw);
-    std::string text = shellText.str();
-    std::size_t slot = text.find("<rq-frame-slot");
-    std::size_t slotEnd = text.find('>', slot) + 1;
-    std::string before = text.substr(0, slot), after = text.substr(slotEnd);
-    for (std::size_t i = 0; i < frameGroups.size(); ++i) {
-      std::ostringstream frameText;
-      frameGroups[i].print(frameText, "", pugi::format_raw);
-      texts.push_back(before + frameText.str() + after);
-      for (auto& p : s->frames_[i].parts) p.document = i;
-    }
-  } else {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    texts.push_back(out.str());
-  }
+  if (frameGroups.size() > kFramesPerGroup) nestFrames(root, frameGroups);
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  s->text_ = out.str();
 
-  // Each document read and its parts measured on its own (on the helpers' threads too), then
-  // the first failure in document and part order reported, as when they are read one by one.
-  std::vector<Part*> parts;
-  std::vector<std::vector<std::size_t>> partsOf(texts.size());
-  for (auto& f : s->frames_)
+  std::string msg;
+  s->document_.reset(newHandle(s->text_, msg));
+  if (!s->document_) b.fail("librsvg cannot read it (" + msg + ")");
+  return s;
+}
+
+void ArtSymbol::measure() {
+  if (measured_) return;
+  RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
+  for (auto& f : frames_)
     for (auto& p : f.parts) {
-      partsOf[p.document].push_back(parts.size());
-      parts.push_back(&p);
-    }
-  std::vector<SvgHandle> handles(texts.size());
-  std::vector<std::string> handleErrors(texts.size()), partErrors(parts.size());
-  RsvgRectangle vp{s->viewport_[0], s->viewport_[1], s->viewport_[2], s->viewport_[3]};
-  auto readDocument = [&](std::size_t d) {
-    std::string msg;
-    handles[d].reset(newHandle(texts[d], msg));
-    if (!handles[d]) {
-      handleErrors[d] = "librsvg cannot read it (" + msg + ")";
-      return;
-    }
-    for (std::size_t i : partsOf[d]) {
-      Part& p = *parts[i];
       RsvgRectangle ink{}, logical{};
       GError* err = nullptr;
-      if (!rsvg_handle_get_geometry_for_layer(handles[d].get(), p.ref.c_str(), &vp, &ink, &logical, &err)) {
-        partErrors[i] = "cannot measure element " + p.ref + " (" + (err ? err->message : "unknown error") + ")";
+      if (!rsvg_handle_get_geometry_for_layer(document_.get(), p.ref.c_str(), &vp, &ink, &logical, &err)) {
+        std::string what = err ? err->message : "unknown error";
         if (err) g_error_free(err);
-        continue;
+        throw Error("art symbol file " + label_ + ": cannot measure element " + p.ref + " (" + what + ")");
       }
       p.ink = {ink.x, ink.y, ink.width, ink.height};
       p.logical = {logical.x, logical.y, logical.width, logical.height};
       p.hasInk = ink.width > 0 || ink.height > 0;
     }
-  };
-  shareOut(texts.size(), readDocument, helpers);
-  for (const auto& e : handleErrors)
-    if (!e.empty()) b.fail(e);
-  for (const auto& e : partErrors)
-    if (!e.empty()) b.fail(e);
-  s->documents_ = std::move(handles);
-  s->texts_ = std::move(texts);
-  s->claimed_.assign(s->documents_.size(), 0);
-  s->lent_.assign(s->documents_.size(), 0);
-  s->spares_.resize(s->documents_.size());
-  return s;
+  measured_ = true;
 }
 
 Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
@@ -492,25 +393,25 @@ Rectangle ArtSymbol::frameBounds(int frame, bool withStrokes) const {
   return r;
 }
 
-RsvgHandle* ArtSymbol::mainHandle(std::size_t document) const {
-  if (claimed_[document]) return documents_[document].get();
+RsvgHandle* ArtSymbol::mainHandle() const {
+  if (claimed_) return document_.get();
   std::lock_guard<std::mutex> lock(lendMutex_);
-  if (!lent_[document]) {
-    claimed_[document] = 1;
-    return documents_[document].get();
+  if (!lent_) {
+    claimed_ = true;
+    return document_.get();
   }
   // A worker has the document's handle for a moment: draw with one of the main thread's own.
-  if (!spares_[document]) {
+  if (!spare_) {
     std::string error;
-    spares_[document].reset(newHandle(texts_[document], error));
+    spare_.reset(newHandle(text_, error));
   }
-  return spares_[document] ? spares_[document].get() : documents_[document].get();
+  return spare_ ? spare_.get() : document_.get();
 }
 
 void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
   RsvgRectangle vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
   GError* err = nullptr;
-  if (!rsvg_handle_render_layer(mainHandle(part.document), cr, part.ref.c_str(), &vp, &err)) {
+  if (!rsvg_handle_render_layer(mainHandle(), cr, part.ref.c_str(), &vp, &err)) {
     if (!renderErrorReported_) {
       renderErrorReported_ = true;
       trace("art symbol " + name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : ""));
@@ -519,43 +420,38 @@ void ArtSymbol::drawPart(cairo_t* cr, const Part& part) const {
   }
 }
 
-ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol)
-    : symbol_(std::move(symbol)),
-      handles_(symbol_->documents_.size(), nullptr),
-      own_(symbol_->documents_.size()),
-      borrowed_(symbol_->documents_.size(), false) {}
+ArtSymbol::Painter::Painter(std::shared_ptr<const ArtSymbol> symbol) : symbol_(std::move(symbol)) {}
 
 ArtSymbol::Painter::~Painter() {
+  if (!borrowed_) return;
   std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
-  for (std::size_t d = 0; d < borrowed_.size(); ++d)
-    if (borrowed_[d]) symbol_->lent_[d] = 0;
+  symbol_->lent_ = false;
 }
 
 bool ArtSymbol::Painter::draw(cairo_t* cr, const Part& part, std::string& error) {
-  std::size_t d = part.document;
-  if (!handles_[d]) {
+  if (!handle_) {
     {
-      // Reading a document again costs more than drawing it: borrow the document's own handle
+      // Reading the document again costs more than drawing it: borrow the symbol's own handle
       // while the main thread has never drawn with it and no other painter holds it.
       std::lock_guard<std::mutex> lock(symbol_->lendMutex_);
-      if (!symbol_->claimed_[d] && !symbol_->lent_[d]) {
-        symbol_->lent_[d] = 1;
-        borrowed_[d] = true;
-        handles_[d] = symbol_->documents_[d].get();
+      if (!symbol_->claimed_ && !symbol_->lent_) {
+        symbol_->lent_ = true;
+        borrowed_ = true;
+        handle_ = symbol_->document_.get();
       }
     }
-    if (!handles_[d]) {
-      own_[d].reset(newHandle(symbol_->texts_[d], error));
-      if (!own_[d]) {
+    if (!handle_) {
+      own_.reset(newHandle(symbol_->text_, error));
+      if (!own_) {
         error = "art symbol " + symbol_->name_ + ": librsvg cannot read it again (" + error + ")";
         return false;
       }
-      handles_[d] = own_[d].get();
+      handle_ = own_.get();
     }
   }
   RsvgRectangle vp{symbol_->viewport_[0], symbol_->viewport_[1], symbol_->viewport_[2], symbol_->viewport_[3]};
   GError* err = nullptr;
-  if (rsvg_handle_render_layer(handles_[d], cr, part.ref.c_str(), &vp, &err)) return true;
+  if (rsvg_handle_render_layer(handle_, cr, part.ref.c_str(), &vp, &err)) return true;
   error = "art symbol " + symbol_->name_ + ": cannot draw " + part.ref + (err ? std::string(": ") + err->message : "");
   if (err) g_error_free(err);
   return false;

@@ -11,16 +11,13 @@
 
 namespace runtime {
 
-class WorkerPool;
-
 // One art symbol file (assets/art/<Name>.svg), parsed once and shared by every VectorClip of it.
 // The SVG user-space origin is the registration point. Frames are the top-level groups
 // id="f1", "f2", ... (without them the whole document is one frame); a frame's parts are its
 // top-level elements. A part's own `transform` becomes the part's display transform, so the
 // part scales and turns about its own origin; a part with display="none" starts hidden.
-// Each frame is measured and drawn from a document of its own (the frame and the file's
-// top-level elements that are not frames), so reading and drawing cost grows with the frame,
-// not with the file; a file whose frames refer into one another keeps one document.
+// The file is parsed once into one librsvg document that every frame is measured and drawn
+// from; measuring or drawing a part costs the same however many frames the file has.
 class ArtSymbol {
  public:
   struct Part {
@@ -30,7 +27,6 @@ class ArtSymbol {
     bool hidden = false;
     bool hasInk = false;
     Rectangle ink, logical;  // in part space: with strokes, without
-    std::size_t document = 0;  // which parsed document holds the element
   };
   struct Frame {
     std::vector<Part> parts;
@@ -49,18 +45,24 @@ class ArtSymbol {
   static bool loaded(const std::string& name);
   // Reads and parses a symbol file as load() does, keeping nothing: any thread as long as the
   // file holds no text (a symbol with text measures its glyphs, so only the main thread may read
-  // it: `withText` false gives null for one). With `helpers`, a symbol of many frame documents
-  // has them read on that pool's threads as well. Errors as load().
+  // it: `withText` false gives null for one). Errors as load().
   static std::shared_ptr<const ArtSymbol> read(const std::string& name, const std::filesystem::path& file,
-                                               bool withText = true, WorkerPool* helpers = nullptr);
+                                               bool withText = true);
+  // read() in two steps, for a pool that parses on a few threads and measures on others:
+  // readUnmeasured() reads and parses the file (the step that librsvg serialises across threads),
+  // measure() then measures every part (once; errors as load()). Only a measured symbol may be
+  // drawn or shared; until then one thread at a time may hold it.
+  static std::shared_ptr<ArtSymbol> readUnmeasured(const std::string& name, const std::filesystem::path& file,
+                                                   bool withText = true);
+  void measure();
   // Lets load() hand out a symbol that read() made, unless one of its name is loaded already.
   static void adopt(std::shared_ptr<const ArtSymbol> symbol);
   // Forgets every loaded symbol (clips keep theirs): the next load() reads the file again. For
   // benchmarks and tests of start-up.
   static void clearCache();
 
-  // librsvg handles of its own over a symbol's documents, for drawing its parts on another thread
-  // than the main one: a document's own handle while the main thread has not drawn with it (lent
+  // A librsvg handle of its own over a symbol's document, for drawing its parts on another thread
+  // than the main one: the symbol's own handle while the main thread has not drawn with it (lent
   // for the painter's life; the main thread draws with a spare one meanwhile), else a new one read
   // from the document's text. Used by one thread at a time; keeps the symbol alive.
   class Painter {
@@ -75,9 +77,9 @@ class ArtSymbol {
 
    private:
     std::shared_ptr<const ArtSymbol> symbol_;
-    std::vector<RsvgHandle*> handles_;  // by document, made on first use
-    std::vector<SvgHandle> own_;        // the ones read again
-    std::vector<bool> borrowed_;
+    RsvgHandle* handle_ = nullptr;  // made on first use
+    SvgHandle own_;                 // the one read again
+    bool borrowed_ = false;
   };
 
   ArtSymbol(const ArtSymbol&) = delete;
@@ -97,21 +99,22 @@ class ArtSymbol {
 
  private:
   ArtSymbol() = default;
-  static std::shared_ptr<const ArtSymbol> build(const std::string& name, const std::string& svgText,
-                                                const std::string& label, bool withText, WorkerPool* helpers);
-  // The handle the main thread draws a document with (claiming the document's own unless lent).
-  RsvgHandle* mainHandle(std::size_t document) const;
+  static std::shared_ptr<ArtSymbol> build(const std::string& name, const std::string& svgText,
+                                          const std::string& label, bool withText);
+  // The handle the main thread draws with (claiming the document's own unless it is lent).
+  RsvgHandle* mainHandle() const;
 
   std::string name_;
   std::string label_;
-  std::vector<SvgHandle> documents_;
-  std::vector<std::string> texts_;  // each document's SVG text, to read it again
-  // Lending of the documents' handles to painters, by document; guarded by lendMutex_.
+  SvgHandle document_;
+  std::string text_;  // the document's SVG text, to read it again
+  // Lending of the document's handle to painters; guarded by lendMutex_.
   mutable std::mutex lendMutex_;
-  mutable std::vector<char> claimed_;      // the main thread draws with the document's handle
-  mutable std::vector<char> lent_;         // a painter holds it
-  mutable std::vector<SvgHandle> spares_;  // the main thread's while it was lent
+  mutable bool claimed_ = false;  // the main thread draws with the document's handle
+  mutable bool lent_ = false;     // a painter holds it
+  mutable SvgHandle spare_;       // the main thread's while it was lent
   bool hasText_ = false;
+  bool measured_ = false;
   double viewport_[4] = {0, 0, 1, 1};
   std::vector<Frame> frames_;
   mutable bool renderErrorReported_ = false;

@@ -1,6 +1,8 @@
 #include "runtime/DisplayObject.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Stage.h"
@@ -46,6 +48,7 @@ DisplayObject::Extras& DisplayObject::extras() {
 }
 
 void DisplayObject::updateMatrix() {
+  matrixFromParts_ = true;
   double r = rotation_ * kDegToRad;
   matrix_.a = scaleX_ * std::cos(r);
   matrix_.b = scaleX_ * std::sin(r);
@@ -64,12 +67,16 @@ void DisplayObject::setScaleY(double v) {
 }
 
 void DisplayObject::setRotation(double degrees) {
-  rotation_ = normaliseDegrees(degrees);
+  const double rotation = normaliseDegrees(degrees);
+  // The same turn (to the bit) over a matrix made from its parts would make the same matrix.
+  if (matrixFromParts_ && std::bit_cast<std::uint64_t>(rotation) == std::bit_cast<std::uint64_t>(rotation_)) return;
+  rotation_ = rotation;
   updateMatrix();
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
   matrix_ = m;
+  matrixFromParts_ = false;
   scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
   scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
   double rot = scaleX_ > 0 ? std::atan2(m.b, m.a) : 0;

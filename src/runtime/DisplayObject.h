@@ -129,6 +129,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double scaleX_ = 1, scaleY_ = 1;
   double rotation_ = 0;  // degrees
   double skew_ = 0;      // radians between the x and y axes beyond a plain rotation
+  bool matrixFromParts_ = false;  // matrix_ as updateMatrix() made it (not as setMatrix() set it)
   double alpha_ = 1;
   DisplayObjectContainer* parent_ = nullptr;
   Stage* stage_ = nullptr;

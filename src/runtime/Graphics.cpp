@@ -125,9 +125,41 @@ void Graphics::lineTo(double x, double y) {
 void Graphics::drawRect(double x, double y, double w, double h) {
   Group& g = current();
   std::vector<Point> box{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  if (g.fill.kind != Fill::Kind::None) g.outlines.push_back(box);
   if (stroking()) g.strokes.push_back(Stroke{lineThickness_, lineAlpha_, lineRgb_, box, true});
+  if (g.fill.kind != Fill::Kind::None) g.outlines.push_back(std::move(box));
   pen_ = {x, y};
+  newOutline_ = newStroke_ = true;
+  boundsValid_ = false;
+}
+
+void Graphics::fillBitmapRect(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix, bool smooth, double x,
+                              double y, double w, double h) {
+  const bool reusable = bitmap && groups_.size() == 2 && groups_[0].outlines.size() == 1 &&
+                        groups_[0].outlines[0].size() == 4 && groups_[0].strokes.empty() &&
+                        groups_[1].outlines.empty() && groups_[1].strokes.empty();
+  if (!reusable) {
+    clear();
+    beginBitmapFill(std::move(bitmap), matrix, false, smooth);
+    drawRect(x, y, w, h);
+    endFill();
+    return;
+  }
+  Fill& f = groups_[0].fill;
+  f.kind = Fill::Kind::Bitmap;
+  f.rgb = 0;
+  f.alpha = 1;
+  f.bitmap = std::move(bitmap);
+  f.matrix = matrix ? *matrix : Matrix{};
+  f.repeat = false;
+  f.smooth = smooth;
+  std::vector<Point>& box = groups_[0].outlines[0];
+  box[0] = {x, y};
+  box[1] = {x + w, y};
+  box[2] = {x + w, y + h};
+  box[3] = {x, y + h};
+  groups_[1].fill = Fill{};
+  pen_ = {x, y};
+  lineThickness_ = NAN;
   newOutline_ = newStroke_ = true;
   boundsValid_ = false;
 }

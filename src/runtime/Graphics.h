@@ -30,6 +30,10 @@ class Graphics {
   void moveTo(double x, double y);
   void lineTo(double x, double y);
   void drawRect(double x, double y, double width, double height);
+  // clear(), beginBitmapFill(bitmap, matrix, false, smooth), drawRect(x, y, width, height) and
+  // endFill() in one call; after an earlier such call it reuses what that one built.
+  void fillBitmapRect(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix, bool smooth, double x, double y,
+                      double width, double height);
 
   // Runtime-internal.
   bool empty() const { return groups_.empty(); }

@@ -4,7 +4,7 @@
 
 namespace runtime {
 
-std::uint32_t toUint32(double v) {
+std::uint32_t wrapToUint32(double v) {
   if (!std::isfinite(v)) return 0;
   double t = std::trunc(v);
   double m = std::fmod(t, 4294967296.0);
@@ -12,8 +12,6 @@ std::uint32_t toUint32(double v) {
   return static_cast<std::uint32_t>(m);
 }
 
-std::int32_t toInt32(double v) {
-  return static_cast<std::int32_t>(toUint32(v));
-}
+std::int32_t wrapToInt32(double v) { return static_cast<std::int32_t>(wrapToUint32(v)); }
 
 }  // namespace runtime

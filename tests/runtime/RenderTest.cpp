@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "PixelProbe.h"
 #include "runtime/Bitmap.h"
@@ -251,4 +253,70 @@ TEST(BitmapData, PixelsFiltersClonesAndDrawing) {
   EXPECT_EQ(target.getPixel32(1, 1), 0u);
   target.draw(*source, &shift, &onlyGreen);
   EXPECT_TRUE(samePixel(target.getPixel32(3, 2), 0xFF00FF00));
+}
+
+TEST(Render, ABitmapRectDrawnInOneCallMatchesTheFullSequenceWhateverWasDrawnBefore) {
+  struct Case {
+    const char* before;
+    void (*draw)(Graphics&);
+  };
+  const Case cases[] = {
+      {"nothing", [](Graphics&) {}},
+      {"a stroked solid rectangle", [](Graphics& g) {
+         g.lineStyle(3, 0x00FF00);
+         g.beginFill(0x123456, 0.5);
+         g.drawRect(5, 5, 20, 8);
+         g.endFill();
+       }},
+      {"an earlier bitmap rectangle", [](Graphics& g) {
+         g.fillBitmapRect(redBlue(), nullptr, true, 40, 10, 10, 5);
+       }},
+      {"a solid rectangle, stroking left on", [](Graphics& g) {
+         g.beginFill(0xFFFFFF);
+         g.drawRect(1, 1, 4, 4);
+         g.endFill();
+         g.lineStyle(2, 0xFF00FF);
+       }},
+      {"an open polygon", [](Graphics& g) {
+         g.beginFill(0xFF0000);
+         g.moveTo(0, 0);
+         g.lineTo(50, 18);
+         g.lineTo(0, 18);
+       }},
+  };
+  Matrix m = Matrix::scaling(10, 10);
+  m.translate(20, 0);
+  auto bitmap = redBlue();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    auto oneCall = std::make_shared<Shape>(), sequence = std::make_shared<Shape>();
+    c.draw(oneCall->graphics());
+    c.draw(sequence->graphics());
+    oneCall->graphics().fillBitmapRect(bitmap, &m, false, 2, 1, 50, 10);
+    Graphics& g = sequence->graphics();
+    g.clear();
+    g.beginBitmapFill(bitmap, &m, false, false);
+    g.drawRect(2, 1, 50, 10);
+    g.endFill();
+    for (const auto& s : {oneCall, sequence}) {  // what follows starts from the same pen and style
+      s->graphics().lineStyle(2, 0x00FF00);
+      s->graphics().lineTo(30, 18);
+    }
+    for (bool strokes : {false, true}) {
+      Rectangle a, b;
+      EXPECT_EQ(oneCall->graphics().bounds(strokes, a), sequence->graphics().bounds(strokes, b));
+      EXPECT_EQ(a, b);
+    }
+    for (const auto& [x, y] : {std::pair{3.0, 2.0}, {45.0, 8.0}, {60.0, 5.0}, {10.0, 15.0}})
+      EXPECT_EQ(oneCall->graphics().hit(x, y), sequence->graphics().hit(x, y)) << x << "," << y;
+    std::vector<std::uint32_t> pixels[2];
+    for (int i = 0; i < 2; ++i) {
+      auto stage = std::make_shared<Stage>(60, 20);
+      stage->addChild(i == 0 ? oneCall : sequence);
+      cairo_surface_t* f = stage->render();
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) pixels[i].push_back(pixelAt(f, x, y));
+    }
+    EXPECT_EQ(pixels[0], pixels[1]);
+  }
 }

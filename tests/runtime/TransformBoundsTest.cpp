@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "runtime/Shape.h"
@@ -58,6 +59,31 @@ TEST(Transform, PropertiesMakeTheMatrixAndBack) {
   k.setMatrix(shear.then(k.matrix()));
   k.setMatrix(Matrix{1, 0, 0.2, 1, 0, 0}.then(k.matrix()));
   EXPECT_NEAR(k.matrix().c, std::tan(0.1) + 0.2, 1e-12);
+}
+
+TEST(Transform, TurningToTheCurrentRotationRebuildsASetMatrixAndKeepsABuiltOne) {
+  // Bit for bit: a rebuilt matrix may differ from a set one in its last bits or a zero's sign.
+  auto same = [](const Matrix& x, const Matrix& y) {
+    const double a[] = {x.a, x.b, x.c, x.d, x.tx, x.ty}, b[] = {y.a, y.b, y.c, y.d, y.tx, y.ty};
+    return std::memcmp(a, b, sizeof a) == 0;
+  };
+  const Matrix m{-1.5, 0.2, 0.7, 2, 5, 6};
+  Sprite turned, rebuilt;
+  turned.setMatrix(m);
+  rebuilt.setMatrix(m);
+  turned.setRotation(turned.rotation());
+  rebuilt.setScaleX(rebuilt.scaleX());
+  EXPECT_TRUE(same(turned.matrix(), rebuilt.matrix()));
+
+  Sprite fresh, built;  // the identity as made, then as the parts make it
+  fresh.setRotation(0);
+  built.setScaleX(1);
+  EXPECT_TRUE(same(fresh.matrix(), built.matrix()));
+  Matrix before = built.matrix();
+  built.setRotation(360);  // the same turn: nothing to rebuild
+  EXPECT_TRUE(same(built.matrix(), before));
+  built.setRotation(30);
+  EXPECT_NEAR(built.matrix().b, 0.5, 1e-12);
 }
 
 TEST(Transform, NestedBoundsWithAndWithoutStrokes) {

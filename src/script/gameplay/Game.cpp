@@ -250,11 +250,19 @@ std::uint64_t Game::stateHash() const {
   return d.h;
 }
 
+IGameBackground* Game::gameBackground() {
+  if (!core() || !core()->camera) return nullptr;
+  tavik::TK_DynamicBackground* background = core()->camera->view->dynamicBackground.get();
+  if (!background) return nullptr;
+  const std::type_info* type = &typeid(*background);
+  if (background != backgroundCast_.of || type != backgroundCast_.type)
+    backgroundCast_ = {background, type, dynamic_cast<IGameBackground*>(background)};
+  return backgroundCast_.as;
+}
+
 void Game::onTick() {
   if (auto* keys = dynamic_cast<GameController*>(controller())) keys->recordFrame();
-  if (core() && core()->camera)
-    if (auto* background = dynamic_cast<IGameBackground*>(core()->camera->view->dynamicBackground.get()))
-      background->moveClouds();
+  if (IGameBackground* background = gameBackground()) background->moveClouds();
   if (!levelOpen() || completed_) return;
   ++ticks_;
   if (ticks_ % TICKS_PER_SECOND == 0) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/Point.h"
@@ -22,6 +23,7 @@ namespace script {
 class CheckPoint;
 class Chest;
 class Collider;
+class IGameBackground;
 class Exit;
 class GameController;
 class GameGUI;
@@ -159,11 +161,19 @@ class Game : public tavik::TK_Game {
   void onChestCollect(tavik::TK_GameObject* chest);
   void onPlaySound(const SoundRecord& record);
   tavik::TK_Tile* tileUnderHero() const;
+  // The camera's background as a game background (null when it is none). The cast is made
+  // again only when the background's address or dynamic type changed, which decide its result.
+  IGameBackground* gameBackground();
 
   tavik::ViewPtr<GameGUI> guiOwner_;
   std::unique_ptr<Collider> collider_;
   std::uint32_t levelNumber_ = 0;
   std::uint32_t ticks_ = 0;
+  struct BackgroundCast {
+    const void* of = nullptr;
+    const std::type_info* type = nullptr;
+    IGameBackground* as = nullptr;
+  } backgroundCast_;
   bool loading_ = false;
   bool completed_ = false;
   bool deathCounted_ = false;

@@ -53,8 +53,10 @@ void ParallaxBackground::build(const Scene& scene) {
   sky->setWidth(screenWidth);
   static constexpr double CLOUD_X[4] = {130, 395, 575, 820};
   static constexpr double CLOUD_Y[4] = {75, 150, 75, 150};
-  for (std::size_t i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < 4; ++i) {
     clouds.push_back(addPicture(*container, scene.clouds[i], true, CLOUD_X[i], CLOUD_Y[i]));
+    cloudWidths.push_back(clouds.back()->width());
+  }
   treesBack = container->createViewContainer(0, static_cast<int>(scene.treesBackY));
   for (int i = 0; i < 5; ++i) addPicture(*treesBack, scene.treesBack[i % 2], false, TREES_BACK_WIDTH * i, 0);
   treesFront = container->createViewContainer(0, static_cast<int>(scene.treesFrontY));
@@ -94,8 +96,9 @@ void ParallaxBackground::update(int cameraX, int) {
 }
 
 void ParallaxBackground::moveClouds() {
-  for (TK_SpriteView* cloud : clouds) {
-    const double width = cloud->width();
+  for (std::size_t i = 0; i < clouds.size(); ++i) {
+    TK_SpriteView* cloud = clouds[i];
+    const double width = cloudWidths[i];
     cloud->setX(cloud->x() - CLOUDS_SPEED);
     if (cloud->x() <= -width / 2) cloud->setX(cloud->x() + screenWidth + width);
   }
@@ -126,6 +129,7 @@ void ParallaxBackground::dispose() {
 
 void ParallaxBackground::releaseViews() {
   clouds.clear();
+  cloudWidths.clear();
   std::vector<TK_View*> children = _children;
   removeAll();
   for (TK_View* child : children) disposeTree(child);

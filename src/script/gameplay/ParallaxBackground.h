@@ -48,6 +48,8 @@ class ParallaxBackground : public tavik::TK_DynamicBackground, public IGameBackg
   tavik::TK_ViewContainer* treesFront = nullptr;
   // The four clouds, left to right at the start.
   std::vector<tavik::TK_SpriteView*> clouds;
+  // Their widths, taken when the background is built (a cloud's picture never changes).
+  std::vector<double> cloudWidths;
 
  protected:
   // The pictures (library class names) and the rows' heights of one background.

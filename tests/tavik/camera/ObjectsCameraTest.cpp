@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tavik/camera/CameraFixture.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
@@ -169,6 +171,35 @@ TEST_F(ObjectsCameraTest, OnlyCellsOfBothRangesShowAndTheWatchingPhaseShowsMoved
   objects().update(false);
   EXPECT_TRUE(p->isAdded());
   EXPECT_EQ(p->objectList, &game->dynamicObjects);
+}
+
+TEST_F(ObjectsCameraTest, WhileTheCameraStandsStillAChangeToAFiledObjectIsStillSeen) {
+  struct Case {
+    const char* what;
+    std::function<void(Probe*&)> change;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Probe*&) {}, false},
+      {"moved into the view", [](Probe*& p) { p->setPosition(150, 200); }, true},
+      {"a new object in the view", [this](Probe*& p) { p = probe("new", 150, 200); }, true},
+      {"the rectangles reach it", [this](Probe*&) { rects(0, 520, 0, 520); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rects(0, 480, 0, 480);  // room 0's cell is scanned; the object's bounds start at 481
+    Probe* hidden = probe("hidden", 520, 200);
+    for (int i = 0; i < 3; ++i) objects().update(false);
+    ASSERT_FALSE(hidden->isAdded());
+    Probe* watched = hidden;
+    c.change(watched);
+    objects().update(false);
+    EXPECT_EQ(watched->isAdded(), c.shown);
+    EXPECT_EQ(watched->isActivePhysic(), c.shown);
+    objects().forcedRedraw();
+    if (watched != hidden) watched->destructor();
+    hidden->destructor();
+  }
 }
 
 TEST_F(ObjectsCameraTest, AParentKeepsItsPhysicsWhileASyncedChildNeedsIt) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ArtSymbol.h"
 #include "runtime/AssetPaths.h"
 #include "runtime/Clock.h"
 #include "runtime/ColorTransform.h"
@@ -326,5 +327,26 @@ TEST_F(RasteriserPool, ACompletionHandlerMayDeleteTheLoader) {
     loader->load(preloader);
     for (int i = 0; i < 3; ++i) runtime::EventDispatcher::broadcastEnterFrame();
     EXPECT_EQ(completions, 1);
+  }
+}
+
+TEST_F(RasteriserPool, ALoaderDestroyedWhileSymbolsAreReadAheadLeavesThemToLoad) {
+  auto classes = library(RQ_SOURCE_DIR "/assets");
+  ASSERT_GT(classes.size(), 5u);
+  std::vector<std::string> names;
+  for (const auto* c : classes) names.push_back(c->qualifiedName);
+  for (unsigned workers : {1u, kWorkers}) {
+    SCOPED_TRACE(workers);
+    runtime::ArtSymbol::clearCache();
+    {
+      PoolLoader loader(workers);
+      loader.rasteriser().preloadSymbols(names);
+      loader.rasteriser().preloadSymbols(names);  // asked twice: read once
+      loader.renderFromClass(*classes.back(), true);  // may be read on the main thread
+      loader.destroy();  // the readers stop; what they had read is dropped with them
+    }
+    auto serial = run({classes.front(), classes.back()}, 0, true, true);
+    auto pooled = run({classes.front(), classes.back()}, workers, true, true);
+    for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_TRUE(sameFrames(*serial[i], *pooled[i]));
   }
 }

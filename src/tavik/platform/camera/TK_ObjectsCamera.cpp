@@ -38,6 +38,7 @@ void TK_ObjectsCamera::initGame(TK_Game& g) {
   staticObjects = &g.staticObjects;
   hotObjects = &g.hotObjects;
   physicObjects = &g.physicObjects;
+  lastScan.valid = false;
 }
 
 // ---- tests ----
@@ -127,6 +128,7 @@ void TK_ObjectsCamera::removeObjectView(TK_GameObject* object) {
 }
 
 void TK_ObjectsCamera::addObjectPhysic(TK_PhysicObject* object, bool addToList) {
+  ++TK_GameObject::filingChanges;
   for (const physics::BodyPtr& body : object->bodies) physicSpace->add(body);
   for (const physics::ConstraintPtr& joint : object->joints) physicSpace->add(joint);
   if (addToList && !object->enableHotUpdate()) {
@@ -143,6 +145,7 @@ void TK_ObjectsCamera::addObjectPhysic(TK_PhysicObject* object, bool addToList) 
 
 void TK_ObjectsCamera::removeObjectPhysic(TK_PhysicObject* object) {
   if (!object) return;
+  ++TK_GameObject::filingChanges;
   for (const physics::BodyPtr& body : object->bodies)
     if (physics::Space* space = body->space()) space->remove(body);
   for (const physics::ConstraintPtr& joint : object->joints)
@@ -182,8 +185,27 @@ void TK_ObjectsCamera::checkObjectsForRemove(bool redrawStatic) {
   }
 }
 
+bool TK_ObjectsCamera::LastScan::finds(const TK_Bounds& view, const TK_Bounds& physic) const {
+  auto same = [](const std::array<std::int32_t, 6>& e, const TK_Bounds& b) {
+    return e == std::array<std::int32_t, 6>{b.left, b.right, b.top, b.bottom, b.centerX, b.centerY};
+  };
+  return valid && changes == TK_GameObject::filingChanges && same(this->view, view) && same(this->physic, physic);
+}
+
 void TK_ObjectsCamera::checkObjectsForAdd(bool redrawStatic) {
   const bool editor = camera->editorMode;
+  // A scan of unchanged rectangles over an unchanged grid would act on nothing.
+  if (!redrawStatic && !editor && lastScan.finds(*bounds, *physicBounds)) return;
+  const std::uint64_t changesBefore = TK_GameObject::filingChanges;
+  scanGrid(redrawStatic, editor);
+  lastScan.valid = !redrawStatic && !editor && TK_GameObject::filingChanges == changesBefore;
+  lastScan.changes = changesBefore;
+  lastScan.view = {bounds->left, bounds->right, bounds->top, bounds->bottom, bounds->centerX, bounds->centerY};
+  lastScan.physic = {physicBounds->left, physicBounds->right, physicBounds->top,
+                     physicBounds->bottom, physicBounds->centerX, physicBounds->centerY};
+}
+
+void TK_ObjectsCamera::scanGrid(bool redrawStatic, bool editor) {
   setCellsFromBounds(*visibleCells, *bounds);
   setCellsFromBounds(*cells, *physicBounds);
   for (std::int32_t c = cells->firstCol; c <= cells->lastCol; ++c)

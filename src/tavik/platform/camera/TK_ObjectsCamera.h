@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "tavik/platform/camera/TK_CameraEngine.h"
 #include "tavik/platform/data/TK_ObjectList.h"
 
@@ -56,6 +59,7 @@ class TK_ObjectsCamera : public TK_CameraEngine {
   void resetObjectList(TK_ObjectList& list);
   void checkObjectsForRemove(bool redrawStatic);
   void checkObjectsForAdd(bool redrawStatic);
+  void scanGrid(bool redrawStatic, bool editor);
   void checkObjectsPhysicForRemove();
   void pass(bool redrawStatic);
 
@@ -67,6 +71,13 @@ class TK_ObjectsCamera : public TK_CameraEngine {
   TK_ObjectList* staticObjects = nullptr;
   TK_ObjectList* hotObjects = nullptr;
   TK_ObjectList* physicObjects = nullptr;
+  // The last grid scan that changed nothing: its rectangles and the filing count it saw.
+  struct LastScan {
+    bool valid = false;
+    std::uint64_t changes = 0;
+    std::array<std::int32_t, 6> view{}, physic{};
+    bool finds(const TK_Bounds& view, const TK_Bounds& physic) const;
+  } lastScan;
 };
 
 }  // namespace tavik

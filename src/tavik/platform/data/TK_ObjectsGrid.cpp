@@ -21,6 +21,7 @@ TK_ObjectsGrid::TK_ObjectsGrid(const TK_MapOptions& mapOptions)
 namespace {
 // Unlinks the cell's pointers; they stay with their objects, which give them back.
 void unlinkCells(std::vector<std::vector<std::unique_ptr<TK_PointerList>>>& cells) {
+  ++TK_GameObject::filingChanges;
   for (auto& column : cells)
     for (auto& list : column)
       if (list)
@@ -111,6 +112,7 @@ std::unique_ptr<std::vector<TK_GameObject*>> TK_ObjectsGrid::getObjectsFromRoom(
 }
 
 void TK_ObjectsGrid::clear() {
+  ++TK_GameObject::filingChanges;
   for (TK_GameObject* object : getAllObjects()) object->destructor();
   for (auto& column : objects)
     for (auto& list : column) {

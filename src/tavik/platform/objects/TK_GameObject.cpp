@@ -128,6 +128,7 @@ void TK_GameObject::constructor() {
 }
 
 void TK_GameObject::setLayer(TK_Layer* newLayer) {
+  ++filingChanges;
   layer = newLayer;
   _isDestroyed = false;
   if (isConstructed) return;
@@ -171,6 +172,7 @@ std::string TK_GameObject::toString() const { return "TK_GameObject [" + name() 
 
 void TK_GameObject::refreshBounds() {
   if (!bounds || !hasView()) return;
+  if (!pointers.empty()) ++filingChanges;
   lastX = runtime::toInt32(x());
   lastY = runtime::toInt32(y());
   runtime::Rectangle rect = getBounds(this);
@@ -256,12 +258,14 @@ void TK_GameObject::dropRelationships() {
 }
 
 TK_ObjectPointer* TK_GameObject::getPointer() {
+  ++filingChanges;
   TK_ObjectPointer* p = TK_ObjectPointer::create(this);
   pointers.push_back(p);
   return p;
 }
 
 void TK_GameObject::removePointers() {
+  if (!pointers.empty()) ++filingChanges;
   while (!pointers.empty()) {
     TK_ObjectPointer* p = pointers.back();
     pointers.pop_back();
@@ -271,6 +275,7 @@ void TK_GameObject::removePointers() {
 
 void TK_GameObject::destructor() {
   if (_isDestroyed) return;
+  ++filingChanges;
   if (onDestroy) onDestroy->dispatch(this);
   dropRelationships();
 

@@ -175,6 +175,10 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   std::vector<TK_GameObject*> relatedBy;
   // Takes `object` out of `relationships` (and of what a subclass keeps of it).
   virtual void forgetRelationship(TK_GameObject* object);
+  // Counts every change to what the objects camera reads of filed objects (grid pointers, bounds
+  // of a filed object, layer, physics flags, lives), process-wide: while it stands still and the
+  // camera's rectangles do too, a scan of the grid finds what the previous one found.
+  static inline std::uint64_t filingChanges = 0;
 
  protected:
   // Runs at the first construction and at every reuse: class name, type, autoSycnJoints false,

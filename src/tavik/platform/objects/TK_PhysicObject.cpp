@@ -72,6 +72,7 @@ void TK_PhysicObject::removeAllJoints() {
 }
 
 void TK_PhysicObject::setEnablePhysics(bool v) {
+  ++filingChanges;
   _enablePhysics = v;
   if (v) return;
   for (const physics::BodyPtr& body : bodies)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "runtime/Clock.h"
 #include "runtime/DisplayObjectContainer.h"
@@ -50,13 +52,84 @@ struct TK_Render::Batch {
   std::unordered_map<const TK_RenderQuery*, std::vector<std::unique_ptr<Work>>> ahead;
 };
 
-// An art symbol read and parsed by a worker.
-struct TK_Render::Preload {
-  std::string name;
-  std::filesystem::path file;
-  std::uintmax_t bytes = 0;
-  std::shared_ptr<const runtime::ArtSymbol> symbol;  // null until read, and when the file is broken
-  std::size_t ticket = 0;
+// The art symbols read ahead, and the readers on the workers. librsvg parses under a process-wide
+// lock: beyond a few parsers at once the others only wait for it. So a few readers parse the
+// files one after another and hand the measuring, which runs freely, to the pool; the other
+// workers are left to measure and draw. Shared with the jobs; the members below the mutex are
+// guarded by it.
+struct TK_Render::Preloads {
+  struct Symbol {
+    std::string name;
+    std::filesystem::path file;
+    std::uintmax_t bytes = 0;
+    enum State { Waiting, Parsing, Parsed, Measuring, Read } state = Waiting;
+    std::shared_ptr<runtime::ArtSymbol> symbol;  // null when the file is broken or holds text
+  };
+  // Readers at once: with the main thread, which reads the symbol it needs itself when no reader
+  // has started it, about as many parsers as librsvg keeps busy.
+  static unsigned readersFor(unsigned workers) { return std::clamp(workers / 2, 1u, 3u); }
+
+  explicit Preloads(runtime::WorkerPool& pool) : pool(pool) {}
+
+  runtime::WorkerPool& pool;
+  std::mutex mutex;
+  std::condition_variable read;  // a symbol became Parsed or Read
+  std::unordered_map<std::string, std::unique_ptr<Symbol>> byName;
+  std::vector<Symbol*> order;  // reading order
+  std::size_t next = 0;        // the first of `order` that may still wait
+  unsigned readers = 0;        // running
+  bool cancelled = false;
+
+  // The next waiting symbol; null when there is none.
+  Symbol* take() {
+    for (; next < order.size(); ++next)
+      if (order[next]->state == Symbol::Waiting) return order[next++];
+    return nullptr;
+  }
+  // The steps of a symbol, each unlocked in between; a step that fails leaves the symbol null,
+  // for ArtSymbol::load to report on the main thread.
+  void parse(Symbol& s, std::unique_lock<std::mutex>& lock) {
+    s.state = Symbol::Parsing;
+    lock.unlock();
+    std::shared_ptr<runtime::ArtSymbol> symbol;
+    try {
+      symbol = runtime::ArtSymbol::readUnmeasured(s.name, s.file, false);
+    } catch (const std::exception&) {
+    }
+    lock.lock();
+    s.symbol = std::move(symbol);
+    s.state = Symbol::Parsed;
+    read.notify_all();
+  }
+  void measure(Symbol& s, std::unique_lock<std::mutex>& lock) {
+    s.state = Symbol::Measuring;
+    lock.unlock();
+    bool measured = true;
+    try {
+      if (s.symbol) s.symbol->measure();
+    } catch (const std::exception&) {
+      measured = false;
+    }
+    lock.lock();
+    if (!measured) s.symbol.reset();
+    s.state = Symbol::Read;
+    read.notify_all();
+  }
+  // A reader's job: parses the waiting symbols one after another and queues their measuring.
+  static void reader(const std::shared_ptr<Preloads>& self) {
+    std::unique_lock<std::mutex> lock(self->mutex);
+    while (!self->cancelled) {
+      Symbol* s = self->take();
+      if (!s) break;
+      self->parse(*s, lock);
+      if (self->cancelled) break;
+      self->pool.submit([self, s] {
+        std::unique_lock<std::mutex> measuring(self->mutex);
+        if (!self->cancelled && s->state == Symbol::Parsed) self->measure(*s, measuring);
+      });
+    }
+    --self->readers;
+  }
 };
 
 namespace {
@@ -184,7 +257,6 @@ TK_Render::TK_Render() = default;
 TK_Render::~TK_Render() {
   TK_Tweener::global().remove(this);
   dropBatch();
-  preloads_.clear();
   for (auto& q : queries) q->destroy();
   if (query) stopQuery(query);
 }
@@ -202,39 +274,55 @@ runtime::WorkerPool& TK_Render::pool() {
 
 void TK_Render::preloadSymbols(const std::vector<std::string>& names) {
   if (workers_ == 0 || destroyed_) return;
-  std::vector<Preload*> started;
+  if (!preloads_) preloads_ = std::make_shared<Preloads>(pool());
+  Preloads& p = *preloads_;
+  std::unique_lock<std::mutex> lock(p.mutex);
+  std::vector<Preloads::Symbol*> added;
   for (const auto& name : names) {
-    if (runtime::ArtSymbol::loaded(name) || preloads_.count(name)) continue;
+    if (runtime::ArtSymbol::loaded(name) || p.byName.count(name)) continue;
     auto file = runtime::ArtSymbol::fileOf(name);
     if (file.empty()) continue;
-    auto preload = std::make_unique<Preload>();
-    preload->name = name;
-    preload->file = file;
+    auto symbol = std::make_unique<Preloads::Symbol>();
+    symbol->name = name;
+    symbol->file = file;
     std::error_code ec;
-    preload->bytes = std::filesystem::file_size(file, ec);
-    started.push_back(preload.get());
-    preloads_.emplace(name, std::move(preload));
+    symbol->bytes = std::filesystem::file_size(file, ec);
+    added.push_back(symbol.get());
+    p.byName.emplace(name, std::move(symbol));
   }
   // The few large files first, so that no long parse starts last; the rest in the order the
   // loader asks for them, so that their drawing can start while later ones are read.
   std::uintmax_t total = 0;
-  for (const Preload* p : started) total += p->bytes;
-  std::uintmax_t large = started.empty() ? 0 : 3 * total / started.size();
-  std::stable_partition(started.begin(), started.end(), [&](const Preload* p) { return p->bytes > large; });
-  auto firstSmall = std::find_if(started.begin(), started.end(), [&](const Preload* p) { return p->bytes <= large; });
-  std::stable_sort(started.begin(), firstSmall, [](const Preload* a, const Preload* b) { return a->bytes > b->bytes; });
-  runtime::WorkerPool& workers = pool();
-  for (Preload* preload : started)
-    preload->ticket = workers.submit(
-        [preload, &workers] { preload->symbol = runtime::ArtSymbol::read(preload->name, preload->file, false, &workers); });
+  for (const auto* a : added) total += a->bytes;
+  std::uintmax_t large = added.empty() ? 0 : 3 * total / added.size();
+  std::stable_partition(added.begin(), added.end(), [&](const auto* a) { return a->bytes > large; });
+  auto firstSmall = std::find_if(added.begin(), added.end(), [&](const auto* a) { return a->bytes <= large; });
+  std::stable_sort(added.begin(), firstSmall, [](const auto* a, const auto* b) { return a->bytes > b->bytes; });
+  p.order.insert(p.order.end(), added.begin(), added.end());
+  for (unsigned want = Preloads::readersFor(workers_); p.readers < want && p.next < p.order.size(); ++p.readers)
+    p.pool.submit([shared = preloads_] { Preloads::reader(shared); });
 }
 
 void TK_Render::awaitSymbol(const std::string& name) {
-  auto it = preloads_.find(name);
-  if (it == preloads_.end()) return;
-  pool_->wait(it->second->ticket, -1, true);  // the main thread waits anyway: it lends a hand
-  runtime::ArtSymbol::adopt(std::move(it->second->symbol));
-  preloads_.erase(it);
+  if (!preloads_) return;
+  Preloads& p = *preloads_;
+  std::unique_lock<std::mutex> lock(p.mutex);
+  auto it = p.byName.find(name);
+  if (it == p.byName.end()) return;
+  Preloads::Symbol& symbol = *it->second;
+  // Needed now: a step no one has started is taken here, the measuring too when a reader has
+  // just parsed it and the pool has not got to it.
+  if (symbol.state == Preloads::Symbol::Waiting) p.parse(symbol, lock);
+  p.read.wait(lock, [&] { return symbol.state != Preloads::Symbol::Parsing; });
+  if (symbol.state == Preloads::Symbol::Parsed) p.measure(symbol, lock);
+  p.read.wait(lock, [&] { return symbol.state == Preloads::Symbol::Read; });
+  runtime::ArtSymbol::adopt(std::move(symbol.symbol));  // the entry stays: `order` points at it
+}
+
+void TK_Render::dropPreloads() {
+  if (!preloads_) return;
+  std::lock_guard<std::mutex> lock(preloads_->mutex);
+  preloads_->cancelled = true;  // the readers stop after the file in hand
 }
 
 void TK_Render::setColorFilter(int brightness, int contrast, int saturation, int hue) {
@@ -377,8 +465,9 @@ void TK_Render::collectBatch() {
 }
 
 void TK_Render::dropBatch() {
+  dropPreloads();
   if (pool_) pool_->cancel();  // the jobs' data may go once no worker holds it
-  preloads_.clear();
+  preloads_.reset();
   if (!batch_) return;
   for (auto& job : batch_->jobs) job.query->destroy();
   batch_.reset();

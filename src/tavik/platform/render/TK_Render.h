@@ -58,12 +58,13 @@ class TK_Render : public runtime::EventDispatcher, public TweenTarget {
   // Worker threads for the queries and runs from now on; 0 (the default) draws on the main thread.
   void setWorkers(unsigned count);
   unsigned workers() const { return workers_; }
-  // With workers, starts reading and parsing the named art symbols on them (the few large files
-  // first, the rest in the order given); without, does nothing. Symbols with text are left to
-  // the main thread. awaitSymbol() hands one to runtime::ArtSymbol::load.
+  // With workers, starts reading and parsing the named art symbols on a few of them (the few
+  // large files first, the rest in the order given; the other workers stay free to draw);
+  // without, does nothing. Symbols with text are left to the main thread. awaitSymbol() hands one
+  // to runtime::ArtSymbol::load.
   void preloadSymbols(const std::vector<std::string>& names);
-  // Waits for the symbol's preload, if one runs (running queued work meanwhile), and lets
-  // ArtSymbol::load have it; a failed preload is left for load() to report.
+  // Waits for the symbol's preload, if one runs, or reads it here when no reader has started it,
+  // and lets ArtSymbol::load have it; a failed preload is left for load() to report.
   void awaitSymbol(const std::string& name);
   // Starts a run; an empty queue reports 100 (ending the run) inside the call.
   void renderAll(bool usePreloader = true);
@@ -96,7 +97,7 @@ class TK_Render : public runtime::EventDispatcher, public TweenTarget {
   std::optional<runtime::ColorMatrixFilter> colorFilter;
   // A run on the workers and the work ahead of it (TK_Render.cpp).
   struct Batch;
-  struct Preload;
+  struct Preloads;
 
   // TweenTarget: a source of timeouts only.
   bool hasTweenProperty(std::string_view) const override { return false; }
@@ -113,10 +114,11 @@ class TK_Render : public runtime::EventDispatcher, public TweenTarget {
   void dispatchProgress(double value, bool endsRun);
   void stopQuery(const std::shared_ptr<TK_RenderQuery>& q);
   void dropBatch();
+  void dropPreloads();
   bool destroyed_ = false;
   unsigned workers_ = 0;
   std::unique_ptr<Batch> batch_;  // the run's jobs, and the ones drawn ahead of it
-  std::unordered_map<std::string, std::unique_ptr<Preload>> preloads_;
+  std::shared_ptr<Preloads> preloads_;  // shared with the readers on the workers
   std::unique_ptr<runtime::WorkerPool> pool_;  // declared after batch_: its jobs go first
 };
 

@@ -94,24 +94,28 @@ void TK_BmdShape::setCrop(int& edge, int v) {
 
 void TK_BmdShape::redraw() {
   runtime::Graphics& g = graphics();
-  g.clear();
-  if (!frame_ || !frame_->bitmapData) return;
+  if (!frame_ || !frame_->bitmapData) {
+    g.clear();
+    return;
+  }
   const runtime::Rectangle& r = frame_->rect;
   double w = runtime::toInt32(width_ != 0 ? width_ : r.width);
   double h = runtime::toInt32(height_ != 0 ? height_ : r.height);
-  g.beginBitmapFill(frame_->bitmapData, &matrix_, false, smoothing_);
   if (useCustomShape_) {
+    g.clear();
+    g.beginBitmapFill(frame_->bitmapData, &matrix_, false, smoothing_);
     if (!customShape_.empty()) {
       g.moveTo(customShape_.front()->x, customShape_.front()->y);
       for (std::size_t i = 1; i < customShape_.size(); ++i) g.lineTo(customShape_[i]->x, customShape_[i]->y);
       g.lineTo(customShape_.front()->x, customShape_.front()->y);
     }
+    g.endFill();
   } else if (cropMode_) {
-    g.drawRect(r.x + cropLeft_, r.y + cropTop_, w - (cropLeft_ + cropRight_), h - (cropTop_ + cropBottom_));
+    g.fillBitmapRect(frame_->bitmapData, &matrix_, smoothing_, r.x + cropLeft_, r.y + cropTop_,
+                     w - (cropLeft_ + cropRight_), h - (cropTop_ + cropBottom_));
   } else {
-    g.drawRect(r.x, r.y, w, h);
+    g.fillBitmapRect(frame_->bitmapData, &matrix_, smoothing_, r.x, r.y, w, h);
   }
-  g.endFill();
 }
 
 std::uint32_t TK_BmdShape::getPixelColor(double x, double y) const {
