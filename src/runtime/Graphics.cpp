@@ -253,9 +253,16 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
         bool wholeImage = std::fabs(image.x - box.x) < 1e-9 && std::fabs(image.y - box.y) < 1e-9 &&
                           std::fabs(image.width - box.width) < 1e-9 && std::fabs(image.height - box.height) < 1e-9;
         Matrix toDevice = g.fill.matrix.then(m);
-        cairo_save(cr);
+        // An unscaled upright bitmap that fills its rectangle covers exactly the pixels the clip
+        // would keep: it needs none.
+        const bool unscaled = axisAligned && std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1;
+        const bool clipped = !(wholeImage && (unscaled || !axisAligned));
+        if (clipped) cairo_save(cr);
         cairo_new_path(cr);
-        if (axisAligned) {
+        if (unscaled && !clipped) {
+          toDevice.tx = toWholePixel(toDevice.tx);
+          toDevice.ty = toWholePixel(toDevice.ty);
+        } else if (axisAligned) {
           Rectangle d = m.transformRect(box);
           // An unscaled bitmap moves to whole pixels together with its rectangle, so tiles laid
           // edge to edge at a fractional offset still meet without a gap.
@@ -286,7 +293,7 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
         } else {
           cairo_paint(cr);
         }
-        cairo_restore(cr);
+        if (clipped) cairo_restore(cr);
       } else {
         cairo_set_matrix(cr, &cm);
         cairo_new_path(cr);
