@@ -253,10 +253,10 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
         bool wholeImage = std::fabs(image.x - box.x) < 1e-9 && std::fabs(image.y - box.y) < 1e-9 &&
                           std::fabs(image.width - box.width) < 1e-9 && std::fabs(image.height - box.height) < 1e-9;
         Matrix toDevice = g.fill.matrix.then(m);
-        // An unscaled upright bitmap that fills its rectangle covers exactly the pixels the clip
-        // would keep: it needs none.
+        // A bitmap that fills its rectangle once, unscaled and upright or turned, covers exactly
+        // the pixels a clip would keep: it needs none.
         const bool unscaled = axisAligned && std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1;
-        const bool clipped = !(wholeImage && (unscaled || !axisAligned));
+        const bool clipped = !(wholeImage && !g.fill.repeat && (unscaled || !axisAligned));
         if (clipped) cairo_save(cr);
         cairo_new_path(cr);
         if (unscaled && !clipped) {
@@ -278,7 +278,7 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
           cairo_identity_matrix(cr);
           cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
           cairo_clip(cr);
-        } else if (!wholeImage) {
+        } else if (clipped) {
           cairo_set_matrix(cr, &cm);
           cairo_rectangle(cr, box.x, box.y, box.width, box.height);
           cairo_clip(cr);

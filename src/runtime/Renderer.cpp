@@ -156,7 +156,9 @@ Matrix maskToDevice(const DisplayObject& o, const DisplayObject& mask, const Ren
 }
 
 // An object whose only effect is a mask that covers an upright rectangle of whole device pixels
-// at full opacity, drawn at full opacity: a clip gives what the layer would, without one.
+// at full opacity, drawn at full opacity: drawn straight through a clip, it shows what the layer
+// would (the same pixels where it is opaque, within rounding where it is translucent) without
+// the two off-screen surfaces.
 bool clipsToRectangle(const DisplayObject& o, double alpha, const RenderContext& ctx, Rectangle& device) {
   const auto& mask = o.mask();
   if (!mask || alpha != 1 || !o.filters().empty()) return false;

@@ -152,6 +152,27 @@ TEST(Render, BitmapFillThroughAMatrixContinuesTheEdges) {
   EXPECT_GT(middle & 0xFF, 60u);
 }
 
+TEST(Render, RepeatedBitmapFillsStayInsideTheirRectangle) {
+  // A repeated 2 x 1 bitmap filling exactly its own rectangle, upright and turned: nothing of it
+  // shows outside that rectangle.
+  for (double degrees : {0.0, 90.0}) {
+    SCOPED_TRACE(degrees);
+    auto stage = std::make_shared<Stage>(20, 20);
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginBitmapFill(redBlue(), nullptr, true, false);
+    s->graphics().drawRect(0, 0, 2, 1);
+    s->graphics().endFill();
+    s->setRotation(degrees);
+    s->setX(10);
+    s->setY(10);
+    stage->addChild(s);
+    cairo_surface_t* f = stage->render();
+    EXPECT_TRUE(samePixel(pixelAt(f, 10, 10), degrees == 0 ? 0xFFFF0000 : 0xFF000000));
+    for (auto [x, y] : {std::pair{3, 3}, {16, 10}, {10, 16}, {5, 10}, {10, 5}, {13, 10}})
+      EXPECT_TRUE(samePixel(pixelAt(f, x, y), 0xFF000000)) << x << ", " << y;
+  }
+}
+
 TEST(Render, MasksShowOnlyWhereTheMaskHasShape) {
   auto stage = std::make_shared<Stage>(20, 10);
   auto content = box(0xFFFFFF, 0, 0, 20, 10);
