@@ -29,8 +29,8 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) cons
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   // Unscaled and upright without smoothing: on whole pixels, the compositor's plain copy path.
   if (!smooth && m.b == 0 && m.c == 0 && std::fabs(m.a) == 1 && std::fabs(m.d) == 1) {
-    cm.x0 = std::round(m.tx);
-    cm.y0 = std::round(m.ty);
+    cm.x0 = toWholePixel(m.tx);
+    cm.y0 = toWholePixel(m.ty);
   }
   cairo_set_matrix(cr, &cm);
   cairo_matrix_t identity;

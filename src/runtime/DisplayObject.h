@@ -95,6 +95,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual bool hitContent(double lx, double ly) const;
   // Draws own content through `m` (local to device) at opacity `alpha`.
   virtual void drawContent(RenderContext& ctx, const Matrix& m, double alpha) const;
+  // True when all the object draws (children included) is one opaque upright rectangle, given
+  // in local space: as a mask it acts as a clip.
+  virtual bool opaqueRectangle(Rectangle&) const { return false; }
   // Draws content and children at once from a cache of its own; false to be drawn as usual.
   virtual bool drawCached(RenderContext& ctx, const Matrix& m, double alpha) const;
   // Used as some object's mask (then not drawn on its own).

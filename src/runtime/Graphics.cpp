@@ -226,6 +226,21 @@ bool asBox(const std::vector<Point>& o, Rectangle& r) {
   return r.width > 0 && r.height > 0;
 }
 
+}  // namespace
+
+bool Graphics::opaqueRectangle(Rectangle& out) const {
+  const Group* fill = nullptr;
+  for (const auto& g : groups_) {
+    if (!g.strokes.empty()) return false;
+    if (g.outlines.empty()) continue;
+    if (fill || g.fill.kind != Fill::Kind::Solid || g.fill.alpha < 1 || g.outlines.size() != 1) return false;
+    fill = &g;
+  }
+  return fill && asBox(fill->outlines[0], out);
+}
+
+namespace {
+
 void setPattern(cairo_pattern_t* pattern, const Matrix& deviceToBitmap, bool repeat, bool smooth) {
   cairo_matrix_t pm{deviceToBitmap.a, deviceToBitmap.b, deviceToBitmap.c,
                     deviceToBitmap.d, deviceToBitmap.tx, deviceToBitmap.ty};
@@ -270,19 +285,32 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
         bool wholeImage = std::fabs(image.x - box.x) < 1e-9 && std::fabs(image.y - box.y) < 1e-9 &&
                           std::fabs(image.width - box.width) < 1e-9 && std::fabs(image.height - box.height) < 1e-9;
         Matrix toDevice = g.fill.matrix.then(m);
-        cairo_save(cr);
+        // A bitmap that fills its rectangle once, unscaled and upright or turned, covers exactly
+        // the pixels a clip would keep: it needs none.
+        const bool unscaled = axisAligned && std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1;
+        const bool clipped = !(wholeImage && !g.fill.repeat && (unscaled || !axisAligned));
+        if (clipped) cairo_save(cr);
         cairo_new_path(cr);
-        if (axisAligned) {
+        if (unscaled && !clipped) {
+          toDevice.tx = toWholePixel(toDevice.tx);
+          toDevice.ty = toWholePixel(toDevice.ty);
+        } else if (axisAligned) {
           Rectangle d = m.transformRect(box);
-          double x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.right()), y1 = std::round(d.bottom());
+          // An unscaled bitmap moves to whole pixels together with its rectangle, so tiles laid
+          // edge to edge at a fractional offset still meet without a gap.
+          double shiftX = 0, shiftY = 0;
           if (std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1) {
-            toDevice.tx = std::round(toDevice.tx);
-            toDevice.ty = std::round(toDevice.ty);
+            shiftX = toWholePixel(toDevice.tx) - toDevice.tx;
+            shiftY = toWholePixel(toDevice.ty) - toDevice.ty;
+            toDevice.tx += shiftX;
+            toDevice.ty += shiftY;
           }
+          double x0 = toWholePixel(d.x + shiftX), y0 = toWholePixel(d.y + shiftY);
+          double x1 = toWholePixel(d.right() + shiftX), y1 = toWholePixel(d.bottom() + shiftY);
           cairo_identity_matrix(cr);
           cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
           cairo_clip(cr);
-        } else if (!wholeImage) {
+        } else if (clipped) {
           cairo_set_matrix(cr, &cm);
           cairo_rectangle(cr, box.x, box.y, box.width, box.height);
           cairo_clip(cr);
@@ -297,7 +325,7 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
         } else {
           cairo_paint(cr);
         }
-        cairo_restore(cr);
+        if (clipped) cairo_restore(cr);
       } else {
         cairo_set_matrix(cr, &cm);
         cairo_new_path(cr);

@@ -39,6 +39,8 @@ class Graphics {
   bool empty() const { return groups_.empty(); }
   bool bounds(bool withStrokes, Rectangle& out) const;
   bool hit(double x, double y) const;
+  // The drawing is one upright rectangle filled with a solid colour at full alpha, no lines.
+  bool opaqueRectangle(Rectangle& out) const;
   void draw(RenderContext& ctx, const Matrix& m, double alpha) const;
 
  private:

@@ -80,6 +80,8 @@ void renderChildren(const DisplayObject& o, const Matrix& m, double alpha, Rende
   for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) Renderer::renderObject(*c, m, alpha, ctx);
 }
 
+Matrix maskToDevice(const DisplayObject& o, const DisplayObject& mask, const RenderContext& ctx);
+
 // Draws the subtree into a layer of its device bounds, applies `ct`, the filters and the mask,
 // and composites it at `alpha`.
 void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const ColorTransform* ct,
@@ -112,10 +114,8 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
       if (ml) {
         maskLayer = ml;
         maskSurface = ml->surface;
-        Matrix mm = mk->concatenatedMatrix();
         // A mask outside any display list is placed in the masked object's parent space.
-        if (!mk->parent() && o.parent()) mm.concat(o.parent()->concatenatedMatrix());
-        mm.concat(sub.rootToDevice);
+        Matrix mm = maskToDevice(o, *mk, sub);
         RenderContext msub = sub;
         msub.cr = ml->cr;
         if (mm.drawable()) renderChildren(*mk, mm, 1.0, msub);
@@ -147,6 +147,49 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
   release(layer);
 }
 
+// The mask's device placement, as renderLayer draws it.
+Matrix maskToDevice(const DisplayObject& o, const DisplayObject& mask, const RenderContext& ctx) {
+  Matrix mm = mask.concatenatedMatrix();
+  if (!mask.parent() && o.parent()) mm.concat(o.parent()->concatenatedMatrix());
+  mm.concat(ctx.rootToDevice);
+  return mm;
+}
+
+// An object whose only effect is a mask that covers an upright rectangle of whole device pixels
+// at full opacity, drawn at full opacity: drawn straight through a clip, it shows what the layer
+// would (the same pixels where it is opaque, within rounding where it is translucent) without
+// the two off-screen surfaces.
+bool clipsToRectangle(const DisplayObject& o, double alpha, const RenderContext& ctx, Rectangle& device) {
+  const auto& mask = o.mask();
+  if (!mask || alpha != 1 || !o.filters().empty()) return false;
+  ColorTransform ct = o.colorTransform();
+  ct.alphaMultiplier = 1;
+  Rectangle local;
+  if (!ct.isIdentity() || !mask->opaqueRectangle(local)) return false;
+  Matrix mm = maskToDevice(o, *mask, ctx);
+  if (mm.b != 0 || mm.c != 0 || !mm.drawable()) return false;
+  device = mm.transformRect(local);
+  auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9; };
+  if (!whole(device.x) || !whole(device.y) || !whole(device.right()) || !whole(device.bottom())) return false;
+  device = {std::round(device.x), std::round(device.y), std::round(device.width), std::round(device.height)};
+  return true;
+}
+
+void renderClipped(const DisplayObject& o, const Matrix& m, const Rectangle& device, RenderContext& ctx) {
+  Rectangle area = device.intersection(ctx.clip);
+  if (area.isEmpty()) return;
+  RenderContext sub = ctx;
+  sub.clip = area;
+  cairo_t* cr = ctx.cr;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_clip(cr);
+  renderChildren(o, m, 1.0, sub);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 bool RenderContext::reaches(const Matrix& m, const Rectangle& local) const {
@@ -167,6 +210,11 @@ void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double
   ColorTransform ct = o.colorTransform();
   // An alpha offset can make a transparent object visible; otherwise alpha 0 shows nothing.
   if (!(parentAlpha > 0) || (alpha <= 0 && !(ct.alphaOffset > 0))) return;
+  Rectangle device;
+  if (clipsToRectangle(o, alpha, ctx, device)) {
+    renderClipped(o, m, device, ctx);
+    return;
+  }
   renderLayer(o, m, parentAlpha, &ct, true, ctx);
 }
 

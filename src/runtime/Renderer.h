@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "runtime/CHandles.h"
 #include "runtime/ColorTransform.h"
 #include "runtime/Matrix.h"
@@ -7,6 +9,11 @@
 namespace runtime {
 
 class DisplayObject;
+
+// The whole device pixel a position snaps to: halves round up, and a position within a
+// billionth of a pixel below a half counts as that half, so that edges computed along different
+// paths (a tile's right edge, its neighbour's left) snap alike.
+inline double toWholePixel(double v) { return std::floor(v + 0.5 + 1e-9); }
 
 // What a display object's drawContent draws into.
 struct RenderContext {

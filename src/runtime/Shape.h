@@ -5,6 +5,9 @@
 namespace runtime {
 
 // A vector drawing without children. Takes no pointer input itself: a hit goes to its parent.
-class Shape : public GraphicsOwner<DisplayObject> {};
+class Shape : public GraphicsOwner<DisplayObject> {
+ public:
+  bool opaqueRectangle(Rectangle& out) const override { return graphics().opaqueRectangle(out); }
+};
 
 }  // namespace runtime

@@ -10,6 +10,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Errors.h"
+#include "runtime/Renderer.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -153,6 +154,27 @@ TEST(Render, BitmapFillThroughAMatrixContinuesTheEdges) {
   EXPECT_GT(middle & 0xFF, 60u);
 }
 
+TEST(Render, RepeatedBitmapFillsStayInsideTheirRectangle) {
+  // A repeated 2 x 1 bitmap filling exactly its own rectangle, upright and turned: nothing of it
+  // shows outside that rectangle.
+  for (double degrees : {0.0, 90.0}) {
+    SCOPED_TRACE(degrees);
+    auto stage = std::make_shared<Stage>(20, 20);
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginBitmapFill(redBlue(), nullptr, true, false);
+    s->graphics().drawRect(0, 0, 2, 1);
+    s->graphics().endFill();
+    s->setRotation(degrees);
+    s->setX(10);
+    s->setY(10);
+    stage->addChild(s);
+    cairo_surface_t* f = stage->render();
+    EXPECT_TRUE(samePixel(pixelAt(f, 10, 10), degrees == 0 ? 0xFFFF0000 : 0xFF000000));
+    for (auto [x, y] : {std::pair{3, 3}, {16, 10}, {10, 16}, {5, 10}, {10, 5}, {13, 10}})
+      EXPECT_TRUE(samePixel(pixelAt(f, x, y), 0xFF000000)) << x << ", " << y;
+  }
+}
+
 TEST(Render, MasksShowOnlyWhereTheMaskHasShape) {
   auto stage = std::make_shared<Stage>(20, 10);
   auto content = box(0xFFFFFF, 0, 0, 20, 10);
@@ -170,6 +192,88 @@ TEST(Render, MasksShowOnlyWhereTheMaskHasShape) {
   f = stage->render();
   EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), 0xFFFFFFFF));
   EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFFCCCCCC));  // a mask no more: drawn itself, over white
+}
+
+TEST(Render, RectangleMasksClipAsTheirLayerWould) {
+  // Content: red under half-transparent green, over a blue stage; a mask covering x 10..20.
+  struct Case {
+    const char* what;
+    double maskX, maskScaleX, maskRotation, contentAlpha;
+    std::uint32_t at5, at15, at25;
+  } cases[] = {
+      {"whole pixels", 10, 1, 0, 1, 0xFF0000FF, 0xFF808000, 0xFF0000FF},
+      {"scaled to whole pixels", 10, 2, 0, 1, 0xFF0000FF, 0xFF808000, 0xFF808000},
+      {"turned a half turn", 20, 1, 180, 1, 0xFF0000FF, 0xFF808000, 0xFF0000FF},
+      // At half opacity the content fades as one picture: green over red, then over blue.
+      {"half opacity", 10, 1, 0, 0.5, 0xFF0000FF, 0xFF404080, 0xFF0000FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stage = std::make_shared<Stage>(30, 10);
+    stage->setColor(0x0000FF);
+    auto content = std::make_shared<Sprite>();
+    content->addChild(box(0xFF0000, 0, 0, 30, 10));
+    content->addChild(box(0x00FF00, 0, 0, 30, 10, 0.5));
+    content->setAlpha(c.contentAlpha);
+    auto mask = box(0xFFFFFF, 0, 0, 10, 10);
+    mask->setX(c.maskX);
+    mask->setScaleX(c.maskScaleX);
+    mask->setRotation(c.maskRotation);
+    if (c.maskRotation != 0) mask->setY(10);
+    stage->addChild(content);
+    content->setMask(mask);
+    cairo_surface_t* f = stage->render();
+    EXPECT_TRUE(samePixel(pixelAt(f, 5, 5), c.at5));
+    EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), c.at15));
+    EXPECT_TRUE(samePixel(pixelAt(f, 25, 5), c.at25));
+  }
+
+  // A mask edge between pixels covers the pixel it crosses in part.
+  auto stage = std::make_shared<Stage>(30, 10);
+  auto content = box(0xFFFFFF, 0, 0, 30, 10);
+  auto mask = box(0xFFFFFF, 10.5, 0, 10, 10);
+  stage->addChild(content);
+  content->setMask(mask);
+  cairo_surface_t* f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 10, 5), 0xFF808080));
+  EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFFFFFFFF));
+  EXPECT_TRUE(samePixel(pixelAt(f, 20, 5), 0xFF808080));
+}
+
+TEST(Render, TilesEdgeToEdgeAtAFractionalOffsetLeaveNoSeam) {
+  // Three 10 px tiles side by side in a row moved by a fraction of a pixel, the first partly off
+  // the left edge, as a scrolling background lays them: every column up to the third tile's end
+  // shows a tile, none the stage behind.
+  auto red = std::make_shared<BitmapData>(10, 4, true, 0xFFFF0000);
+  const double offsets[] = {-1.5, -0.5, 0.5, 1.5, -2.25, 0.75, -1.4999999999999998, 1.4999999999999998};
+  for (bool shapes : {true, false}) {
+    for (double offset : offsets) {
+      SCOPED_TRACE(::testing::Message() << (shapes ? "bitmap fills" : "bitmaps") << " at " << offset);
+      auto stage = std::make_shared<Stage>(30, 4);
+      stage->setColor(0x0000FF);
+      auto row = std::make_shared<Sprite>();
+      row->setX(offset - 5);
+      for (int i = 0; i < 3; ++i) {
+        std::shared_ptr<DisplayObject> tile;
+        if (shapes) {
+          auto s = std::make_shared<Shape>();
+          s->graphics().beginBitmapFill(red);
+          s->graphics().drawRect(0, 0, 10, 4);
+          s->graphics().endFill();
+          tile = s;
+        } else {
+          tile = std::make_shared<Bitmap>(red);
+        }
+        tile->setX(10 * i);
+        row->addChild(tile);
+      }
+      stage->addChild(row);
+      cairo_surface_t* f = stage->render();
+      int end = static_cast<int>(toWholePixel(offset - 5)) + 30;
+      for (int x = 0; x < end; ++x) EXPECT_TRUE(samePixel(pixelAt(f, x, 2), 0xFFFF0000)) << "column " << x;
+      EXPECT_TRUE(samePixel(pixelAt(f, end, 2), 0xFF0000FF));
+    }
+  }
 }
 
 TEST(Render, BitmapsAndBitmapShapesRotatedCroppedAndDisposed) {

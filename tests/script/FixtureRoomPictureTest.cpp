@@ -1,6 +1,8 @@
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -105,6 +107,39 @@ TEST_F(FixtureRoomPicture, ShowsGroundWithGrassSpikesAndTheParallaxBackground) {
   EXPECT_GT(sky & 0xFF, ((sky >> 16) & 0xFF) + 40);
   // The front trees of the background fill the middle of the pit above the ground.
   EXPECT_TRUE(green(pixel(frame, 350, 330))) << std::hex << pixel(frame, 350, 330);
+}
+
+TEST_F(FixtureRoomPicture, TreeRowsHalfAPixelOffShowNoSkyBetweenTheirTiles) {
+  openFixtureRoom("GameBackground");
+  if (HasFatalFailure()) return;
+  auto* background = dynamic_cast<script::ParallaxBackground*>(core->camera->view->dynamicBackground.get());
+  ASSERT_NE(background, nullptr);
+  auto picture = [&](double rowsX) {
+    background->treesBack->setX(rowsX);
+    background->treesFront->setX(rowsX);
+    cairo_surface_t* frame = stage->render();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 525; ++y)
+      for (int x = 0; x < 700; ++x) pixels.push_back(pixel(frame, x, y));
+    return pixels;
+  };
+  // Rows a fraction of a pixel off show exactly as at one of the two whole pixels around, the
+  // columns where two of their tiles meet included (back tiles meet every 350 px, front tiles
+  // every 700): no column there shows the sky instead.
+  auto firstDifference = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return static_cast<int>(i);
+    return -1;
+  };
+  for (double x : {-1.5, -0.5, -349.5, -2.25, -698.75}) {
+    const std::vector<std::uint32_t> off = picture(x);
+    const int below = firstDifference(off, picture(std::floor(x)));
+    const int above = firstDifference(off, picture(std::ceil(x)));
+    EXPECT_TRUE(below < 0 || above < 0) << "rows at " << x << ": unlike the rows at " << std::floor(x)
+                                        << " from column " << below % 700 << ", row " << below / 700
+                                        << ", and unlike those at " << std::ceil(x) << " from column "
+                                        << above % 700 << ", row " << above / 700;
+  }
 }
 
 TEST_F(FixtureRoomPicture, TheSecondBackgroundShowsItsOwnSkyBehindTheSameRoom) {
