@@ -3,6 +3,7 @@
 #include "script/gameplay/GameGUI.h"
 #include "script/menu/components/BitmapText.h"
 #include "script/menu/gui/HealthBar.h"
+#include "script/menu/gui/PauseButton.h"
 #include "script/menu/gui/StarsBar.h"
 #include "script/menu/gui/TimeBar.h"
 
@@ -119,6 +120,31 @@ TEST_F(Gui, TheBarsReadTheGamesCounters) {
   EXPECT_EQ(gui()->starsBar->lock->currentFrame(), 2u);
   EXPECT_EQ(gui()->timeBar->textField->text(), "0:59");
   EXPECT_EQ(heartFrames(), (std::vector<int>{HealthBar::FULL, HealthBar::HALF, HealthBar::EMPTY}));
+}
+
+// Every part of the HUD is drawn inside the screen, the exit's lock too, locked and open, at both
+// ends of the stars bar (the game screen, and so the HUD, stands at the stage's origin).
+TEST_F(Gui, TheHudIsDrawnInsideTheScreen) {
+  script::StarsBar* bar = gui()->starsBar;
+  const runtime::DisplayObject* hud = gui()->bmdView.get();
+  auto inside = [&](const tavik::TK_View* view, const std::string& what) {
+    const runtime::Rectangle r = view->bmdView->getBounds(hud);
+    EXPECT_GT(r.width, 0) << what;
+    EXPECT_GE(r.x, 0) << what;
+    EXPECT_GE(r.y, 0) << what;
+    EXPECT_LE(r.x + r.width, stage->stageWidth()) << what;
+    EXPECT_LE(r.y + r.height, stage->stageHeight()) << what;
+  };
+  inside(gui()->btnPause, "pause button");
+  inside(gui()->healthBar, "hearts");
+  inside(gui()->timeBar, "time bar");
+  inside(bar, "stars bar");
+  for (std::uint32_t forExit : {0u, 5u})
+    for (std::uint32_t collected : {0u, 5u}) {
+      bar->reset(5);
+      bar->update(collected, 5, forExit);
+      inside(bar->lock, "lock at " + std::to_string(forExit) + "/5, frame " + std::to_string(bar->lock->currentFrame()));
+    }
 }
 
 }  // namespace
