@@ -6,6 +6,9 @@
 #include "script/menu/gui/PauseButton.h"
 #include "script/menu/gui/StarsBar.h"
 #include "script/menu/gui/TimeBar.h"
+#include "script/menu/components/buttons/LevelButton.h"
+#include "script/menu/screens/MainScreen.h"
+#include "script/menu/screens/LevelsScreen.h"
 
 namespace menus {
 namespace {
@@ -145,6 +148,39 @@ TEST_F(Gui, TheHudIsDrawnInsideTheScreen) {
       bar->update(collected, 5, forExit);
       inside(bar->lock, "lock at " + std::to_string(forExit) + "/5, frame " + std::to_string(bar->lock->currentFrame()));
     }
+}
+
+// From the level's start the lock marks what the exit needs, and is open when it needs nothing:
+// it does not wait for the first star.
+TEST_F(Gui, AtTheLevelStartTheLockMarksTheExitsNeed) {
+  struct Case {
+    const char* need;
+    double x;
+    std::uint32_t frame;
+  };
+  const std::string level = fixtureLevel("flow_exit.xml");  // two stars; the exit asks for both
+  const std::string needed = "<variable name=\"stars\" type=\"number\" value=\"2\"/>";
+  ASSERT_NE(level.find(needed), std::string::npos);
+  bool first = true;
+  for (const Case& c : {Case{"2", script::StarsBar::BAR_WIDTH, 1}, Case{"1", script::StarsBar::BAR_WIDTH / 2, 1},
+                        Case{"0", 0, 2}}) {
+    SCOPED_TRACE(std::string("the exit needs ") + c.need);
+    std::string document = level;
+    document.replace(document.find(needed), needed.size(),
+                     "<variable name=\"stars\" type=\"number\" value=\"" + std::string(c.need) + "\"/>");
+    options.levelDocuments[1] = document;
+    if (!first) restartProgram();
+    first = false;
+    ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+    ASSERT_TRUE(click(sm()->mainScreen->btnStartGame));
+    ASSERT_GT(framesUntil([&] { return screen() == "Levels" && settled(); }), 0);
+    ASSERT_TRUE(click(sm()->levelsScreen->levelButton(1)));
+    ASSERT_GT(framesUntil([&] { return screen() == "Game" && settled(); }), 0);
+    ASSERT_EQ(game()->starsCollected, 0u);
+    EXPECT_NEAR(gui()->starsBar->lock->x(), c.x, 1e-9);
+    EXPECT_EQ(gui()->starsBar->lock->currentFrame(), c.frame);
+    EXPECT_NEAR(gui()->starsBar->starIcon->scale(), 1, 1e-9) << "no star, no pulse";
+  }
 }
 
 }  // namespace
