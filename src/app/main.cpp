@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
                      : std::make_shared<runtime::Stage>();
   runtime::AlertOverlay::install(stage);
   // The GPU display layer, when asked for, is chosen before the first view is made and drawn
-  // over the display list in the same window.
+  // beneath the display list in the same window (the shell and its buttons stay on top).
   if (options->gpu) {
     tavik::TK_View::gpuMode = true;
     runtime::GpuStage::start(*stage);

@@ -142,10 +142,20 @@ void DesktopHost::present() {
                static_cast<int>(stage_.stageHeight() * b.scale + 0.5)};
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
-  // The GPU layer draws through the window's renderer, over the display list's frame.
-  if (StageOverlay* overlay = stage_.overlay())
+  if (StageOverlay* overlay = stage_.overlay()) {
+    // The stage's colour, the GPU layer through the window's renderer, then the display list's
+    // frame (premultiplied, transparent where nothing is drawn) over it.
+    std::uint32_t c = stage_.color();
+    SDL_SetRenderDrawColor(renderer_.get(), (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255);
+    SDL_RenderFillRect(renderer_.get(), &dst);
     overlay->drawToRenderer(renderer_.get(), {b.scale, 0, 0, b.scale, b.x, b.y});
+    static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(texture_.get(), premultiplied) != 0)
+      SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);  // renderers without custom modes
+  }
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
   SDL_RenderPresent(renderer_.get());
 }
 

@@ -196,7 +196,11 @@ cairo_surface_t* Stage::render() {
   cairo_t* cr = frameCr_.get();
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, ((color_ >> 16) & 0xFF) / 255.0, ((color_ >> 8) & 0xFF) / 255.0, (color_ & 0xFF) / 255.0);
+  if (overlay_) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  } else {
+    cairo_set_source_rgb(cr, ((color_ >> 16) & 0xFF) / 255.0, ((color_ >> 8) & 0xFF) / 255.0, (color_ & 0xFF) / 255.0);
+  }
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   RenderContext ctx;
@@ -212,9 +216,20 @@ cairo_surface_t* Stage::render() {
 
 bool Stage::saveScreenshot(const std::string& path, std::string& error) {
   cairo_surface_t* frame = render();
+  CairoSurface picture;
   if (overlay_) {
-    overlay_->drawOverFrame(frame);
-    cairo_surface_mark_dirty(frame);
+    picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+    CairoContext cr(cairo_create(picture.get()));
+    cairo_set_source_rgb(cr.get(), ((color_ >> 16) & 0xFF) / 255.0, ((color_ >> 8) & 0xFF) / 255.0,
+                         (color_ & 0xFF) / 255.0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(picture.get());
+    overlay_->drawOverFrame(picture.get());
+    cairo_surface_mark_dirty(picture.get());
+    cairo_set_source_surface(cr.get(), frame, 0, 0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(picture.get());
+    frame = picture.get();
   }
   cairo_status_t st = cairo_surface_write_to_png(frame, path.c_str());
   if (st == CAIRO_STATUS_SUCCESS) return true;

@@ -56,15 +56,17 @@ class Stage : public DisplayObjectContainer {
   // The topmost input target at the stage point (the stage itself when nothing else is hit).
   DisplayObject* inputTargetAt(double x, double y);
 
-  // Composites the display list into the stage frame: ARGB32, stageWidth x stageHeight,
-  // owned by the stage and valid until the next render.
+  // Composites the display list into the stage frame: ARGB32 (premultiplied), stageWidth x
+  // stageHeight, owned by the stage and valid until the next render. On the stage's colour, or,
+  // with an overlay, on transparent black: the frame then goes over the overlay's picture.
   cairo_surface_t* render();
-  // Renders the frame with the overlay (when there is one) drawn over it and writes it as a PNG
-  // file; false with `error` set when it cannot be written.
+  // Renders the stage's colour, the overlay (when there is one) and the display list over it,
+  // and writes the picture as a PNG file; false with `error` set when it cannot be written.
   bool saveScreenshot(const std::string& path, std::string& error);
 
-  // The layer drawn over this stage that also sees its pointer and touch input (not owned; the
-  // overlay clears it before it goes), or null.
+  // The layer drawn between the stage's colour and the display list (the GPU layer) that also
+  // sees the stage's pointer and touch input (not owned; the overlay clears it before it goes),
+  // or null.
   StageOverlay* overlay() const { return overlay_; }
   void setOverlay(StageOverlay* overlay) { overlay_ = overlay; }
 

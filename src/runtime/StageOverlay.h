@@ -6,14 +6,15 @@
 
 namespace runtime {
 
-// A display layer drawn over the stage's composited frame (the GPU display layer): into the
-// frame's pixels for screenshots and headless runs, or through the window's renderer. It sees
-// the stage's pointer and touch input (in stage px) after the stage has handled it.
+// A display layer drawn beneath the stage's display list and over the stage's colour (the GPU
+// display layer): into a picture's pixels for screenshots and headless runs, or through the
+// window's renderer; the display list's frame then goes over it. It sees the stage's pointer
+// and touch input (in stage px) after the stage has handled it.
 class StageOverlay {
  public:
   virtual ~StageOverlay() = default;
 
-  // Draws over the opaque ARGB32 frame, in place.
+  // Draws over the opaque ARGB32 picture, in place.
   virtual void drawOverFrame(cairo_surface_t* frame) = 0;
   // Draws through `renderer`, stage px mapped to its output by `stageToDevice`.
   virtual void drawToRenderer(SDL_Renderer* renderer, const Matrix& stageToDevice) = 0;

@@ -47,8 +47,8 @@ TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFramesAndTheFirstScreenAfterTheAr
   std::filesystem::remove(png);
 }
 
-// The GPU layer has none of the menus' textures: the menus are built and run all the same.
-TEST(StartupRun, OnTheGpuLayerTheMenusStartWithoutTheirTextures) {
+// On the GPU layer the menus are built and run from the textures packed at start-up.
+TEST(StartupRun, OnTheGpuLayerTheMenusStartAndRun) {
   std::string out;
   EXPECT_EQ(fixtures::rollquest("--headless --gpu --frames 200", &out), 0) << out;
 }

@@ -456,9 +456,9 @@ TEST(GpuTouch, TheMouseIsTouchZeroAndHovers) {
   EXPECT_EQ(phases, (std::vector<std::string>{"hover 0", "began 0", "moved 0", "ended 0", "out"}));
 }
 
-// ------------------------------------------------------------------ over the display list
+// ------------------------------------------------------------------ beneath the display list
 
-TEST(GpuStage, DrawnOverTheDisplayListAndFedItsInput) {
+TEST(GpuStage, DrawnBeneathTheDisplayListAndFedItsInput) {
   auto stage = std::make_shared<Stage>(100, 80);
   stage->setColor(0x0000FF);
   auto gpu = GpuStage::start(*stage);
@@ -473,11 +473,19 @@ TEST(GpuStage, DrawnOverTheDisplayListAndFedItsInput) {
   stage->touchEnd(1, 25, 5);
   EXPECT_EQ(touches, 2);
 
+  // A half-transparent display-list picture over the right half of the GPU image and below it.
+  auto cover = std::make_shared<BitmapData>(5, 20, true, 0x8000FF00);
+  auto coverBitmap = std::make_shared<Bitmap>(cover);
+  coverBitmap->setX(25);
+  stage->addChild(coverBitmap);
+
   std::string png = ::testing::TempDir() + "gpu_overlay.png", error;
   ASSERT_TRUE(stage->saveScreenshot(png, error)) << error;
   cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
-  EXPECT_TRUE(samePixel(pixelAt(shot, 25, 5), 0xFFFF0000));
-  EXPECT_TRUE(samePixel(pixelAt(shot, 5, 5), 0xFF0000FF));
+  EXPECT_TRUE(samePixel(pixelAt(shot, 22, 5), 0xFFFF0000));  // the GPU image over the stage colour
+  EXPECT_TRUE(samePixel(pixelAt(shot, 27, 5), 0xFF7F8000));  // the display list blended over it
+  EXPECT_TRUE(samePixel(pixelAt(shot, 5, 5), 0xFF0000FF));   // the stage colour
+  EXPECT_TRUE(samePixel(pixelAt(shot, 27, 15), 0xFF00807F));  // and over the stage colour
   cairo_surface_destroy(shot);
   std::remove(png.c_str());
 

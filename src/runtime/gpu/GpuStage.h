@@ -12,8 +12,9 @@ namespace runtime {
 class GpuCanvas;
 class Stage;
 
-// The root of the GPU display layer: stageWidth x stageHeight px, transparent, drawn over the
-// display list's stage in the same window (attachTo) and fed the same pointer and touch input.
+// The root of the GPU display layer: stageWidth x stageHeight px, transparent, drawn beneath the
+// display list of its stage (over the stage colour) in the same window (attachTo) and fed the
+// same pointer and touch input.
 // The mouse is touch 0 (hover while its button is up); fingers count from 1. Each change of a
 // touch sends one "touch" event (GpuTouchEvent) to its target, bubbling up the parents; the
 // stage itself is the target where nothing else takes the touch. Make it with std::make_shared.

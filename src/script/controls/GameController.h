@@ -31,6 +31,9 @@ class GameController : public tavik::TK_GameController {
   void onConnected() override;
   void addStandardEvents() override;
   void removeStandardEvents() override;
+  // On the GPU layer the keys still arrive on the display list's stage: the same listeners.
+  void addMobileEvents() override { addStandardEvents(); }
+  void removeMobileEvents() override { removeStandardEvents(); }
 
   // The player of the level's recorded walkthrough (Walkthrough); none when there is none.
   void initSimulator(std::int32_t levelNumber);

@@ -298,7 +298,8 @@ void GameManager::raiseStage(const char* type) const {
 
 void GameManager::onAddedToStage(runtime::Event&) {
   removeEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
-  runtime::Stage* stage = bmdStage();
+  // Keys reach the display list's stage also while the GPU layer draws the game over it.
+  runtime::Stage* stage = gpuMode ? tavik::TK_GlobalConstants::STAGE : bmdStage();
   if (!stage || keyStage_) return;
   keyStage_ = stage;
   keyStageAlive_ = stage->lifeToken();

@@ -5,10 +5,12 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
+#include "runtime/gpu/GpuSprite.h"
 #include "runtime/gpu/GpuStage.h"
 #include "script/Settings.h"
 #include "script/assets/Assets.h"
 #include "script/assets/BmdAssetLoader.h"
+#include "script/assets/GpuAssetLoader.h"
 #include "script/gameplay/GameManager.h"
 #include "script/main/LaunchScreen.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -27,6 +29,10 @@ GameRoot::~GameRoot() {
   if (loader_) {
     listenToLoader(false);
     loader_->destroy();
+  }
+  if (gpuHolder_) {
+    removeEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&GameRoot::onEnterFrame>(this));
+    if (auto* parent = gpuHolder_->parent()) parent->removeChild(gpuHolder_.get());
   }
   if (gameManager_ && gameManager_->gpuView)
     if (auto* parent = gameManager_->gpuView->parent()) parent->removeChild(gameManager_->gpuView.get());
@@ -91,12 +97,31 @@ void GameRoot::onRenderComplete(runtime::Event&) {
     }
   }
   tavik::TK_Definitions::registerClasses(classes);
+  if (tavik::TK_View::gpuMode) GpuAssetLoader::load();
   gameManager_ = tavik::TK_View::construct<GameManager>();
   if (!tavik::TK_View::gpuMode) {
     addChild(gameManager_->bmdView);
   } else if (runtime::GpuStage* layer = runtime::GpuStage::current()) {
-    layer->addChild(gameManager_->gpuView);  // views of the GPU back end live on its layer
+    // Views of the GPU back end live on its layer, in a holder placed as this movie is.
+    gpuHolder_ = std::make_shared<runtime::GpuSprite>();
+    gpuHolder_->addChild(gameManager_->gpuView);
+    layer->addChild(gpuHolder_);
+    followMovie();
+    addEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&GameRoot::onEnterFrame>(this));
   }
+}
+
+void GameRoot::onEnterFrame(runtime::Event&) { followMovie(); }
+
+// The shell may move and stretch the game movie; the GPU layer draws outside the display list,
+// so the holder copies the movie's place on the stage.
+void GameRoot::followMovie() {
+  if (!gpuHolder_) return;
+  runtime::Matrix m = concatenatedMatrix();
+  gpuHolder_->setX(m.tx);
+  gpuHolder_->setY(m.ty);
+  gpuHolder_->setScaleX(m.a);
+  gpuHolder_->setScaleY(m.d);
 }
 
 }  // namespace script

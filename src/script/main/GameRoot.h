@@ -6,8 +6,9 @@
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace runtime {
+class GpuSprite;
 class Stage;
-}
+}  // namespace runtime
 
 namespace script {
 
@@ -18,8 +19,10 @@ class LaunchScreen;
 // The game movie's root. Once on the stage (the first time only) it gives the engine its stage,
 // shows the launch screen and starts the asset loader, the bar following its progress. At
 // "renderComplete" the launch screen and the loader go, the top-level classes are registered by
-// short name and the GameManager is made, its view added here, for the rest of the run. Made by
-// the preloader through the class registry; owns the loader and the GameManager. Main thread.
+// short name (GPU mode: the GPU pictures are loaded too, GpuAssetLoader) and the GameManager is
+// made, its view added here (GPU mode: on the GPU layer, placed as this movie is), for the rest
+// of the run. Made by the preloader through the class registry; owns the loader and the
+// GameManager. Main thread.
 class GameRoot : public runtime::Sprite {
  public:
   static constexpr const char* CLASS_NAME = "script.main.GameRoot";
@@ -36,10 +39,14 @@ class GameRoot : public runtime::Sprite {
   void onRenderProgress(runtime::Event&);
   void onRenderComplete(runtime::Event&);
   void listenToLoader(bool on);
+  void onEnterFrame(runtime::Event&);
+  void followMovie();
 
   std::shared_ptr<LaunchScreen> launch_;
   std::unique_ptr<BmdAssetLoader> loader_;
   tavik::ViewPtr<GameManager> gameManager_;
+  // GPU mode: the GPU layer's holder of the GameManager's view.
+  std::shared_ptr<runtime::GpuSprite> gpuHolder_;
   runtime::Stage* stageGiven_ = nullptr;
   bool started_ = false;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "runtime/AssetPaths.h"
+#include "runtime/BitmapData.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/Errors.h"
 #include "runtime/PixelOps.h"
 #include "runtime/Stage.h"
@@ -283,6 +285,39 @@ TEST(GpuViews, ClipViewsPlayTheirTexturesUnderAGpuController) {
     controller->dispose();
     delete controller;
     root->dispose();
+  });
+}
+
+// A clip takes its own frames only, not those of a clip whose name begins with its name.
+TEST(GpuViews, AClipViewTakesOnlyTheFramesOfItsOwnClip) {
+  auto file = [](const std::string& name) {
+    tavik::TK_GpuAssets::createTexture(name, std::make_shared<runtime::BitmapData>(2, 2));
+  };
+  for (const char* name : {"GpuFace", "GpuFaceHurt00", "GpuFaceHurt01", "GpuWalk00", "GpuWalk01", "GpuWalk02",
+                           "GpuWalkFast", "GpuWalk_2"})
+    file(name);
+  auto& registry = runtime::ClassRegistry::instance();
+  struct Case {
+    const char* name;
+    std::vector<std::string> frames;
+  };
+  const std::vector<Case> cases = {
+      {"GpuFace", {"GpuFace"}},
+      {"GpuFaceHurt", {"GpuFaceHurt00", "GpuFaceHurt01"}},
+      {"GpuWalk", {"GpuWalk00", "GpuWalk01", "GpuWalk02"}},
+  };
+  inGpuMode([&] {
+    for (const Case& c : cases) {
+      const auto& cls = registry.add({std::string("tests.") + c.name, c.name, "", {}, true});
+      TK_ClipView* clip = TK_ClipView::create(cls);
+      ASSERT_EQ(clip->totalFrames(), c.frames.size()) << c.name;
+      for (std::uint32_t frame = 1; frame <= c.frames.size(); ++frame) {
+        clip->gotoAndStop(frame);
+        EXPECT_EQ(clip->gpuClip->texture(), tavik::TK_GpuAssets::getTextureByName(c.frames[frame - 1]))
+            << c.name << " frame " << frame;
+      }
+      clip->dispose();
+    }
   });
 }
 

@@ -11,6 +11,9 @@
 #include "physics/Shape.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
+#include "runtime/gpu/GpuQuad.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
+#include "tavik/platform/display/views/TK_ViewContainer.h"
 
 namespace script::stand_in {
 
@@ -32,28 +35,37 @@ inline void box(const physics::BodyPtr& b, double width, double height, bool sen
 
 inline void disc(const physics::BodyPtr& b, double radius, bool sensor = false) { b->addCircle(radius).setSensor(sensor); }
 
-// A filled rectangle or disc centred on the origin, added to the container; the display list
-// only (null, nothing drawn, without a container: the GPU path shows no stand-in picture).
-inline std::shared_ptr<runtime::Shape> picture(const std::shared_ptr<runtime::Sprite>& container, std::uint32_t rgb,
-                                               double width, double height, bool round = false) {
-  if (!container) return nullptr;
+// A filled rectangle or disc of the colour centred on (0, y), added to the view container's
+// back end in use (the GPU layer shows the disc as its bounding square).
+inline void picture(tavik::TK_ViewContainer& view, std::uint32_t rgb, double width, double height, bool round = false,
+                    double y = 0) {
+  if (tavik::TK_View::gpuMode) {
+    if (!view.gpuContainer) return;
+    auto quad = std::make_shared<runtime::GpuQuad>(width, height, rgb);
+    quad->setX(-width / 2);
+    quad->setY(y - height / 2);
+    quad->setTouchable(false);
+    view.gpuContainer->addChild(quad);
+    return;
+  }
+  if (!view.bmdContainer) return;
   auto shape = std::make_shared<runtime::Shape>();
   shape->graphics().beginFill(rgb);
   if (round) {
     for (int i = 0; i <= 24; ++i) {
-      double a = i * 2 * M_PI / 24, x = std::cos(a) * width / 2, y = std::sin(a) * height / 2;
+      double a = i * 2 * M_PI / 24, x = std::cos(a) * width / 2, py = std::sin(a) * height / 2;
       if (i == 0) {
-        shape->graphics().moveTo(x, y);
+        shape->graphics().moveTo(x, py);
       } else {
-        shape->graphics().lineTo(x, y);
+        shape->graphics().lineTo(x, py);
       }
     }
   } else {
     shape->graphics().drawRect(-width / 2, -height / 2, width, height);
   }
   shape->graphics().endFill();
-  container->addChild(shape);
-  return shape;
+  shape->setY(y);
+  view.bmdContainer->addChild(shape);
 }
 
 }  // namespace script::stand_in

@@ -15,7 +15,7 @@ void Monster::constructor() {
   autoSycnJoints = true;
 }
 
-void Monster::createView() { stand_in::picture(bmdContainer, 0x7A3FA0, 60, 60); }
+void Monster::createView() { stand_in::picture(*this, 0x7A3FA0, 60, 60); }
 
 void Monster::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::ENEMY});

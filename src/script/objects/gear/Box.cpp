@@ -9,7 +9,7 @@
 
 namespace script {
 
-void Box::createView() { stand_in::picture(bmdContainer, 0xB07840, 60, 60); }
+void Box::createView() { stand_in::picture(*this, 0xB07840, 60, 60); }
 
 void Box::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), true, {CallbackTypes::BOX, CallbackTypes::CAN_SWITCH});

@@ -11,7 +11,7 @@ void Bullet::constructor() {
   collides = 0;
 }
 
-void Bullet::createView() { stand_in::picture(bmdContainer, 0x50C040, 16, 16, true); }
+void Bullet::createView() { stand_in::picture(*this, 0x50C040, 16, 16, true); }
 
 void Bullet::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::BULLET});

@@ -15,7 +15,7 @@ void Cloud::constructor() {
 }
 
 void Cloud::createView() {
-  if (auto puff = stand_in::picture(bmdContainer, 0xF0F0F0, 140, 30)) puff->setY(-25);
+  stand_in::picture(*this, 0xF0F0F0, 140, 30, false, -25);
 }
 
 void Cloud::createPhysic(const physics::BodyPtr&) {

@@ -21,7 +21,7 @@ void Door::constructor() {
   lock.reset();
 }
 
-void Door::createView() { stand_in::picture(bmdContainer, 0x9A6A3A, 30, 140); }
+void Door::createView() { stand_in::picture(*this, 0x9A6A3A, 30, 140); }
 
 void Door::createPhysic(const physics::BodyPtr&) {
   leaf = stand_in::body(x(), y(), false, {CallbackTypes::DOOR});

@@ -12,7 +12,7 @@ void Elevator::constructor() {
   goingUp = false;
 }
 
-void Elevator::createView() { stand_in::picture(bmdContainer, 0x707080, 140, 30); }
+void Elevator::createView() { stand_in::picture(*this, 0x707080, 140, 30); }
 
 void Elevator::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::ELEVATOR});

@@ -15,7 +15,7 @@ void Key::constructor() {
   collects = 0;
 }
 
-void Key::createView() { stand_in::picture(bmdContainer, 0xE0A020, 30, 16); }
+void Key::createView() { stand_in::picture(*this, 0xE0A020, 30, 16); }
 
 void Key::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::COLLECTABLE});
@@ -31,7 +31,7 @@ void Key::collect() {
 void Key::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
   if (clip) return;
   tavik::TK_ViewContainer* picture = tavik::TK_ViewContainer::create();
-  stand_in::picture(picture->bmdContainer, 0xE0A020, 24, 12);
+  stand_in::picture(*picture, 0xE0A020, 24, 12);
   picture->setPosition(startPos.x, startPos.y);
   clip = picture;
   setVisible(false);

@@ -12,7 +12,7 @@ void Lever::constructor() {
   lastBody = nullptr;
 }
 
-void Lever::createView() { stand_in::picture(bmdContainer, 0x606060, 10, 60); }
+void Lever::createView() { stand_in::picture(*this, 0x606060, 10, 60); }
 
 void Lever::createPhysic(const physics::BodyPtr&) {
   physics::BodyPtr b = stand_in::body(x(), y(), false, {CallbackTypes::LEVER});

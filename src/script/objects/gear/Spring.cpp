@@ -18,7 +18,7 @@ void Spring::constructor() {
   body.reset();
 }
 
-void Spring::createView() { stand_in::picture(bmdContainer, 0xC03030, 70, 66); }
+void Spring::createView() { stand_in::picture(*this, 0xC03030, 70, 66); }
 
 void Spring::createPhysic(const physics::BodyPtr&) {
   body = stand_in::body(x(), y(), false, {CallbackTypes::SPRING});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/Stage.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
@@ -132,7 +133,19 @@ void TK_CameraView::sortObjects(TK_Layer& layer) {
   layer.resort = false;
 }
 
-double TK_CameraView::mouseX() const { return bmdView ? bmdView->mouseX() + _cameraX : NAN; }
-double TK_CameraView::mouseY() const { return bmdView ? bmdView->mouseY() + _cameraY : NAN; }
+// The GPU layer is drawn over the stage in its coordinates, so the stage's pointer serves it.
+runtime::Point TK_CameraView::gpuPointer() const {
+  return gpuView->globalToLocal(runtime::Stage::pointerPosition(TK_GlobalConstants::STAGE));
+}
+
+double TK_CameraView::mouseX() const {
+  if (gpuMode) return gpuView ? gpuPointer().x + _cameraX : NAN;
+  return bmdView ? bmdView->mouseX() + _cameraX : NAN;
+}
+
+double TK_CameraView::mouseY() const {
+  if (gpuMode) return gpuView ? gpuPointer().y + _cameraY : NAN;
+  return bmdView ? bmdView->mouseY() + _cameraY : NAN;
+}
 
 }  // namespace tavik

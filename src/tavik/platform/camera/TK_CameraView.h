@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Point.h"
+
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
 
@@ -54,6 +56,7 @@ class TK_CameraView : public TK_ViewContainer {
   ViewPtr<TK_DynamicBackground> dynamicBackground;
 
  private:
+  runtime::Point gpuPointer() const;
   void makeCommonBackground();
   void dropCommonBackground();
   void sortTiles(TK_Layer& layer);

@@ -100,7 +100,7 @@ void TK_Game::onEnterFrame(runtime::Event&) { tick(); }
 void TK_Game::placeBodyViews() {
   for (const physics::BodyPtr& body : physicSpace_->bodies()) {
     auto* view = static_cast<TK_View*>(body->userData().view);
-    if (!view || !view->bmdView) continue;
+    if (!view || !view->hasView()) continue;
     physics::Vec2 p = body->position();
     view->setX(p.x);
     view->setY(p.y);

@@ -74,7 +74,7 @@ void TK_ObjectsGrid::removeObjectsFromBounds(TK_Bounds* area) {
     for (TK_ObjectPointer* p = list.firstItem; p;) {
       TK_ObjectPointer* next = p->next;
       TK_GameObject* object = p->object;
-      if (object && object->bmdView) {
+      if (object && object->hasView()) {
         double x = object->x(), y = object->y();
         if (area->left <= x && x <= area->right && area->top <= y && y <= area->bottom) {
           object->destructor();
@@ -102,7 +102,7 @@ std::unique_ptr<std::vector<TK_GameObject*>> TK_ObjectsGrid::getObjectsFromRoom(
   if (!room) return nullptr;
   auto out = std::make_unique<std::vector<TK_GameObject*>>();
   for (TK_GameObject* object : getAllObjects()) {
-    if (!object->bmdView) continue;
+    if (!object->hasView()) continue;
     double col = std::trunc(object->x() / mapOptions_.roomWidth);
     double row = std::trunc(object->y() / mapOptions_.roomHeight);
     if (col == room->col && row == room->row) out->push_back(object);

@@ -1,6 +1,7 @@
 #include "tavik/platform/display/TK_Layer.h"
 
 #include "tavik/platform/constatns/TK_LayerType.h"
+#include "tavik/platform/display/objects/TK_GpuContainer.h"
 #include "tavik/platform/map/TK_Room.h"
 
 namespace tavik {
@@ -28,10 +29,16 @@ void TK_Layer::clear() {
 }
 
 bool TK_Layer::editable() const {
+  if (gpuMode) return gpuContainer && gpuContainer->touchable();
   return bmdContainer && bmdContainer->mouseEnabled() && bmdContainer->mouseChildren();
 }
 
+// On the GPU layer an untouchable container takes no touches for itself or its children.
 void TK_Layer::setEditable(bool v) {
+  if (gpuMode) {
+    if (gpuContainer) gpuContainer->setTouchable(v);
+    return;
+  }
   if (!bmdContainer) return;
   bmdContainer->setMouseEnabled(v);
   bmdContainer->setMouseChildren(v);

@@ -10,6 +10,7 @@
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
 #include "runtime/Numbers.h"
+#include "runtime/gpu/GpuDisplayObjectContainer.h"
 #include "tavik/platform/data/TK_Bounds.h"
 #include "tavik/platform/data/TK_ObjectPointer.h"
 #include "tavik/platform/display/TK_Layer.h"
@@ -158,7 +159,7 @@ void TK_GameObject::setName(const std::string& n) { _name = n; }
 std::string TK_GameObject::toString() const { return "TK_GameObject [" + name() + "]"; }
 
 void TK_GameObject::refreshBounds() {
-  if (!bounds || !bmdView) return;
+  if (!bounds || !hasView()) return;
   lastX = runtime::toInt32(x());
   lastY = runtime::toInt32(y());
   runtime::Rectangle rect = getBounds(this);
@@ -170,7 +171,7 @@ void TK_GameObject::refreshBounds() {
 void TK_GameObject::updateBounds() { refreshBounds(); }
 
 bool TK_GameObject::setPosition(double px, double py) {
-  if (!bmdView) return false;
+  if (!hasView()) return false;
   setX(runtime::toInt32(px));
   setY(runtime::toInt32(py));
   refreshBounds();
@@ -178,7 +179,7 @@ bool TK_GameObject::setPosition(double px, double py) {
 }
 
 void TK_GameObject::setObjectScale(double scale) {
-  if (!bmdView) return;
+  if (!hasView()) return;
   setScaleX(scale);
   setScaleY(scale);
   refreshBounds();
@@ -186,7 +187,7 @@ void TK_GameObject::setObjectScale(double scale) {
 
 void TK_GameObject::setFlipH(bool v) {
   _flipH = v;
-  if (!bmdView) return;
+  if (!hasView()) return;
   double s = std::abs(scaleX());
   setScaleX(v ? -s : s);
   refreshBounds();
@@ -194,20 +195,20 @@ void TK_GameObject::setFlipH(bool v) {
 
 void TK_GameObject::setFlipV(bool v) {
   _flipV = v;
-  if (!bmdView) return;
+  if (!hasView()) return;
   double s = std::abs(scaleY());
   setScaleY(v ? -s : s);
   refreshBounds();
 }
 
 PooledPoint* TK_GameObject::position() const {
-  return bmdView ? TK_PointPool::create(x(), y()) : TK_PointPool::create(0, 0);
+  return hasView() ? TK_PointPool::create(x(), y()) : TK_PointPool::create(0, 0);
 }
 
 std::uint32_t TK_GameObject::layerIndex() const { return layer ? layer->index : 0; }
 
 runtime::Rectangle TK_GameObject::getEditorRect(const TK_View* target) const {
-  return bmdView ? getBounds(target) : runtime::Rectangle{};
+  return hasView() ? getBounds(target) : runtime::Rectangle{};
 }
 
 void TK_GameObject::redrawJoints() {
@@ -266,6 +267,7 @@ void TK_GameObject::destructor() {
   // child views: take it out there, so that the container's dispose finds no parent to ask.
   if (parent_ && std::find(parent_->_children.begin(), parent_->_children.end(), this) == parent_->_children.end()) {
     if (bmdView && bmdView->parent()) bmdView->parent()->removeChild(bmdView.get());
+    if (gpuView && gpuView->parent()) gpuView->parent()->removeChild(gpuView.get());
     parent_ = nullptr;
   }
   if (!disposed) TK_ViewContainer::dispose();

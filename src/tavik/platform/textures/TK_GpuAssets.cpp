@@ -66,6 +66,23 @@ GpuFrames TK_GpuAssets::getTexturesByClass(const std::string& atlasName, const r
   return getTexturesByName(atlasName, getClassName(cls));
 }
 
+GpuFrames TK_GpuAssets::getClipTexturesByClass(const runtime::ClassInfo& cls) {
+  const std::string base = getClassName(cls);
+  if (auto single = getTextureByName(base)) return {single};
+  std::vector<std::string> names;
+  for (const auto& [name, texture] : textures()) {
+    if (name.size() <= base.size() || !name.starts_with(base)) continue;
+    if (std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()), name.end(),
+                    [](unsigned char c) { return std::isdigit(c) != 0; }))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());  // indices of one width: in frame order
+  GpuFrames out;
+  out.reserve(names.size());
+  for (const std::string& name : names) out.push_back(textures()[name]);
+  return out;
+}
+
 void TK_GpuAssets::createTexture(const std::string& name, const std::shared_ptr<runtime::BitmapData>& bitmapData,
                                  double scale) {
   std::shared_ptr<runtime::GpuTexture> texture = runtime::GpuTexture::fromBitmapData(*bitmapData, scale);

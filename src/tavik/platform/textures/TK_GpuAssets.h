@@ -35,6 +35,10 @@ class TK_GpuAssets {
   // name, the global table's, ordered by name without regard to case.
   static GpuFrames getTexturesByName(const std::string& atlasName, const std::string& prefix);
   static GpuFrames getTexturesByClass(const std::string& atlasName, const runtime::ClassInfo& cls);
+  // The frames of the class's clip in the global table, in frame order: the texture filed under
+  // the short class name, or those filed under it followed by a frame index (digits only), so
+  // that the clip "HeroFace" does not take the frames of "HeroFaceHurt".
+  static GpuFrames getClipTexturesByClass(const runtime::ClassInfo& cls);
 
   // A texture of the bitmap (size: px / scale) filed under `name`; the bitmap is released.
   static void createTexture(const std::string& name, const std::shared_ptr<runtime::BitmapData>& bitmapData,

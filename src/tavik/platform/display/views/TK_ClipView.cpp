@@ -11,7 +11,7 @@ TK_ClipView* TK_ClipView::create(const runtime::ClassInfo& clipClass, bool smoot
   // The back end is made first, so that its errors (the bitmap store's, or an empty texture
   // list in GPU mode) leave the pool as it was.
   if (gpuMode) {
-    auto clip = std::make_shared<TK_GpuMovieClip>(TK_GpuAssets::getTexturesByClass("", clipClass), fps);
+    auto clip = std::make_shared<TK_GpuMovieClip>(TK_GpuAssets::getClipTexturesByClass(clipClass), fps);
     clip->setTouchable(false);
     return acquire([&](TK_ClipView& view) {
       view.clipClass_ = &clipClass;
@@ -47,7 +47,7 @@ void TK_ClipView::dispose() {
 }
 
 TK_ClipState* TK_ClipView::addState(const runtime::ClassInfo& stateClass, double fps) {
-  if (gpuClip) return gpuClip->addState(TK_GpuAssets::getTexturesByClass("", stateClass), fps);
+  if (gpuClip) return gpuClip->addState(TK_GpuAssets::getClipTexturesByClass(stateClass), fps);
   return bmdClip ? bmdClip->addState(stateClass, fps) : nullptr;
 }
 
