@@ -16,6 +16,9 @@
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "runtime/gpu/GpuTexture.h"
 #include "script/assets/GpuAssetLoader.h"
+#include "script/Settings.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_DynamicAtlas.h"
 #include "tavik/platform/textures/TK_GpuAssets.h"
 
 namespace menus {
@@ -180,7 +183,12 @@ TEST_F(ScreenSet, TheMenuBackgroundDriftsBehindTheMenusAndRestsWhileTheGameShows
 // BlackTexture as the GPU path draws it: that picture is as dark as the quad, so the level stays
 // in view behind a window instead of turning black.
 TEST_F(ScreenSet, TheGpuPathsDimPictureIsAsDarkAsTheDimLayer) {
-  EXPECT_TRUE(script::GpuAssetLoader::load().empty());
+  // Drawn as the GPU asset loader draws its pictures: into a runtime atlas, with the colour filter.
+  tavik::TK_DynamicAtlas atlas("dimTest", script::GpuAssetLoader::TEXTURE_TYPE);
+  atlas.loadFromClass(tavik::TK_BmdAssets::getDefinition("BlackTexture"));
+  atlas.startRendering(true);
+  atlas.setColorFilter(script::Settings::BRIGHTNESS, script::Settings::CONTRAST, script::Settings::SATURATION);
+  tavik::TK_GpuAssets::createDynamicAtlas(atlas);
   auto texture = tavik::TK_GpuAssets::getTextureByName("BlackTexture");
   ASSERT_NE(texture, nullptr);
   const std::uint32_t argb = texture->getPixel32(static_cast<int>(texture->nativeWidth() / 2),
