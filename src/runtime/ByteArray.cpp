@@ -65,12 +65,18 @@ std::string ByteArray::readUTF() {
   return s;
 }
 
+void ByteArray::count(std::size_t n) {
+  if (n > kMaxValues - values_) throw RangeError("ByteArray: more than " + std::to_string(kMaxValues) + " values");
+  values_ += n;
+}
+
 void ByteArray::writeObject(const Value& v) { writeValue(v, depth_); }
 
 Value ByteArray::readObject() { return readValue(depth_); }
 
 void ByteArray::writeValue(const Value& v, int depth) {
   if (depth > kMaxDepth) throw RangeError("ByteArray: values nested too deeply");
+  count();
   switch (v.type()) {
     case Value::Type::Null:
       bytes_.push_back(Null);
@@ -105,9 +111,10 @@ void ByteArray::writeValue(const Value& v, int depth) {
       if (const auto* undecoded = dynamic_cast<const UndecodedObject*>(obj.get())) {
         body = undecoded->body();
       } else {
-        ByteArray out(std::string(), depth + 1);
+        ByteArray out(std::string(), depth + 1, values_);
         obj->writeExternal(out);
         body = std::move(out.bytes_);
+        values_ = out.values_;
       }
       bytes_.push_back(Object);
       writeUTF(obj->classAlias());
@@ -119,6 +126,7 @@ void ByteArray::writeValue(const Value& v, int depth) {
 
 Value ByteArray::readValue(int depth) {
   if (depth > kMaxDepth) throw Error("ByteArray: values nested too deeply");
+  count();
   std::uint8_t tag = readByte();
   switch (tag) {
     case Null:
@@ -134,6 +142,7 @@ Value ByteArray::readValue(int depth) {
     case ArrayTag: {
       std::uint32_t n = readUnsignedInt();
       need(n);  // every element takes at least one byte
+      if (n > kMaxValues - values_) count(n);  // refused before anything is reserved
       Array a;
       a.reserve(n);
       for (std::uint32_t i = 0; i < n; ++i) a.push_back(readValue(depth + 1));
@@ -142,6 +151,7 @@ Value ByteArray::readValue(int depth) {
     case RecordTag: {
       std::uint32_t n = readUnsignedInt();
       need(static_cast<std::size_t>(n) * 5);  // a key's length and a value's tag at least
+      if (n > kMaxValues - values_) count(n);
       Record r;
       for (std::uint32_t i = 0; i < n; ++i) {
         std::string key = readUTF();
@@ -157,8 +167,9 @@ Value ByteArray::readValue(int depth) {
         trace("ByteArray: no class registered for the alias \"" + alias + "\"; the object is kept as stored");
         return Value(std::make_shared<UndecodedObject>(std::move(alias), std::move(body)));
       }
-      ByteArray in(std::move(body), depth + 1);
+      ByteArray in(std::move(body), depth + 1, values_);
       obj->readExternal(in);
+      values_ = in.values_;
       return Value(std::move(obj));
     }
     default:

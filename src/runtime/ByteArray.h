@@ -40,9 +40,15 @@ class ByteArray : public DataOutput, public DataInput {
 
   // Nesting of arrays, records and objects allowed when reading (deeper input is an error).
   static constexpr int kMaxDepth = 64;
+  // Values one buffer may read or write in all (objects' bodies included): more is an error, so
+  // that a small input cannot grow into gigabytes of decoded values.
+  static constexpr std::size_t kMaxValues = std::size_t{1} << 20;
 
  private:
-  ByteArray(std::string bytes, int depth) : bytes_(std::move(bytes)), depth_(depth) {}
+  ByteArray(std::string bytes, int depth, std::size_t values)
+      : bytes_(std::move(bytes)), depth_(depth), values_(values) {}
+  // Counts n more values; throws past kMaxValues.
+  void count(std::size_t n = 1);
   void need(std::size_t n) const;
   std::uint8_t readByte();
   void writeValue(const Value& v, int depth);
@@ -51,6 +57,7 @@ class ByteArray : public DataOutput, public DataInput {
   std::string bytes_;
   std::size_t pos_ = 0;
   int depth_ = 0;  // nesting of the object whose body this buffer holds
+  std::size_t values_ = 0;  // values read or written so far, those of enclosing buffers included
 };
 
 }  // namespace runtime

@@ -147,6 +147,15 @@ void SharedObject::load() {
   blocked_ = true;
 }
 
+bool SharedObject::keepAside(const std::string& why) {
+  std::filesystem::path file = fileOf(name_);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return true;
+  if (keepFileAside(why, "the data is written anew")) return true;
+  blocked_ = true;
+  return false;
+}
+
 bool SharedObject::keepFileAside(const std::string& why, const std::string& then) {
   std::filesystem::path file = fileOf(name_);
   std::string error;
@@ -195,6 +204,10 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
     payload = out.bytes();
   } catch (const std::exception& e) {
     trace(prefix + e.what());
+    return FlushStatus::Failed;
+  }
+  if (payload.size() > kMaxFile - kHeader) {  // it could not be read back
+    trace(prefix + "the data takes " + std::to_string(payload.size()) + " bytes, more than a store file holds");
     return FlushStatus::Failed;
   }
   std::string bytes(kMagic, 4);

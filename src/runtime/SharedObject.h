@@ -35,6 +35,11 @@ class SharedObject {
   // unknown classes).
   void clear();
 
+  // Moves the stored file aside (as an unreadable one is), with one trace line naming `why`, so
+  // that the next flush writes a new file; the data in memory stays. False when the file could
+  // not be moved: the store then refuses to flush over it.
+  bool keepAside(const std::string& why);
+
   // Drops every opened store from memory (tests that simulate a restart).
   static void closeAllForTests();
   // The file that holds the store of that name ("slot" -> DATA/slot.rqs).

@@ -16,7 +16,7 @@ unsigned nextGeneration = 0;
 
 struct ParsedUrl {
   bool ok = false;
-  std::string scheme, host;
+  std::string scheme, host, port;
 };
 
 ParsedUrl parseUrl(const std::string& url) {
@@ -26,16 +26,19 @@ ParsedUrl parseUrl(const std::string& url) {
   if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
+    char* port = nullptr;
     if (curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(h, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
       p.ok = true;
       p.scheme = scheme;
       p.host = host;
+      if (curl_url_get(h, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) p.port = port;
       for (char& c : p.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       for (char& c : p.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     curl_free(scheme);
     curl_free(host);
+    curl_free(port);
   }
   curl_url_cleanup(h);
   return p;
@@ -96,6 +99,9 @@ struct UrlLoader::Transfer {
   bool opened = false;
   std::size_t reported = 0;  // bytes at the last "progress"
   std::string body;          // the POST body, sent from here (libcurl does not copy it)
+  std::string url;           // the address being fetched (after the redirects followed)
+  bool post = false;
+  int redirectsLeft = 0;
   // A failure decided before anything was sent, delivered by the next poll.
   std::string failType, failText;
 
@@ -146,6 +152,36 @@ struct HttpClient {
       ErrorEvent e(failType, text);
       l->dispatchEvent(e);
     }
+  }
+
+  // A 3xx reply with a Location: true when the request has gone on (to the same https origin)
+  // or has ended with an error; false for a reply to deliver as it stands.
+  bool redirect(UrlLoader* l, UrlLoader::Transfer& t, int status) {
+    char* location = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    std::string target = location;
+    ParsedUrl from = parseUrl(t.url), to = parseUrl(target);
+    if (to.ok && (to.host != from.host || to.port != from.port)) {
+      finish(l, status, ErrorEvent::SECURITY_ERROR, "a redirect to another host (" + to.host + ") is not followed");
+    } else if (!to.ok || to.scheme != "https" || from.scheme != "https") {
+      finish(l, status, ErrorEvent::SECURITY_ERROR, "a redirect to an address that is not https is refused");
+    } else if (t.redirectsLeft <= 0) {
+      finish(l, status, ErrorEvent::IO_ERROR, "too many redirects");
+    } else {
+      --t.redirectsLeft;
+      t.url = std::move(target);
+      l->data_.clear();
+      t.reported = 0;
+      curl_multi_remove_handle(multi, t.easy);
+      curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+      if (t.post && (status == 301 || status == 302 || status == 303)) {
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);  // as browsers do; 307 and 308 send the body again
+        t.post = false;
+      }
+      if (curl_multi_add_handle(multi, t.easy) != CURLM_OK)
+        finish(l, status, ErrorEvent::IO_ERROR, "cannot start the request");
+    }
+    return true;
   }
 
   void poll() {
@@ -205,7 +241,9 @@ struct HttpClient {
       if (!isActive(d.loader, d.gen)) continue;
       UrlLoader::Transfer* t = d.loader->transfer_.get();
       int status = static_cast<int>(d.status);
-      if (d.code == CURLE_OK && status >= 200 && status < 300) {
+      if (d.code == CURLE_OK && status >= 300 && status < 400 && redirect(d.loader, *t, status)) {
+        continue;
+      } else if (d.code == CURLE_OK && status >= 200 && status < 300) {
         finish(d.loader, status, nullptr, {});
       } else if (d.code == CURLE_OK) {
         finish(d.loader, status, ErrorEvent::IO_ERROR, "HTTP status " + std::to_string(status));
@@ -313,9 +351,10 @@ void UrlLoader::load(UrlRequest request) {
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PRIVATE, this);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopback ? "http,https" : "https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are checked and followed by the poll
+  t.url = url;
+  t.post = request.method == UrlRequest::Method::Post;
+  t.redirectsLeft = std::max(0, request.maxRedirects);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);
   long connectTimeout = timeout;
   if (std::isfinite(request.connectTimeoutMs) && request.connectTimeoutMs >= 1)

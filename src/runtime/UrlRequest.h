@@ -20,7 +20,9 @@ struct UrlRequest {
   double timeoutMs = 30000;     // the whole request, connection included; not a number or below 1: 30000
   double connectTimeoutMs = 0;  // the connection alone (0 or more than timeoutMs: timeoutMs)
   std::size_t maxResponseBytes = 4 * 1024 * 1024;
-  int maxRedirects = 5;                        // redirects are followed to https URLs only
+  // Redirects are followed only from https to https on the same host and port (a redirect to
+  // another host or to plain http is refused as a security error).
+  int maxRedirects = 5;
 };
 
 }  // namespace runtime

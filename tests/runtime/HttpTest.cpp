@@ -179,6 +179,12 @@ class HttpTest : public ::testing::Test {
     s.Get("/redirect", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect(srv_.url("/hello"));
     });
+    s.Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("https://example.invalid/hello", 307);
+    });
+    s.Post("/elsewhere", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("https://example.invalid/collect", 307);
+    });
     s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(pngOf(3, 2, 0x80FF0000), "image/png");
     });
@@ -272,13 +278,18 @@ TEST_F(HttpTest, FailuresEndInStatusThenError) {
   NotHttpServer notHttp;
   UrlRequest garbage;
   garbage.url = notHttp.url();
+  UrlRequest post = get("/elsewhere");
+  post.method = UrlRequest::Method::Post;
+  post.body = "data=secret";
   Case cases[] = {
       {"a reply that is not HTTP", garbage, {"open", "httpStatus", "ioError"}, 0, ""},
       {"server error", get("/fail"), {"open", "httpStatus", "ioError"}, 500, "HTTP status 500"},
       {"time-out", timeout, {"open", "httpStatus", "ioError"}, 0, "within 200 ms"},
       {"refused", refused, {"open", "httpStatus", "ioError"}, 0, ""},
       {"too large", big, {"open", "httpStatus", "ioError"}, 200, "larger than 102400"},
-      {"redirect to http", get("/redirect"), {"open", "httpStatus", "securityError"}, 302, ""},
+      {"redirect to http", get("/redirect"), {"open", "httpStatus", "securityError"}, 302, "not https"},
+      {"redirect to another host", get("/elsewhere"), {"open", "httpStatus", "securityError"}, 307, "another host"},
+      {"a post redirected to another host", post, {"open", "httpStatus", "securityError"}, 307, "another host"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

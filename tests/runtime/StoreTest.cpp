@@ -233,14 +233,23 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   std::string deepPayload;
   for (int i = 0; i < 100000; ++i) deepPayload += std::string("\x05\x00\x00\x00\x01", 5);
   deepPayload += '\0';
-  std::string deep = good.substr(0, 8);
-  auto put32 = [&deep](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) deep.push_back(static_cast<char>(v >> shift & 0xFF));
+  // A file with a valid header and checksum around the payload.
+  auto wellFormed = [&good](const std::string& payload) {
+    std::string file = good.substr(0, 8);
+    auto put32 = [&file](std::uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<char>(v >> shift & 0xFF));
+    };
+    put32(static_cast<std::uint32_t>(payload.size()));
+    put32(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size()))));
+    return file + payload;
   };
-  put32(static_cast<std::uint32_t>(deepPayload.size()));
-  put32(static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(deepPayload.data()), static_cast<uInt>(deepPayload.size()))));
-  deep += deepPayload;
+  std::string deep = wellFormed(deepPayload);
+  // A list of more null values than a store reads (each one byte: a small file, a huge list).
+  auto nulls = [](std::size_t n) {
+    return std::string("\x05", 1) + char(n >> 24 & 0xFF) + char(n >> 16 & 0xFF) + char(n >> 8 & 0xFF) +
+           char(n & 0xFF) + std::string(n, '\0');
+  };
 
   struct Case {
     const char* what;
@@ -251,6 +260,7 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
       {"empty", std::string()},
       {"bit flip", flipped},
       {"nested too deep", deep},
+      {"too many values", wellFormed(nulls(ByteArray::kMaxValues))},
       {"newer format", good.substr(0, 4) + std::string("\x00\x09", 2) + good.substr(6)},
   };
   for (const auto& c : cases) {
@@ -296,6 +306,19 @@ TEST_F(StoreTest, DeeplyNestedStoredDataIsRefusedWithoutCrashing) {
   EXPECT_EQ(so->flush(), SharedObject::FlushStatus::Failed);  // refused on write
   EXPECT_TRUE(traced("nested too deeply"));
   EXPECT_FALSE(std::filesystem::exists(SharedObject::fileOf("deep")));
+}
+
+TEST_F(StoreTest, DataOfMoreValuesThanAStoreReadsIsRefusedOnWrite) {
+  std::string good = writeGoodStore("slot");
+  SharedObject* so = SharedObject::getLocal("slot");
+  so->data()["many"] = Array(ByteArray::kMaxValues);
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::Failed);
+  EXPECT_TRUE(traced("more than"));
+  EXPECT_EQ(readFile(SharedObject::fileOf("slot")), good);
+  so->data()["many"] = Array(ByteArray::kMaxValues - 10);  // what fits is written and read back
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::Flushed);
+  SharedObject::closeAllForTests();
+  EXPECT_EQ(SharedObject::getLocal("slot")->data()["many"].array()->size(), ByteArray::kMaxValues - 10);
 }
 
 TEST_F(StoreTest, InterruptedWritesLeaveTheOldFileIntact) {

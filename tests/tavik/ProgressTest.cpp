@@ -206,3 +206,35 @@ TEST_F(ProgressTest, ASlotWhoseRecordCannotBeReadIsKeptAsideNotOverwritten) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), original);
   EXPECT_TRUE(stored("slot"));  // and the slot now holds the fresh record
 }
+
+TEST_F(ProgressTest, ASlotHoldingAnotherKindOfValueUnderTheScoreIsKeptAsideNotOverwritten) {
+  struct Case {
+    const char* what;
+    runtime::Value value;
+  } cases[] = {
+      {"a number", runtime::Value(7)},
+      {"a record", runtime::Value(runtime::Record{{"solved", runtime::Value(true)}})},
+      {"a list", runtime::Value(runtime::Array{runtime::Value("x")})},
+  };
+  auto file = runtime::SharedObject::fileOf("slot");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file.string() + ".bad");
+    runtime::SharedObject* store = runtime::SharedObject::getLocal("slot");
+    store->data()[TK_GameProgress::SCORE] = c.value;
+    store->data()["other"] = "kept too";
+    ASSERT_EQ(store->flush(), runtime::SharedObject::FlushStatus::Flushed);
+    runtime::SharedObject::closeAllForTests();
+    std::ifstream in(file, std::ios::binary);
+    std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    TK_GameProgress progress(30);
+    auto score = progress.loadGame("slot");
+    EXPECT_EQ(score->openedLevels(), 1);
+    std::ifstream kept(file.string() + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), original);
+    EXPECT_TRUE(stored("slot"));
+    runtime::SharedObject::closeAllForTests();
+    std::filesystem::remove(file);
+  }
+}

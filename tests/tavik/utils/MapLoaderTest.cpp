@@ -209,6 +209,23 @@ TEST_F(MapLoaderTest, ObjectIdsAreGivenAsTheDocumentSaysAndTheLaterDuplicateTake
   EXPECT_EQ(objectNamed("b")->relationships, nullptr);
 }
 
+TEST_F(MapLoaderTest, ObjectsAfterTheLargestIdTakeTheSmallestFreeIdAndJointsFindThem) {
+  load(level("<layers><layer name=\"Dynamic_Front\">"
+             "<object className=\"TestBox\" type=\"physic_object\" id=\"2147483647\" name=\"a\"><position x=\"0\" y=\"0\"/></object>"
+             "<object className=\"TestBox\" type=\"physic_object\" name=\"b\"><position x=\"0\" y=\"0\"/></object>"
+             "<object className=\"TestBox\" type=\"physic_object\" id=\"2\" name=\"c\"><position x=\"0\" y=\"0\"/></object>"
+             "<object className=\"TestBox\" type=\"physic_object\" name=\"d\"><position x=\"0\" y=\"0\"/>"
+             "<joints><joint id=\"1\" objectID=\"1\" name=\"\"/></joints></object>"
+             "</layer></layers>"));
+  EXPECT_EQ(objectNamed("a")->id, 2147483647);
+  EXPECT_EQ(objectNamed("b")->id, 1);
+  EXPECT_EQ(objectNamed("d")->id, 3);
+  TK_Joint* joint = TK_Joint::getJointByID(1);
+  ASSERT_TRUE(joint);
+  EXPECT_EQ(joint->firstObject->name(), "b");
+  EXPECT_EQ(joint->secondObject->name(), "d");
+}
+
 TEST_F(MapLoaderTest, MalformedDocumentsAreRejectedWithTheirElementAndTheCoreStaysEmptyAndReusable) {
   const std::string box = "<object className=\"TestBox\" type=\"physic_object\" id=\"1\"><position x=\"1\" y=\"1\"/>";
   struct Case {
@@ -268,6 +285,13 @@ TEST_F(MapLoaderTest, MalformedDocumentsAreRejectedWithTheirElementAndTheCoreSta
        level("<layers><layer name=\"Dynamic_Front\"><object className=\"TestBox\" type=\"physic_object\"/>"
              "</layer></layers>"),
        "the object has no <position>"},
+      {"too many objects in a room", level("<layers><layer name=\"Dynamic_Front\">" + [] {
+         std::string s;
+         for (std::uint32_t i = 0; i <= LevelDocumentReader::MAX_ROOM_OBJECTS; ++i)
+           s += "<object className=\"TestBox\" type=\"physic_object\"><position x=\"1\" y=\"1\"/></object>";
+         return s;
+       }() + "</layer></layers>"),
+       "the room holds more than 256 objects"},
       {"rotation not a number",
        level("<layers><layer name=\"Dynamic_Front\"><object className=\"TestBox\" type=\"physic_object\">"
              "<position x=\"1\" y=\"1\" rotation=\"left\"/></object></layer></layers>"),

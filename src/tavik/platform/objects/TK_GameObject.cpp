@@ -1,5 +1,6 @@
 #include "tavik/platform/objects/TK_GameObject.h"
 
+#include <limits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -30,6 +31,19 @@ std::map<std::uint32_t, TK_GameObject*>& registry() {
 std::uint32_t& lastID() {
   static std::uint32_t id = 1;
   return id;
+}
+
+// The id a new object takes: the one after the highest given, or, once that has passed the
+// largest id, the smallest id that no object holds.
+std::int32_t nextFreeID() {
+  constexpr std::uint32_t kLargest = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+  if (lastID() <= kLargest) return static_cast<std::int32_t>(lastID());
+  std::uint32_t id = 1;
+  for (const auto& entry : registry()) {
+    if (entry.first > id) break;
+    if (entry.first == id) ++id;
+  }
+  return static_cast<std::int32_t>(id);
 }
 
 }  // namespace
@@ -125,17 +139,14 @@ void TK_GameObject::setLayer(TK_Layer* newLayer) {
 }
 
 void TK_GameObject::setID(std::int32_t newId) {
-  if (newId <= 0) {
-    setID(static_cast<std::int32_t>(lastID()));
-    return;
-  }
+  if (newId <= 0) newId = nextFreeID();
   id = newId;
   auto key = static_cast<std::uint32_t>(newId);
   registry()[key] = this;
   if (key >= lastID()) lastID() = key + 1;
 }
 
-void TK_GameObject::generateID() { setID(static_cast<std::int32_t>(lastID())); }
+void TK_GameObject::generateID() { setID(nextFreeID()); }
 
 void TK_GameObject::setEnableHotUpdate(bool v) {
   _enableHotUpdate = v;

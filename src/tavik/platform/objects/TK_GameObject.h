@@ -88,7 +88,8 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   // "TK_GameObject [" name "]".
   std::string toString() const override;
   // A non-zero id registers the object under it (replacing any object there) and moves the next
-  // free id above it; 0 (or a negative id) takes the next free id.
+  // free id above it; 0 (or a negative id) takes the next free id (past the largest id, the
+  // smallest one no object holds).
   virtual void setID(std::int32_t id);
   virtual void generateID();
   virtual runtime::Rectangle getEditorRect(const TK_View* target) const;

@@ -22,9 +22,14 @@ std::shared_ptr<TK_GameScore> TK_GameProgress::writeFresh(runtime::SharedObject&
 std::shared_ptr<TK_GameScore> TK_GameProgress::loadGame(const std::string& slotName) {
   runtime::SharedObject& store = *runtime::SharedObject::getLocal(slotName);
   std::shared_ptr<TK_GameScore> score;
-  if (const runtime::Value* stored = store.data().get(SCORE))
+  const runtime::Value* stored = store.data().get(SCORE);
+  if (stored)
     if (auto record = std::dynamic_pointer_cast<TK_GameScore>(stored->object())) score = record->clone();
-  if (!score) score = writeFresh(store);
+  if (!score) {
+    // Something else under the record's key is never written over: its file is kept aside.
+    if (stored && !stored->isNull()) store.keepAside("holds no score record under \"" + std::string(SCORE) + "\"");
+    score = writeFresh(store);
+  }
   if (!score->init(totalLevels_, minOpenedLevels_, minimalIsBest_)) {
     score = writeFresh(store);
     score->init(totalLevels_, minOpenedLevels_, minimalIsBest_);

@@ -21,7 +21,8 @@ class TK_GameProgress {
   explicit TK_GameProgress(std::uint32_t totalLevels = 0, std::uint32_t minOpenedLevels = 1, bool minimalIsBest = false);
 
   // The slot's record, initialised; a missing record, or one with another level count, is
-  // replaced by a fresh one, which is written at once (the latter with a trace line).
+  // replaced by a fresh one, which is written at once (the latter with a trace line); a value of
+  // another kind under the key first has its file kept aside, never written over.
   std::shared_ptr<TK_GameScore> loadGame(const std::string& slotName);
   // Stores a copy of the record and flushes the slot; later changes need another saveGame.
   void saveGame(const std::string& slotName, const TK_GameScore& score);

@@ -118,13 +118,18 @@ LevelRoom LevelDocumentReader::readRoom(const pugi::xml_node& node) const {
   room.selected = Xml::attrFlag(node, "selected");
   if (pugi::xml_node tiles = firstElement(node, "tiles")) readTiles(tiles, room);
   if (pugi::xml_node layers = firstElement(node, "layers")) {
+    std::uint32_t objects = 0;
     for (pugi::xml_node l = layers.first_child(); l; l = l.next_sibling()) {
       if (!isElement(l) || std::string_view(l.name()) != "layer") continue;
       LevelLayer layer;
       layer.node = l;
       layer.name = Xml::attrString(l, "name");
-      for (pugi::xml_node o = l.first_child(); o; o = o.next_sibling())
-        if (isElement(o)) layer.objects.push_back(readObject(o));
+      for (pugi::xml_node o = l.first_child(); o; o = o.next_sibling()) {
+        if (!isElement(o)) continue;
+        if (++objects > MAX_ROOM_OBJECTS)
+          fail(o, "the room holds more than " + std::to_string(MAX_ROOM_OBJECTS) + " objects");
+        layer.objects.push_back(readObject(o));
+      }
       room.layers.push_back(std::move(layer));
     }
   }

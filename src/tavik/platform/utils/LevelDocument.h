@@ -115,6 +115,9 @@ class LevelDocumentReader {
   // The largest map, in rooms per side, and the most tile codes of one cell.
   static constexpr std::uint32_t MAX_MAP_SIZE = 64;
   static constexpr std::uint32_t MAX_STACK = 32;
+  // The most objects of one room, over all its layers: objects that overlap cost the physics a
+  // contact per pair, so a room of thousands stacked in one place would never finish a step.
+  static constexpr std::uint32_t MAX_ROOM_OBJECTS = 256;
 
   LevelDocumentReader(std::string documentName, std::uint32_t roomCols, std::uint32_t roomRows)
       : name_(std::move(documentName)), roomCols_(roomCols), roomRows_(roomRows) {}

@@ -1,5 +1,6 @@
 #include "tavik/platform/utils/TK_MapLoader.h"
 
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -146,6 +147,8 @@ struct TK_MapLoader::Check {
             continue;
           }
           std::uint32_t id = o.id > 0 ? static_cast<std::uint32_t>(o.id) : next;
+          if (id > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+            for (id = 1; made.count(id);) ++id;  // past the largest id: the smallest free one
           if (id >= next) next = id + 1;
           made.insert(id);
           objects.emplace_back(&o, id);

@@ -30,8 +30,9 @@ class PropertyTarget;
 // write them: codes of no or of a hidden material, empty codes, objects of other types.
 // Rejected: text that is not XML, no room, a map over 64 x 64 rooms, a room outside the map
 // or twice in one cell, a missing or unknown background, a tile code that is not three
-// characters, a cell of more than 32 tiles, a sprite without its picture, `smoothing` on an object that is not a sprite,
-// position numbers that are not numbers, a joint naming an id no object of the level has.
+// characters, a cell of more than 32 tiles, a room of more than 256 objects, a sprite without
+// its picture, `smoothing` on an object that is not a sprite, position numbers that are not
+// numbers, a joint naming an id no object of the level has.
 class TK_MapLoader {
  public:
   TK_MapLoader(TK_Core& core, double scaleCoeff, bool editorMode);
