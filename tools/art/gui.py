@@ -12,7 +12,7 @@ Registration points:
   to 158 (stars, the bar's BAR_WIDTH), 16 px high, in a track 26 px high that reaches 6 px beyond
   both ends. The icons (clock, star) are meant to be centred on the left end of the track.
 - StarsBarLock (frame 1 locked, frame 2 open): the mark's place on the bar's middle line; the
-  padlock stands above the bar on a notch through it."""
+  padlock hangs under the bar from a notch through it."""
 from .gear import key_items
 from .menu import clock_items
 from .objects import bays_sprite, star_body
@@ -22,6 +22,9 @@ from .ui import emblem, heart_d, poly_d, rounded_square_back, rounded_square_top
 
 TRACK_H = 13.0
 FILL_H = 8.0
+# The stars bar stands at the top of the screen with no room above it: the padlock hangs from the
+# mark under the bar, its shackle over the bar's lower half.
+LOCK_DROP = 35.0
 
 
 def pause_top():
@@ -94,17 +97,19 @@ def stars_lock():
         body = s.linear([(0, GOLD_LIGHT), (0.5, GOLD), (1, GOLD_DARK)], 0, -26, 0, -13) if not opened else \
             s.linear([(0, "#d8ffa0"), (0.5, "#7ad13a"), (1, "#3f8f1c")], 0, -26, 0, -13)
         items = [rect(-2.5, -13, 5, 26, rx=2.5, fill=INK), rect(-1, -11, 2, 22, rx=1, fill="#ffffff", fill_opacity=0.85)]
+        padlock = []
         shackle = "M-5,-22 L-5,-27 C-5,-34 5,-34 5,-27 L5,-22"
         if opened:
             shackle = "M-5,-22 L-5,-30 C-5,-37 5,-37 5,-30"
-            items.append(g([path(shackle, fill="none", stroke=INK, stroke_width=5.5, stroke_linecap="round"),
-                            path(shackle, fill="none", stroke=STEEL, stroke_width=2.4, stroke_linecap="round")],
-                           transform="rotate(-25 -5 -22)"))
+            padlock.append(g([path(shackle, fill="none", stroke=INK, stroke_width=5.5, stroke_linecap="round"),
+                              path(shackle, fill="none", stroke=STEEL, stroke_width=2.4, stroke_linecap="round")],
+                             transform="rotate(-25 -5 -22)"))
         else:
-            items += [path(shackle, fill="none", stroke=INK, stroke_width=5.5, stroke_linecap="round"),
-                      path(shackle, fill="none", stroke=STEEL, stroke_width=2.4, stroke_linecap="round")]
-        items.append(rect(-8, -25, 16, 13, rx=3, fill=body, stroke=INK, stroke_width=2.2))
-        items.append(circle(0, -19.5, 2, fill=INK))
+            padlock += [path(shackle, fill="none", stroke=INK, stroke_width=5.5, stroke_linecap="round"),
+                        path(shackle, fill="none", stroke=STEEL, stroke_width=2.4, stroke_linecap="round")]
+        padlock.append(rect(-8, -25, 16, 13, rx=3, fill=body, stroke=INK, stroke_width=2.2))
+        padlock.append(circle(0, -19.5, 2, fill=INK))
+        items.append(g(padlock, transform=f"translate(0 {num(LOCK_DROP)})"))
         frames.append(items)
     s.frames(frames)
     return s

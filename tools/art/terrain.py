@@ -130,8 +130,10 @@ def ground_texture():
 
 
 def black_texture():
+    """The dim layer under windows on the GPU path: half-transparent black, as dark as the
+    display list's dim layer, since it takes over from that layer's half-transparent quad."""
     s = Symbol("BlackTexture", box=(0, 0, 32, 32))
-    s.add(rect(0, 0, 32, 32, fill="#000000"))
+    s.add(rect(0, 0, 32, 32, fill="#000000", fill_opacity=0.5))
     return s
 
 

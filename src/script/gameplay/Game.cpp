@@ -130,7 +130,10 @@ void Game::startLevelCounters() {
   ticks_ = 0;
   completed_ = false;
   deathCounted_ = false;
-  if (gui) gui->resetBars();
+  if (gui) {
+    gui->resetBars();
+    gui->updateStars();  // the exit's lock marks its need from the start, not from the first star
+  }
 }
 
 void Game::onObjectEntered(tavik::TK_GameObject* object) {

@@ -327,8 +327,11 @@ void GameManager::onPressR() {
   onRestartLevel();
 }
 
+// Escape and Space act only where a click could: never under a running fade (which covers the
+// buttons, and whose middle clears every window without resuming the game), and Space never on a
+// window that is already on its way out or has taken a press.
 void GameManager::onPressEscape() {
-  if (!playing()) return;
+  if (!playing() || screenManager->currentFader()) return;
   tavik::TK_Window* window = screenManager->currentWindow();
   if (!window) {
     dispatchGameEvent(TK_GameEvent::PAUSE_GAME);
@@ -341,7 +344,7 @@ void GameManager::onPressEscape() {
 
 void GameManager::onPressSpace() {
   tavik::TK_Window* window = screenManager->currentWindow();
-  if (!window) return;
+  if (!window || window->locked() || window->isHiding || screenManager->currentFader()) return;
   if (window->name() == Windows::COMPLETE) {
     onNextLevel();
   } else if (window->name() == Windows::GAME_OVER) {

@@ -3,8 +3,12 @@
 #include "script/gameplay/GameGUI.h"
 #include "script/menu/components/BitmapText.h"
 #include "script/menu/gui/HealthBar.h"
+#include "script/menu/gui/PauseButton.h"
 #include "script/menu/gui/StarsBar.h"
 #include "script/menu/gui/TimeBar.h"
+#include "script/menu/components/buttons/LevelButton.h"
+#include "script/menu/screens/MainScreen.h"
+#include "script/menu/screens/LevelsScreen.h"
 
 namespace menus {
 namespace {
@@ -119,6 +123,64 @@ TEST_F(Gui, TheBarsReadTheGamesCounters) {
   EXPECT_EQ(gui()->starsBar->lock->currentFrame(), 2u);
   EXPECT_EQ(gui()->timeBar->textField->text(), "0:59");
   EXPECT_EQ(heartFrames(), (std::vector<int>{HealthBar::FULL, HealthBar::HALF, HealthBar::EMPTY}));
+}
+
+// Every part of the HUD is drawn inside the screen, the exit's lock too, locked and open, at both
+// ends of the stars bar (the game screen, and so the HUD, stands at the stage's origin).
+TEST_F(Gui, TheHudIsDrawnInsideTheScreen) {
+  script::StarsBar* bar = gui()->starsBar;
+  const runtime::DisplayObject* hud = gui()->bmdView.get();
+  auto inside = [&](const tavik::TK_View* view, const std::string& what) {
+    const runtime::Rectangle r = view->bmdView->getBounds(hud);
+    EXPECT_GT(r.width, 0) << what;
+    EXPECT_GE(r.x, 0) << what;
+    EXPECT_GE(r.y, 0) << what;
+    EXPECT_LE(r.x + r.width, stage->stageWidth()) << what;
+    EXPECT_LE(r.y + r.height, stage->stageHeight()) << what;
+  };
+  inside(gui()->btnPause, "pause button");
+  inside(gui()->healthBar, "hearts");
+  inside(gui()->timeBar, "time bar");
+  inside(bar, "stars bar");
+  for (std::uint32_t forExit : {0u, 5u})
+    for (std::uint32_t collected : {0u, 5u}) {
+      bar->reset(5);
+      bar->update(collected, 5, forExit);
+      inside(bar->lock, "lock at " + std::to_string(forExit) + "/5, frame " + std::to_string(bar->lock->currentFrame()));
+    }
+}
+
+// From the level's start the lock marks what the exit needs, and is open when it needs nothing:
+// it does not wait for the first star.
+TEST_F(Gui, AtTheLevelStartTheLockMarksTheExitsNeed) {
+  struct Case {
+    const char* need;
+    double x;
+    std::uint32_t frame;
+  };
+  const std::string level = fixtureLevel("flow_exit.xml");  // two stars; the exit asks for both
+  const std::string needed = "<variable name=\"stars\" type=\"number\" value=\"2\"/>";
+  ASSERT_NE(level.find(needed), std::string::npos);
+  bool first = true;
+  for (const Case& c : {Case{"2", script::StarsBar::BAR_WIDTH, 1}, Case{"1", script::StarsBar::BAR_WIDTH / 2, 1},
+                        Case{"0", 0, 2}}) {
+    SCOPED_TRACE(std::string("the exit needs ") + c.need);
+    std::string document = level;
+    document.replace(document.find(needed), needed.size(),
+                     "<variable name=\"stars\" type=\"number\" value=\"" + std::string(c.need) + "\"/>");
+    options.levelDocuments[1] = document;
+    if (!first) restartProgram();
+    first = false;
+    ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+    ASSERT_TRUE(click(sm()->mainScreen->btnStartGame));
+    ASSERT_GT(framesUntil([&] { return screen() == "Levels" && settled(); }), 0);
+    ASSERT_TRUE(click(sm()->levelsScreen->levelButton(1)));
+    ASSERT_GT(framesUntil([&] { return screen() == "Game" && settled(); }), 0);
+    ASSERT_EQ(game()->starsCollected, 0u);
+    EXPECT_NEAR(gui()->starsBar->lock->x(), c.x, 1e-9);
+    EXPECT_EQ(gui()->starsBar->lock->currentFrame(), c.frame);
+    EXPECT_NEAR(gui()->starsBar->starIcon->scale(), 1, 1e-9) << "no star, no pulse";
+  }
 }
 
 }  // namespace

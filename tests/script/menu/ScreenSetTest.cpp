@@ -14,6 +14,12 @@
 #include "script/menu/windows/GameMenuWindow.h"
 #include "script/menu/windows/SettingsWindow.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
+#include "runtime/gpu/GpuTexture.h"
+#include "script/assets/GpuAssetLoader.h"
+#include "script/Settings.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_DynamicAtlas.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 
 namespace menus {
 namespace {
@@ -171,6 +177,24 @@ TEST_F(ScreenSet, TheMenuBackgroundDriftsBehindTheMenusAndRestsWhileTheGameShows
   frames(4);
   EXPECT_LT(bg->treesBack->x(), rested - 0.9) << "it goes on from where it stopped";
   EXPECT_GT(bg->treesBack->x(), rested - 1.3);
+}
+
+// On the GPU path the dim layer's half-transparent quad gives way, once faded in, to the picture
+// BlackTexture as the GPU path draws it: that picture is as dark as the quad, so the level stays
+// in view behind a window instead of turning black.
+TEST_F(ScreenSet, TheGpuPathsDimPictureIsAsDarkAsTheDimLayer) {
+  // Drawn as the GPU asset loader draws its pictures: into a runtime atlas, with the colour filter.
+  tavik::TK_DynamicAtlas atlas("dimTest", script::GpuAssetLoader::TEXTURE_TYPE);
+  atlas.loadFromClass(tavik::TK_BmdAssets::getDefinition("BlackTexture"));
+  atlas.startRendering(true);
+  atlas.setColorFilter(script::Settings::BRIGHTNESS, script::Settings::CONTRAST, script::Settings::SATURATION);
+  tavik::TK_GpuAssets::createDynamicAtlas(atlas);
+  auto texture = tavik::TK_GpuAssets::getTextureByName("BlackTexture");
+  ASSERT_NE(texture, nullptr);
+  const std::uint32_t argb = texture->getPixel32(static_cast<int>(texture->nativeWidth() / 2),
+                                                 static_cast<int>(texture->nativeHeight() / 2));
+  EXPECT_NEAR(static_cast<int>(argb >> 24), 128, 3) << std::hex << argb;
+  EXPECT_LE(argb & 0xFF, 8u) << std::hex << argb << ": black, or nearly, under the game's colour filter";
 }
 
 }  // namespace
