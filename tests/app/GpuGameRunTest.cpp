@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "AppRun.h"
 
 namespace {
@@ -27,7 +29,9 @@ int stretched(int gameX) { return gameX * 936 / 700; }
 
 struct Shot {
   std::string png;
-  explicit Shot(const std::string& name) : png(::testing::TempDir() + name) {}
+  // Named by process, so that runs of this test at the same time keep their own files.
+  explicit Shot(const std::string& name)
+      : png(::testing::TempDir() + std::to_string(::getpid()) + "_" + name) {}
   ~Shot() { std::filesystem::remove(png); }
 };
 
