@@ -13,6 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180;
 
 double normaliseDegrees(double d) {
+  if (d > -180 && d <= 180) return d;  // already in range: fmod would give it back unchanged
   if (!std::isfinite(d)) return 0;
   d = std::fmod(d, 360.0);
   if (d > 180) d -= 360;
@@ -25,6 +26,23 @@ double normaliseRadians(double r) {
   if (r > kPi) r -= 2 * kPi;
   if (r <= -kPi) r += 2 * kPi;
   return r;
+}
+
+struct SinCos {
+  double sin, cos;
+};
+
+// Views turned together (and a matrix's two axes without skew) ask for the same angle in a row:
+// the last answer is kept, keyed by the angle's bits.
+SinCos sinCos(double r) {
+  thread_local std::uint64_t lastBits = std::bit_cast<std::uint64_t>(0.0);
+  thread_local SinCos last{0.0, 1.0};
+  const auto bits = std::bit_cast<std::uint64_t>(r);
+  if (bits != lastBits) {
+    last = {std::sin(r), std::cos(r)};
+    lastBits = bits;
+  }
+  return last;
 }
 
 const std::string& emptyString() {
@@ -49,11 +67,13 @@ DisplayObject::Extras& DisplayObject::extras() {
 
 void DisplayObject::updateMatrix() {
   matrixFromParts_ = true;
-  double r = rotation_ * kDegToRad;
-  matrix_.a = scaleX_ * std::cos(r);
-  matrix_.b = scaleX_ * std::sin(r);
-  matrix_.c = -scaleY_ * std::sin(r + skew_);
-  matrix_.d = scaleY_ * std::cos(r + skew_);
+  const double r = rotation_ * kDegToRad;
+  const SinCos turn = sinCos(r);
+  const SinCos axisY = sinCos(r + skew_);
+  matrix_.a = scaleX_ * turn.cos;
+  matrix_.b = scaleX_ * turn.sin;
+  matrix_.c = -scaleY_ * axisY.sin;
+  matrix_.d = scaleY_ * axisY.cos;
 }
 
 void DisplayObject::setScaleX(double v) {

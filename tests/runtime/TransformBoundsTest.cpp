@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "runtime/Shape.h"
@@ -84,6 +86,38 @@ TEST(Transform, TurningToTheCurrentRotationRebuildsASetMatrixAndKeepsABuiltOne) 
   EXPECT_TRUE(same(built.matrix(), before));
   built.setRotation(30);
   EXPECT_NEAR(built.matrix().b, 0.5, 1e-12);
+}
+
+TEST(Transform, TurnsNormaliseAndBuildTheMatrixBitForBitWhateverWasTurnedBefore) {
+  // Degrees in, the rotation kept (-180..180], each sprite turned between turns of others so
+  // nothing one turn computed leaks into the next.
+  struct Case {
+    double degrees, kept;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {{30, 30},     {30, 30},        {-0.0, -0.0}, {0, 0},       {180, 180},
+                        {-180, 180},  {179.5, 179.5},  {540, 180},   {-540.5, 179.5}, {725, 5},
+                        {-190, 170},  {std::nan(""), 0}, {inf, 0},   {-inf, 0},    {1e300, std::fmod(1e300, 360.0)}};
+  auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  Sprite other;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    other.setRotation(c.kept + 1);
+    Sprite s;
+    s.setScaleX(2);
+    s.setScaleY(3);
+    s.setRotation(c.degrees);
+    EXPECT_EQ(bits(s.rotation()), bits(c.kept));
+    const double r = c.kept * (3.14159265358979323846 / 180);
+    EXPECT_EQ(bits(s.matrix().a), bits(2 * std::cos(r)));
+    EXPECT_EQ(bits(s.matrix().b), bits(2 * std::sin(r)));
+    EXPECT_EQ(bits(s.matrix().c), bits(-3 * std::sin(r + 0.0)));
+    EXPECT_EQ(bits(s.matrix().d), bits(3 * std::cos(r + 0.0)));
+  }
 }
 
 TEST(Transform, NestedBoundsWithAndWithoutStrokes) {

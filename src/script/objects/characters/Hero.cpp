@@ -1,7 +1,9 @@
 #include "script/objects/characters/Hero.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "physics/Shape.h"
 #include "physics/Space.h"
@@ -149,7 +151,14 @@ void Hero::update() {
 
   prevX = x();
   prevY = y();
-  if (sensor) sensor->setPosition({x(), y()});
+  if (sensor) {
+    // The sensor's mass centre is its origin and nothing moves it but this: where it already
+    // stands (to the bit), placing it again would change nothing.
+    const physics::Vec2 at{x(), y()}, now = sensor->position();
+    if (std::bit_cast<std::uint64_t>(at.x) != std::bit_cast<std::uint64_t>(now.x) ||
+        std::bit_cast<std::uint64_t>(at.y) != std::bit_cast<std::uint64_t>(now.y))
+      sensor->setPosition(at);
+  }
 
   const double degrees = body->rotation() * 180 / M_PI;
   heroBody->setRotation(degrees);

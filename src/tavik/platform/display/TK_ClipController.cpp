@@ -95,11 +95,13 @@ void TK_ClipController::removeClip(TK_IMovieClip* clip) {
   if (it == index_.end()) return;
   std::size_t at = it->second;
   index_.erase(it);
+  ++removals_;
   clips_.erase(clips_.begin() + static_cast<std::ptrdiff_t>(at));
   for (std::size_t i = at; i < clips_.size(); ++i) index_[clips_[i]] = i;
 }
 
 void TK_ClipController::removeAll() {
+  if (!clips_.empty()) ++removals_;
   clips_.clear();
   index_.clear();
 }
@@ -119,8 +121,10 @@ void TK_ClipController::update() {
     }
   } depth{this, alive};
   ++updating_;
+  const std::uint64_t removalsBefore = removals_;
   for (TK_IMovieClip* clip : pass) {
-    if (!index_.count(clip)) continue;  // unbound (left the stage, disposed, destroyed) meanwhile
+    // unbound (left the stage, disposed, destroyed) meanwhile
+    if (removals_ != removalsBefore && !index_.count(clip)) continue;
     clip->onEnterFrame();
     if (!*alive) return;  // a frame action destroyed this controller
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,7 @@ class TK_ClipController : public TK_View {
   std::unordered_map<const TK_IMovieClip*, std::size_t> index_;  // position in clips_
   std::vector<TK_IMovieClip*> pass_;                             // update()'s snapshot, reused
   int updating_ = 0;
+  std::uint64_t removals_ = 0;  // clips taken out so far: a pass with none needs no lookups
   bool stopped_ = false;
 };
 
