@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "script/constants/CallbackTypes.h"
-#include "script/constants/Friction.h"
 #include "script/materials/GrassMaterial.h"
+#include "script/materials/GroundOld.h"
 #include "script/materials/SpikesMaterial.h"
 #include "script/materials/view/BmdGroundView.h"
 #include "script/materials/view/GpuGroundView.h"
@@ -124,22 +123,7 @@ GroundMaterial::GroundMaterial(tavik::TK_Map& map, GrassMaterial& grass, SpikesM
     : TavikMaterial(map, "TavikGround", "C", true), grassMaterial(&grass), spikesMaterial(&spikes) {
   addTiles(TK_TileShape::RC1, {"Ground_RC1_1"});
   addTiles(TK_TileShape::ADV_RC, {"Ground_RC1_1"});
-  addTiles(TK_TileShape::RV1, {"Ground_RV1_1"});
-  addTiles(TK_TileShape::RV2, {"Ground_RV2_1"});
-  addTiles(TK_TileShape::RH1, {"Ground_RH1_1"});
-  addTiles(TK_TileShape::RH2, {"Ground_RH2_1"});
-  addTiles(TK_TileShape::TR1, {"Ground_TR1_1"});
-  addTiles(TK_TileShape::TR2, {"Ground_TR2_1"});
-  addTiles(TK_TileShape::TR3, {"Ground_TR3_1"});
-  addTiles(TK_TileShape::TR4, {"Ground_TR4_1"});
-  addTiles(TK_TileShape::TP1, {"Ground_TP1_1"});
-  addTiles(TK_TileShape::TP2, {"Ground_TP2_1"});
-  addTiles(TK_TileShape::TP3, {"Ground_TP3_1"});
-  addTiles(TK_TileShape::TP4, {"Ground_TP4_1"});
-  addTiles(TK_TileShape::TH1, {"Ground_TH1_1"});
-  addTiles(TK_TileShape::TH2, {"Ground_TH2_1"});
-  physicMaterial = Friction::GROUND();
-  physicCbType = CallbackTypes::GROUND;
+  addGroundShapesAndPhysics(*this);
 }
 
 TK_Tile* GroundMaterial::createTile(TK_Room* room, std::uint32_t col, std::uint32_t row, std::uint32_t shapeIndex,

@@ -10,4 +10,8 @@ class GroundOld : public tavik::TK_Material {
   GroundOld();
 };
 
+// What both ground materials share: the ground picture of every shape but the square (RV1 to
+// TH2) and the GROUND physics material and callback type.
+void addGroundShapesAndPhysics(tavik::TK_Material& material);
+
 }  // namespace script
