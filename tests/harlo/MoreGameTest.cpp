@@ -1,42 +1,25 @@
 // The more-games strip: slots and their places, captions, pictures from a loopback server, and
 // clicks that open store pages.
-#include <cairo.h>
 
 #include "Harlo/MoreGame.h"
 #include "ShellFixture.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/TextField.h"
+#include "support/PngBytes.h"
 
 using namespace shelltest;
 using harlo::MoreGame;
 
 namespace {
 
-// A w x h PNG of one colour.
-std::string png(int w, int h, double r, double g, double b) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  std::string out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  cairo_surface_destroy(s);
-  return out;
-}
+using fixtures::pngOf;
 
 class MoreGameTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     server.loopback().server().Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(png(40, 20, 0, 0.8, 0), "image/png");
+      res.set_content(pngOf(40, 20, 0xFF00CC00), "image/png");
     });
     container = std::make_shared<runtime::Sprite>();
     stage->addChild(container);

@@ -19,6 +19,7 @@
 #include "runtime/ImageDecoder.h"
 #include "runtime/PictureLoader.h"
 #include "runtime/UrlLoader.h"
+#include "support/PngBytes.h"
 
 using namespace runtime;
 
@@ -101,24 +102,7 @@ class NotHttpServer {
   std::thread thread_;
 };
 
-std::string pngOf(int w, int h, std::uint32_t argb) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                        (argb >> 24) / 255.0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  std::string out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* c, const unsigned char* d, unsigned int n) {
-        static_cast<std::string*>(c)->append(reinterpret_cast<const char*>(d), n);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  cairo_surface_destroy(s);
-  return out;
-}
+using fixtures::pngOf;
 
 std::string jpegOf(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
   jpeg_compress_struct c;
