@@ -185,11 +185,12 @@ void TK_ObjectsCamera::checkObjectsForRemove(bool redrawStatic) {
   }
 }
 
+std::array<std::int32_t, 6> TK_ObjectsCamera::LastScan::key(const TK_Bounds& b) {
+  return {b.left, b.right, b.top, b.bottom, b.centerX, b.centerY};
+}
+
 bool TK_ObjectsCamera::LastScan::finds(const TK_Bounds& view, const TK_Bounds& physic) const {
-  auto same = [](const std::array<std::int32_t, 6>& e, const TK_Bounds& b) {
-    return e == std::array<std::int32_t, 6>{b.left, b.right, b.top, b.bottom, b.centerX, b.centerY};
-  };
-  return valid && changes == TK_GameObject::filingChanges && same(this->view, view) && same(this->physic, physic);
+  return valid && changes == TK_GameObject::filingChanges && this->view == key(view) && this->physic == key(physic);
 }
 
 void TK_ObjectsCamera::checkObjectsForAdd(bool redrawStatic) {
@@ -200,9 +201,8 @@ void TK_ObjectsCamera::checkObjectsForAdd(bool redrawStatic) {
   scanGrid(redrawStatic, editor);
   lastScan.valid = !redrawStatic && !editor && TK_GameObject::filingChanges == changesBefore;
   lastScan.changes = changesBefore;
-  lastScan.view = {bounds->left, bounds->right, bounds->top, bounds->bottom, bounds->centerX, bounds->centerY};
-  lastScan.physic = {physicBounds->left, physicBounds->right, physicBounds->top,
-                     physicBounds->bottom, physicBounds->centerX, physicBounds->centerY};
+  lastScan.view = LastScan::key(*bounds);
+  lastScan.physic = LastScan::key(*physicBounds);
 }
 
 void TK_ObjectsCamera::scanGrid(bool redrawStatic, bool editor) {

@@ -76,6 +76,8 @@ class TK_ObjectsCamera : public TK_CameraEngine {
     bool valid = false;
     std::uint64_t changes = 0;
     std::array<std::int32_t, 6> view{}, physic{};
+    // What of a rectangle the scan reads.
+    static std::array<std::int32_t, 6> key(const TK_Bounds& b);
     bool finds(const TK_Bounds& view, const TK_Bounds& physic) const;
   } lastScan;
 };
