@@ -58,6 +58,9 @@ struct LevelExpectation {
   bool placeholder = false;             // a stand-in until the level is authored
 };
 
+// The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
+std::vector<LevelExpectation> levels16To22();
+
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);
 const std::vector<LevelExpectation>& expectations();
