@@ -1,7 +1,5 @@
 #include "levels/LevelExpectations.h"
 
-#include <utility>
-
 namespace leveltools {
 namespace {
 
@@ -76,20 +74,14 @@ LevelExpectation level1() {
   };
 }
 
-bool inTable(const std::vector<LevelExpectation>& rows, std::int32_t level) {
-  for (const LevelExpectation& row : rows)
-    if (row.level == level) return true;
-  return false;
-}
-
 }  // namespace
 
 const std::vector<LevelExpectation>& expectations() {
   static const std::vector<LevelExpectation> rows = [] {
-    std::vector<LevelExpectation> out{level1()};
-    for (LevelExpectation& row : levels16To22()) out.push_back(std::move(row));
-    for (std::int32_t n = 2; n <= 30; ++n)
-      if (!inTable(out, n)) out.push_back(placeholder(n));
+    std::vector<LevelExpectation> out;
+    out.push_back(level1());
+    for (std::int32_t n = 2; n <= 30; ++n) out.push_back(placeholder(n));
+    for (LevelExpectation& row : levels16To22()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     return out;
   }();
   return rows;
