@@ -259,6 +259,18 @@ def legs_of(bones):
     return out
 
 
+def leg_loop(keys, lo, up, leg, first, hips, feet, lengths):
+    """Writes the keys of a leg going round a loop: the first pose on frame 1, then at each later
+    loop key the foot put on feet[j] from hips[j]; the closing key leads back to the first pose."""
+    ups, lows = [first[up]], [first[lo]]
+    for hip, foot in zip(hips[1:], feet[1:]):
+        u, l_ = leg.solve(hip, foot)
+        ups.append(u)
+        lows.append(l_)
+    keys[up] = closing(ups, lengths)
+    keys[lo] = closing(lows, lengths)
+
+
 def spider():
     bones = [(b[0], b[1]) for b in SPIDER_BONES]
     doc = Document("spider", bones)
@@ -291,16 +303,8 @@ def spider():
         front = {0: f0[0], 1: f0[0] + s1, 2: f0[0] + s1 + s2, 3: f0[0] + (1 - over) * (s1 + s2)}[phase]
         places = {0: (front, GROUND), 1: (front - s1, GROUND), 2: (front - s1 - s2, GROUND),
                   3: (front - (1 - over) * (s1 + s2) + out, GROUND - lift)}
-        keys_lo, keys_up = [], []
-        for j in range(4):
-            if j == 0:
-                u, l_ = first[up], first[lo]
-            else:
-                u, l_ = leg.solve(add(leg.hip0, (0, bob[j])), places[(phase + j) % 4])
-            keys_up.append(u)
-            keys_lo.append(l_)
-        run[up] = closing(keys_up, lengths)
-        run[lo] = closing(keys_lo, lengths)
+        leg_loop(run, lo, up, leg, first, [add(leg.hip0, (0, dy)) for dy in bob],
+                 [places[(phase + j) % 4] for j in range(4)], lengths)
     doc.state("run", 60, run)
 
     # stand: 40 frames, keys 19, 20, 1; all feet planted, the body rises 3 px and settles
@@ -396,17 +400,8 @@ def spider_on_web():
         top = {0: f0[1], 1: f0[1] - s1, 2: f0[1] - s1 - s2, 3: f0[1] + 4}[phase]
         places = {0: (grip, top), 1: (grip, top + s1), 2: (grip, top + s1 + s2),
                   3: (grip + out, top + (s1 + s2) / 2 - 8)}
-        ks_u, ks_l = [], []
-        for j in range(4):
-            if j == 0:
-                u, l_ = first[up], first[lo]
-            else:
-                hip = swing(leg.hip0, turn_at(key_frames[j]))
-                u, l_ = leg.solve(hip, places[(phase + j) % 4])
-            ks_u.append(u)
-            ks_l.append(l_)
-        lift[up] = closing(ks_u, lengths)
-        lift[lo] = closing(ks_l, lengths)
+        leg_loop(lift, lo, up, leg, first, [swing(leg.hip0, turn_at(f)) for f in key_frames],
+                 [places[(phase + j) % 4] for j in range(4)], lengths)
     doc.state("lift", 40, lift)
 
     # fall: 17 frames; eyes and body hold still while the legs flail, over two keys of 8

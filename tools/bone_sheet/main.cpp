@@ -5,13 +5,14 @@
 // names: all six. Exit status 0 when the sheet is written, 2 for a refused argument or document,
 // 1 when the sheet cannot be drawn or written.
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BoneSheet.h"
 #include "runtime/AssetPaths.h"
 #include "runtime/Errors.h"
+#include "runtime/Xml.h"
 #include "script/assets/Animations.h"
 
 namespace {
@@ -23,12 +24,6 @@ int usage(const std::string& why) {
   return 2;
 }
 
-bool number(const char* text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text, &end);
-  return end && *end == '\0' && end != text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,12 +33,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    double value = 0;
     if (arg == "--from") {
       if (i + 1 >= argc) return usage("a folder must follow --from");
       from = argv[++i];
     } else if (arg == "--frames" || arg == "--scale") {
-      if (i + 1 >= argc || !number(argv[i + 1], value)) return usage("a number must follow " + arg);
+      std::optional<double> number = i + 1 < argc ? runtime::Xml::parseNumber(argv[i + 1]) : std::nullopt;
+      if (!number) return usage("a number must follow " + arg);
+      const double value = *number;
       ++i;
       if (arg == "--frames") {
         if (value < 1 || value > 60 || value != static_cast<int>(value)) return usage("--frames takes 1 to 60");
