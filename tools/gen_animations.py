@@ -5,7 +5,8 @@
 The poses are worked out from the figures' geometry, so that the parts stay joined: legs are
 placed by two-bone inverse kinematics from hip and foot (the pictures' knee and foot points are
 those of tools/art/enemies.py), feet that stand on the ground stay on its line while the body
-moves, walking feet slide back at the walking speed's pace, and the spring's four scissor arms
+moves, planted feet slide back at most of the pace the figure walks or climbs (the rest is the
+cartoon's stride: the legs cannot reach a full one), and the spring's four scissor arms
 are worked out from the plate's height so that their ends stay on the base, on each other and
 under the plate. Key lengths, rest poses and the other values the objects rely on are written as
 given below. Needs only Python 3.
@@ -128,9 +129,6 @@ class Leg:
         self.upper_cls, self.lower_cls = upper_cls, lower_cls
         self.upper0, self.lower0 = upper, lower
         self.hip0 = (upper[0], upper[1])
-
-    def knee_of(self, hip, r):
-        return add(hip, rotate(KNEE[self.upper_cls], r))
 
     def foot_of(self, knee, r):
         return add(knee, rotate(FOOT[self.lower_cls], r))
@@ -454,9 +452,9 @@ class Spitter:
                                   rest[lo].values()[:3])) for lo, up in SPITTER_LEGS]
         self.feet = {lo: leg.foot0() for lo, up, leg in self.legs}
 
-    def with_body(self, body, head=None, hips=True, feet=None):
-        """The rest pose with the body at `body` (x, y, r, sx, sy): the eye and the nose ride on it
-        (unless `head` places them), the hips too, and the legs keep their feet where they stand."""
+    def with_body(self, body, feet=None):
+        """The rest pose with the body at `body` (x, y, r, sx, sy): the eye, the nose and the hips
+        ride on it, and the legs keep their feet where they stand (or put them on `feet`)."""
         b0 = self.rest[BODY].values()[:3]
         out = list(self.rest)
         out[BODY] = Key(1, *body)
@@ -464,13 +462,10 @@ class Spitter:
         for i in (EYE, NOSE):
             p = body_transform((self.rest[i].x, self.rest[i].y), b0, body)
             out[i] = Key(1, p[0], p[1], self.rest[i].r + turn, self.rest[i].sx, self.rest[i].sy)
-        for i, k in (head or {}).items():
-            out[i] = k
-        if hips:
-            for lo, up, leg in self.legs:
-                hip = body_transform(leg.hip0, b0, body)
-                foot = (feet or {}).get(lo, self.feet[lo])
-                out[up], out[lo] = leg.solve(hip, foot)
+        for lo, up, leg in self.legs:
+            hip = body_transform(leg.hip0, b0, body)
+            foot = (feet or {}).get(lo, self.feet[lo])
+            out[up], out[lo] = leg.solve(hip, foot)
         return out
 
 
