@@ -284,20 +284,28 @@ def wall_rooms(level):
     return walls
 
 
+def room_tiles(room, codes):
+    """The room's tiles, cells with tiles and stacked cells; its codes are added to `codes`."""
+    tiles = cells = stacked = 0
+    for row in room['rows']:
+        for token in row:
+            cs = codes_of(token)
+            tiles += len(cs)
+            cells += bool(cs)
+            stacked += len(cs) > 1
+            codes.update(cs)
+    return tiles, cells, stacked
+
+
 def totals(level):
     codes, cells, stacked, per_room = Counter(), 0, 0, []
     objects = Counter()
     ids = Counter()
     joints = {}
     for r in level['rooms']:
-        n = 0
-        for row in r['rows']:
-            for token in row:
-                cs = codes_of(token)
-                n += len(cs)
-                cells += bool(cs)
-                stacked += len(cs) > 1
-                codes.update(cs)
+        n, c, st = room_tiles(r, codes)
+        cells += c
+        stacked += st
         counts = Counter(o['class'] for o in r['objects'])
         per_room.append(f'  room {r["col"]},{r["row"]} {" ".join(sorted(r["flags"]))}: {n} tiles; ' +
                         ', '.join(f'{k} {v}' for k, v in sorted(counts.items())))
@@ -357,14 +365,9 @@ def expectation(level, func):
     joints, decorations, stars, exit_stars = {}, 0, 0, 0
     room_text = []
     for r in sorted(level['rooms'], key=lambda r: (r['col'], r['row'])):
-        n = 0
-        for row in r['rows']:
-            for token in row:
-                cs = codes_of(token)
-                n += len(cs)
-                cells += bool(cs)
-                stacked += len(cs) > 1
-                codes.update(cs)
+        n, c, st = room_tiles(r, codes)
+        cells += c
+        stacked += st
         fields = [f'.col = {r["col"]}', f'.row = {r["row"]}']
         for flag, name in (('selected', 'selected'), ('disabled', 'disabled'), ('hidden', 'hidden'),
                            ('focus', 'focusMode')):
