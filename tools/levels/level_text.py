@@ -4,7 +4,9 @@ document's totals (tiles by code, stacked cells, cells ending in a dash, objects
 stars, decorations by picture, the wall rooms the wall builder adds) to compare with the level's
 plan. Authoring aid; the XML it writes is committed, and the level checker judges it.
 
-Usage: tools/levels/level_text.py SOURCE.txt [--out levels/Level_N.xml] [--summary]
+Usage: tools/levels/level_text.py SOURCE.txt [--out levels/Level_N.xml] [--summary] [--rooms-cpp]
+--rooms-cpp prints the rooms and wall rooms of the document as the C++ of a checker row (tools/
+levels/LevelExpectations.h), for review against the plan; the level totals are written by hand.
 
 Source text, one statement per line ('#' starts a comment):
   map COLS ROWS BACKGROUND LEVELTIME
@@ -288,16 +290,67 @@ def summary(level):
     print("walls: " + ", ".join("%d,%d (%d)" % w for w in wall_rooms(level)))
 
 
+def object_values(o):
+    """The values the checker records of an object: level variables, flips, rotation, smoothing."""
+    s = o["set"]
+    if o["deco"]:
+        return [("rotation", "0"), ("flip.horisontal", s.get("fh", "0")), ("flip.vertical", "0"),
+                ("smoothing", s.get("smooth", "0"))]
+    _, flips, rotated, variables = CLASSES[o["cls"]]
+    out = [(name, s.get(name, default)) for name, _, default in variables if s.get(name, default) != "optional"]
+    if "h" in flips:
+        out.append(("flip.horisontal", s.get("fh", "0")))
+    if "v" in flips:
+        out.append(("flip.vertical", s.get("fv", "0")))
+    if rotated:
+        out.append(("rotation", s.get("rot", "0")))
+    return out
+
+
+def rooms_cpp(level):
+    print("      .rooms = {")
+    for r in sorted(level["rooms"], key=lambda r: (r["col"], r["row"])):
+        count = sum(len(codes_of(t)) for row in r["tiles"] for t in row)
+        flags = "".join(", .%s = true" % {"selected": "selected", "disabled": "disabled", "hidden": "hidden",
+                                          "focus": "focusMode"}[f] for f in sorted(r["flags"]))
+        objects = Counter(o["cls"] for o in r["objects"])
+        print("          {.col = %d, .row = %d%s, .tiles = %d," % (r["col"], r["row"], flags, count))
+        print("           .objects = {%s}," % ", ".join('{"%s", %d}' % kv for kv in sorted(objects.items())))
+        inst = [o for o in r["objects"] if object_values(o)]
+        print("           .instances = {")
+        for o in inst:
+            if o["deco"]:
+                args = '"%s"' % o["cls"] + (", true" if o["set"].get("fh") == "1" else "") + \
+                    (", %s, true" % ("true" if o["set"].get("fh") == "1" else "false") if o["set"].get("smooth") == "1" else "")
+                print("               deco(%s)," % args.replace(", true, false, true", ", false, true"))
+            else:
+                pairs = ['{"%s", "%s"}' % nv for nv in object_values(o)]
+                line = '               {"%s", {' % o["cls"]
+                for k, pair in enumerate(pairs):
+                    piece = pair + ("," if k + 1 < len(pairs) else "}},")
+                    if len(line) + len(piece) + 1 > 118:
+                        print(line.rstrip())
+                        line = "                " + " " * (len(o["cls"]) + 5)
+                    line += piece + " "
+                print(line.rstrip())
+        print("           }},")
+    print("      },")
+    print("      .walls = {%s}," % ", ".join("{%d, %d, %d}" % w for w in wall_rooms(level)))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("source")
     p.add_argument("--out")
     p.add_argument("--summary", action="store_true")
+    p.add_argument("--rooms-cpp", action="store_true")
     a = p.parse_args()
     level = parse(a.source)
     if a.out:
         write(level, a.out)
-    if a.summary or not a.out:
+    if a.rooms_cpp:
+        rooms_cpp(level)
+    elif a.summary or not a.out:
         summary(level)
 
 
