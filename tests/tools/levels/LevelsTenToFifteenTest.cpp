@@ -11,13 +11,8 @@ namespace {
 
 using namespace leveltools;
 using levels_test::edited;
+using levels_test::joinedLines;
 using levels_test::shippedLevel;
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += "\n  " + l;
-  return out;
-}
 
 CheckResult check(int level, const std::string& text) {
   return checkLevel(text, "Level_" + std::to_string(level) + ".xml", expectationFor(level),
