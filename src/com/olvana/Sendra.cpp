@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <map>
 #include <memory>
 #include <random>
 
@@ -14,11 +12,13 @@
 #include "com/olvana/SendraLogger.h"
 #include "com/olvana/SendraSettings.h"
 #include "com/olvana/URLLoaderPro.h"
+#include "com/olvana/detail/BatchEncoder.h"
+#include "com/olvana/detail/RequestSet.h"
+#include "com/olvana/detail/Timers.h"
 #include "runtime/Application.h"
 #include "runtime/DateFormat.h"
 #include "runtime/Errors.h"
 #include "runtime/FramePollers.h"
-#include "runtime/HttpEvents.h"
 #include "runtime/ProcessState.h"
 #include "runtime/Json.h"
 #include "runtime/SharedObject.h"
@@ -26,25 +26,12 @@
 
 namespace olvana {
 
+using detail::Reply;
 using runtime::Array;
 using runtime::Record;
 using runtime::Value;
 
 namespace {
-// What a request's owner does with its end: every request ends in exactly one of onComplete
-// (a 2xx reply) and onFailure (any other status, no answer, a refused address), after onStatus.
-struct Reply {
-  std::function<void(int status)> onStatus;
-  std::function<void(const std::string& body)> onComplete;
-  std::function<void(int status, const std::string& text)> onFailure;
-};
-
-struct TimerEntry {
-  double start = 0;        // Unix ms at which the running stretch began
-  double accumulated = 0;  // ms of earlier stretches
-  bool running = true;
-};
-
 struct Deferred {
   std::string type;
   Value params;
@@ -146,29 +133,17 @@ struct Sendra::State {
   std::vector<int> levelsNumbers;
   std::vector<Deferred> deferredReportEvents;
   std::vector<double> movesDuration;
-  std::map<std::string, TimerEntry> timers;
+  detail::Timers timers;
   EventQueue queue{Sendra::STORE};
   NativeServices natives;
   InitCallback initCallback;
   bool hostListening = false;
-  std::vector<std::unique_ptr<runtime::UrlLoader>> requests;
-  std::vector<std::unique_ptr<runtime::UrlLoader>> finished;  // freed by the next frame poll
-  // Events requests whose body is still being encoded, a slice per frame (a batch of a thousand
-  // records encoded at once would hold up a frame).
-  struct PendingPost {
-    std::uint64_t batch = 0;
-    std::size_t count = 0;
-    std::string json;
-    std::size_t encoded = 0;  // bytes of json encoded into body
-    std::string body;
-  };
-  std::deque<PendingPost> pending;
+  detail::RequestSet requests;
+  detail::BatchEncoder encoder;
 
   State();
   ~State();
   void listenToHost();
-  runtime::UrlLoader& send(std::unique_ptr<runtime::UrlLoader> loader, Reply reply);
-  void retire(runtime::UrlLoader* loader);
   static void poll();
   static void onDeactivate(runtime::Event&);
   static void onActivate(runtime::Event&);
@@ -189,8 +164,7 @@ Sendra::State& state() {
 
 const runtime::FramePollers::Poller kPoll = runtime::FramePollers::Poller::function(&Sendra::State::poll);
 
-constexpr std::size_t kEncodeSlice = 32 * 1024;  // JSON bytes encoded per frame
-constexpr std::size_t kReleaseSlice = 100;       // delivered records freed per frame
+constexpr std::size_t kReleaseSlice = 100;  // delivered records freed per frame
 const runtime::EventListener kOnDeactivate = runtime::EventListener::function(&Sendra::State::onDeactivate);
 const runtime::EventListener kOnActivate = runtime::EventListener::function(&Sendra::State::onActivate);
 const runtime::EventListener kOnExiting = runtime::EventListener::function(&Sendra::State::onExiting);
@@ -239,50 +213,10 @@ void Sendra::State::onExiting(runtime::Event&) {
 void Sendra::State::poll() {
   if (!holder()) return;
   State& s = *holder();
-  s.finished.clear();
+  s.requests.releaseFinished();
   s.queue.releaseRetired(kReleaseSlice);
-  if (s.pending.empty()) return;
-  PendingPost& p = s.pending.front();
-  std::size_t n = std::min(kEncodeSlice, p.json.size() - p.encoded);
-  runtime::UrlEncoding::appendPercentEncoded(p.body, std::string_view(p.json).substr(p.encoded, n));
-  p.encoded += n;
-  if (p.encoded < p.json.size()) return;
-  PendingPost done = std::move(p);
-  s.pending.pop_front();
-  Sendra::sendBatch(done.batch, done.count, std::move(done.body));
-}
-
-void Sendra::State::retire(runtime::UrlLoader* loader) {
-  auto it = std::find_if(requests.begin(), requests.end(), [&](const auto& r) { return r.get() == loader; });
-  if (it == requests.end()) return;
-  finished.push_back(std::move(*it));
-  requests.erase(it);
-}
-
-runtime::UrlLoader& Sendra::State::send(std::unique_ptr<runtime::UrlLoader> owned, Reply reply) {
-  runtime::UrlLoader* loader = owned.get();
-  auto status = std::make_shared<int>(0);
-  loader->addEventListener(runtime::HttpStatusEvent::HTTP_STATUS,
-                           runtime::EventListener::closure([status, reply](runtime::Event& e) {
-                             auto* s = dynamic_cast<runtime::HttpStatusEvent*>(&e);
-                             *status = s ? s->status : 0;
-                             if (reply.onStatus) reply.onStatus(*status);
-                           }));
-  loader->addEventListener(runtime::Event::COMPLETE, runtime::EventListener::closure([loader, reply](runtime::Event&) {
-                             std::string body = loader->data();
-                             state().retire(loader);
-                             if (reply.onComplete) reply.onComplete(body);
-                           }));
-  auto failed = runtime::EventListener::closure([loader, status, reply](runtime::Event& e) {
-    auto* err = dynamic_cast<runtime::ErrorEvent*>(&e);
-    std::string text = err ? err->text : e.type();
-    state().retire(loader);
-    if (reply.onFailure) reply.onFailure(*status, text);
-  });
-  loader->addEventListener(runtime::ErrorEvent::IO_ERROR, failed);
-  loader->addEventListener(runtime::ErrorEvent::SECURITY_ERROR, failed);
-  requests.push_back(std::move(owned));
-  return *loader;
+  if (std::optional<detail::BatchEncoder::Post> post = s.encoder.step())
+    Sendra::sendBatch(post->batch, post->count, std::move(post->body));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -390,7 +324,7 @@ void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
     SendraLogger::error("Error caught " + text);
     configFailed();
   };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   pro->load(post(baseUrl() + CONFIG_PATH, std::move(fields)));
 }
 
@@ -552,32 +486,10 @@ void Sendra::postBatch(std::uint64_t batch, std::vector<std::string> texts) {
   Value members = getEventsStaticParams({});
   members.record()->erase("events");
   std::string others = runtime::Json::stringify(members);
-  std::size_t total = others.size() + texts.size() + 16;
-  for (const auto& t : texts) total += t.size();
-  std::string envelope;
-  envelope.reserve(total);
-  envelope.append("{\"events\":[");
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) envelope.push_back(',');
-    envelope.append(texts[i]);
-  }
-  envelope.push_back(']');
-  if (others.size() > 2) envelope.push_back(',');
-  envelope.append(others, 1, std::string::npos);
   std::size_t count = texts.size();
-
-  State::PendingPost p;
-  p.batch = batch;
-  p.count = count;
-  p.body.reserve(envelope.size() * 2 + 8);
-  p.body = "data=";
-  p.json = std::move(envelope);
-  if (s.pending.empty() && p.json.size() <= kEncodeSlice) {
-    runtime::UrlEncoding::appendPercentEncoded(p.body, p.json);
-    sendBatch(batch, count, std::move(p.body));
-  } else {
-    s.pending.push_back(std::move(p));
-  }
+  if (std::optional<detail::BatchEncoder::Post> post =
+          s.encoder.add(batch, count, detail::BatchEncoder::envelope(texts, others)))
+    sendBatch(batch, count, std::move(post->body));
 }
 
 void Sendra::sendBatch(std::uint64_t batch, std::size_t count, std::string body) {
@@ -607,7 +519,7 @@ void Sendra::sendBatch(std::uint64_t batch, std::size_t count, std::string body)
       state().queue.requeue(batch);
     }
   };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   runtime::UrlRequest request = post(baseUrl() + EVENTS_PATH, {});
   request.body = std::move(body);
   pro->load(std::move(request));
@@ -720,37 +632,11 @@ void Sendra::endMove(int moveIndex) {
   state().movesDuration.push_back(roundHalfUp(ms / 10) / 100);
 }
 
-void Sendra::startTimer(const std::string& key) {
-  State& s = state();
-  s.timers[key] = TimerEntry{static_cast<double>(SendraClock::now()), 0, true};
-  SendraLogger::verbose("Timer '" + key + "' started.");
-}
+void Sendra::startTimer(const std::string& key) { state().timers.start(key); }
 
-double Sendra::sampleTimer(const std::string& key, bool remove) {
-  State& s = state();
-  auto it = s.timers.find(key);
-  if (it == s.timers.end()) return -1;
-  double ms = it->second.accumulated;
-  if (it->second.running) ms += static_cast<double>(SendraClock::now()) - it->second.start;
-  if (remove) s.timers.erase(it);
-  SendraLogger::verbose("Timer '" + key + "' sampled:", ms, "ms");
-  return ms;
-}
+double Sendra::sampleTimer(const std::string& key, bool remove) { return state().timers.sample(key, remove); }
 
-void Sendra::pauseTimers(bool pause) {
-  double now = static_cast<double>(SendraClock::now());
-  for (auto& [key, t] : state().timers) {
-    if (pause == !t.running) {
-      SendraLogger::verbose("Timer '" + key + (pause ? "' is already paused." : "' is already running."));
-      continue;
-    }
-    if (pause)
-      t.accumulated += now - t.start;
-    else
-      t.start = now;
-    t.running = !pause;
-  }
-}
+void Sendra::pauseTimers(bool pause) { state().timers.pauseAll(pause); }
 
 Value& Sendra::extendObject(Value& obj1, const Value& obj2) {
   const Record* from = obj2.record();
@@ -821,7 +707,7 @@ void Sendra::saveGameState(const Value& gameState, const std::optional<std::stri
     if (callback) callback(token);
   };
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   plain->load(post(url, std::move(fields)));
 }
 
@@ -886,7 +772,7 @@ void Sendra::loadGameState(const std::optional<std::string>& key, std::function<
     if (callback) callback(chosen);
   };
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   plain->load(request);
 }
 
@@ -912,7 +798,7 @@ void Sendra::setUserEmail(const std::string& email) {
     if (!error.empty()) SendraLogger::error("Error caught " + serverText(error));
   };
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   plain->load(post(url, std::move(fields)));
 }
 
@@ -927,7 +813,7 @@ void Sendra::reportScore(const std::string& board_id, int score, const std::opti
   URLLoaderPro* pro = loader.get();
   Reply reply;
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   pro->load(post(baseUrl() + SCORES_PATH + "set", std::move(fields)));
 }
 
@@ -963,7 +849,7 @@ void Sendra::getScores(const std::string& board_id, const std::optional<std::vec
     SendraLogger::error("Error caught " + text);
     if (callback) callback(std::nullopt);
   };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   pro->load(post(baseUrl() + SCORES_PATH + "get", std::move(fields)));
 }
 
