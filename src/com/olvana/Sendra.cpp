@@ -76,6 +76,16 @@ std::string serverText(const std::string& text) { return text.size() > 200 ? tex
 
 std::string baseUrl() { return SendraSettings::current().baseUrl; }
 
+// The most records one events request carries.
+std::size_t postLimit() { return static_cast<std::size_t>(std::max(1, SendraSettings::current().maxEventsPerPost)); }
+
+// A key as one step of a URL path: percent-encoded, and a key of one or two dots, which a client
+// or a server would resolve as a step of the path, with its dots encoded as well.
+std::string pathSegment(const std::string& key) {
+  if (key == "." || key == "..") return key == "." ? "%2E" : "%2E%2E";
+  return runtime::UrlEncoding::percentEncode(key);
+}
+
 runtime::UrlRequest post(const std::string& url, runtime::FormFields fields) {
   runtime::UrlRequest r;
   r.url = url;
@@ -296,6 +306,11 @@ void Sendra::init(const std::string& pDomain, const std::string& pGameVersion, c
 
 void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
   State& s = state();
+  s.initCallback = std::move(callback);
+  if (baseUrl().empty()) {  // no server to report to: the run's reports wait in the stored queue
+    configFailed();
+    return;
+  }
   SendraLogger::verbose("Fetching game config for:", s.domain);
   runtime::FormFields fields = {{"domain", s.domain},
                                 {"game_state", runtime::Json::stringify(gameState)},
@@ -308,7 +323,6 @@ void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
   if (auto email = storedText("userEmail")) fields.emplace_back("user_email", *email);
   fields.emplace_back("compress", "zlib");
 
-  s.initCallback = std::move(callback);
   auto loader = std::make_unique<URLLoaderPro>(1000);
   URLLoaderPro* pro = loader.get();
   pro->payload = s.initCallback;
@@ -435,7 +449,7 @@ void Sendra::reportEvents(Array events) {
     queueEvents(std::move(events));
     return;
   }
-  EventQueue::Batch batch = s.queue.appendAndTake(std::move(events));
+  EventQueue::Batch batch = s.queue.appendAndTake(std::move(events), postLimit());
   postBatch(batch.id, std::move(batch.texts));
 }
 
@@ -453,7 +467,7 @@ void Sendra::queueEvents(Array events) {
 
 void Sendra::reportUnsentEvents() {
   State& s = state();
-  EventQueue::Batch batch = s.queue.takeWaiting();
+  EventQueue::Batch batch = s.queue.takeWaiting(postLimit());
   postBatch(batch.id, std::move(batch.texts));
 }
 
@@ -570,7 +584,7 @@ void Sendra::sessionEnd(const Value& extraParams) {
   store().data()["sessionEndEvent"] = record;
   store().flush();
 
-  if (s.platform == "Android" && s.natives.hasSendraNE()) {
+  if (s.platform == "Android" && s.natives.hasSendraNE() && !baseUrl().empty()) {
     Value copy = record;
     copy["sent_by"] = "service";
     s.natives.startEventsSender(baseUrl() + EVENTS_PATH, s.sessionId,
@@ -724,7 +738,7 @@ void Sendra::loadGameState(const std::optional<std::string>& key, std::function<
   }
   SendraLogger::verbose("Fetching game state for key:", charactersText(k->size()));
   runtime::UrlRequest request;
-  request.url = baseUrl() + GAME_DATA_PATH + runtime::UrlEncoding::percentEncode(*k) +
+  request.url = baseUrl() + GAME_DATA_PATH + pathSegment(*k) +
                 "?domain=" + runtime::UrlEncoding::percentEncode(s.domain);
   request.timeoutMs = SendraSettings::current().requestTimeoutMs;
 
