@@ -79,6 +79,8 @@ GameManager::GameManager()
   Dovra::setLastLevel(lastLevel);
 
   addEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
+  runtime::Application::instance().addEventListener(runtime::Event::EXITING,
+                                                    runtime::delegate<&GameManager::onExiting>(this));
   menuClips_ = std::make_unique<tavik::TK_ClipController>(screenManager);
   addEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
 
@@ -105,6 +107,8 @@ void GameManager::dispose() {
   if (!disposed) {
     removeEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
     removeEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
+    runtime::Application::instance().removeEventListener(runtime::Event::EXITING,
+                                                         runtime::delegate<&GameManager::onExiting>(this));
     if (keyStage_ && keyStageAlive_ && *keyStageAlive_)
       keyStage_->removeEventListener(runtime::KeyboardEvent::KEY_DOWN, runtime::delegate<&GameManager::onKeyDown>(this));
     keyStage_ = nullptr;
@@ -223,7 +227,9 @@ void GameManager::restartStep(const tavik::FaderRecord&) {
 
 void GameManager::respawnStep(const tavik::FaderRecord&) { game->respawn(); }
 
-void GameManager::saveProgress(const tavik::FaderRecord&) {
+void GameManager::saveProgress(const tavik::FaderRecord&) { saveSlot(); }
+
+void GameManager::saveSlot() {
   if (!gameScore) return;
   gameScore->enableSound = tavik::TK_SoundPlayer::enabled();
   gameScore->enableMusic = tavik::TK_MusicPlayer::enabled();
@@ -265,6 +271,7 @@ void GameManager::completionSteps() {
   std::int32_t stars = screenManager->completeWindow->showStats(game);
   std::int32_t score = stars * 100 + (game->baysCollected ? 1000 : 0);
   if (gameScore) gameScore->saveScore(stars, static_cast<std::int32_t>(game->timeElapsed), score, levelNumber);
+  saveSlot();
   Dovra::stopLevel(static_cast<std::int32_t>(levelNumber), true, stars);
   lastLevelCheck();
   if (startOptions) {
@@ -288,6 +295,8 @@ void GameManager::decide(bool completed) {
   if (!completed) startOptions->result.level = static_cast<std::int32_t>(levelNumber);
   if (startOptions->quitWhenDecided) runtime::Application::instance().quit();
 }
+
+void GameManager::onExiting(runtime::Event&) { saveSlot(); }
 
 void GameManager::raiseStage(const char* type) const {
   if (runtime::Stage* stage = tavik::TK_GlobalConstants::STAGE) stage->dispatchEvent(runtime::Event(type));
