@@ -333,19 +333,23 @@ bool GameManager::playing() const {
 
 void GameManager::onPressR() {
   if (!playing() || screenManager->currentFader()) return;
+  tavik::TK_Window* window = screenManager->currentWindow();
+  if (window && (window->locked() || window->isHiding)) return;
   onRestartLevel();
+  if (window) window->setLocked(true);
 }
 
-// Escape and Space act only where a click could: never under a running fade (which covers the
-// buttons, and whose middle clears every window without resuming the game), and Space never on a
-// window that is already on its way out or has taken a press.
+// Escape, Space and R act only where a click could: never under a running fade (which covers the
+// buttons, and whose middle clears every window without resuming the game), and never on a window
+// that is already on its way out or has taken an action (a button's press, an earlier key); a key
+// that acts on a window locks it, as a button's press does.
 void GameManager::onPressEscape() {
   if (!playing() || screenManager->currentFader()) return;
   tavik::TK_Window* window = screenManager->currentWindow();
   if (!window) {
     dispatchGameEvent(TK_GameEvent::PAUSE_GAME);
     screenManager->showWindowByName(Windows::GAME_MENU);
-  } else if (window->name() == Windows::GAME_MENU && window->isShowed()) {
+  } else if (window->name() == Windows::GAME_MENU && window->isShowed() && !window->locked()) {
     dispatchGameEvent(TK_GameEvent::RESUME_GAME);
     window->closeWindow();
   }
@@ -355,8 +359,10 @@ void GameManager::onPressSpace() {
   tavik::TK_Window* window = screenManager->currentWindow();
   if (!window || window->locked() || window->isHiding || screenManager->currentFader()) return;
   if (window->name() == Windows::COMPLETE) {
+    window->setLocked(true);
     onNextLevel();
   } else if (window->name() == Windows::GAME_OVER) {
+    window->setLocked(true);
     onRestartLevel();
   }
 }
