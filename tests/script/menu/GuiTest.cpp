@@ -1,5 +1,9 @@
 // The in-game HUD: hearts, the stars bar with the exit's lock, the time bar and their tweens.
 #include "MenuFixture.h"
+#include "runtime/gpu/GpuTexture.h"
+#include "script/assets/GpuAssetLoader.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 #include "script/gameplay/GameGUI.h"
 #include "script/menu/components/BitmapText.h"
 #include "script/menu/gui/HealthBar.h"
@@ -180,6 +184,25 @@ TEST_F(Gui, AtTheLevelStartTheLockMarksTheExitsNeed) {
     EXPECT_NEAR(gui()->starsBar->lock->x(), c.x, 1e-9);
     EXPECT_EQ(gui()->starsBar->lock->currentFrame(), c.frame);
     EXPECT_NEAR(gui()->starsBar->starIcon->scale(), 1, 1e-9) << "no star, no pulse";
+  }
+}
+
+// The GPU path's pictures take the sizes and registration points of the bitmap path's: no atlas
+// margin where the bitmap path draws none, so the HUD's digits and hearts, which follow each
+// other by their widths, and the fill textures stand where they stand on the bitmap path.
+TEST_F(Gui, TheGpuPathsPicturesHaveTheBitmapPathsSizes) {
+  script::GpuAssetLoader::load();
+  for (const char* name : {"Digit_2_0", "Digit_2_Slash", "Digit_4_7", "GuiStar", "StarsBarMiddle", "TimeBarFront",
+                           "PauseButtonTop", "GroundTexture", "BlackTexture", "BcgSky"}) {
+    SCOPED_TRACE(name);
+    std::shared_ptr<runtime::GpuTexture> texture = tavik::TK_GpuAssets::getTextureByName(name);
+    std::shared_ptr<tavik::TK_BmdTexture> frame = tavik::TK_BmdAssets::getTextureByName(name);
+    ASSERT_TRUE(texture && frame);
+    EXPECT_EQ(texture->width(), frame->rect.width);
+    EXPECT_EQ(texture->height(), frame->rect.height);
+    ASSERT_TRUE(texture->hasPivot());
+    EXPECT_EQ(texture->pivot().x, -frame->rect.x);
+    EXPECT_EQ(texture->pivot().y, -frame->rect.y);
   }
 }
 
