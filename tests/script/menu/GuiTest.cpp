@@ -154,6 +154,21 @@ TEST_F(Gui, TheHudIsDrawnInsideTheScreen) {
     }
 }
 
+// The lock's padlock stays on the bar's track wherever the exit's need puts its mark, every star
+// needed (the mark at the fill's very end) included.
+TEST_F(Gui, TheLocksPadlockStaysOnTheBarAtEveryNeed) {
+  script::StarsBar* bar = gui()->starsBar;
+  const runtime::DisplayObject* in = bar->barContainer->bmdView.get();
+  const runtime::Rectangle track = bar->barContainer->getViewAt(0)->bmdView->getBounds(in);
+  for (std::uint32_t forExit : {1u, 3u, 5u}) {
+    bar->reset(5);
+    bar->update(0, 5, forExit);
+    const runtime::Rectangle lock = bar->lock->bmdView->getBounds(in);
+    EXPECT_GE(lock.x, track.x) << forExit << "/5";
+    EXPECT_LE(lock.x + lock.width, track.x + track.width) << forExit << "/5";
+  }
+}
+
 // From the level's start the lock marks what the exit needs, and is open when it needs nothing:
 // it does not wait for the first star.
 TEST_F(Gui, AtTheLevelStartTheLockMarksTheExitsNeed) {
