@@ -12,12 +12,7 @@
 namespace {
 
 using namespace leveltools;
-
-std::string lines(const std::vector<std::string>& failures) {
-  std::string out;
-  for (const std::string& l : failures) out += "\n  " + l;
-  return out;
-}
+using levels_test::joinedLines;
 
 // The text with the first object of the class written twice, the copy under a fresh id.
 std::string withSecond(const std::string& text, const std::string& objectName) {
@@ -45,7 +40,7 @@ TEST(Levels16To22, EachPassesTheRulesAndItsOwnRow) {
     EXPECT_FALSE(row->placeholder) << n;
     CheckResult r = checkLevel(levels_test::shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row,
                                CheckOptions{levels_test::artDir()});
-    EXPECT_TRUE(r.ok()) << "level " << n << lines(r.failures);
+    EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
   }
 }
 
@@ -90,7 +85,7 @@ TEST(Levels16To22, RefuseCopiesWithOneCountChanged) {
       CheckResult r = checkLevel(m.apply(level), "Level_" + std::to_string(n) + ".xml", expectationFor(n));
       bool named = std::any_of(r.failures.begin(), r.failures.end(),
                                [&](const std::string& line) { return line.find(m.message) != std::string::npos; });
-      EXPECT_TRUE(named) << "level " << n << ", " << m.what << ":" << lines(r.failures);
+      EXPECT_TRUE(named) << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
     }
   }
 }
@@ -128,7 +123,7 @@ TEST(Levels16To22, RefuseCopiesLosingWhatTheirPlansSingleOut) {
     CheckResult r = checkLevel(text, "Level_" + std::to_string(c.level) + ".xml", expectationFor(c.level));
     bool named = std::any_of(r.failures.begin(), r.failures.end(),
                              [&](const std::string& line) { return line.find(c.message) != std::string::npos; });
-    EXPECT_TRUE(named) << "level " << c.level << ", " << c.what << ":" << lines(r.failures);
+    EXPECT_TRUE(named) << "level " << c.level << ", " << c.what << ":" << joinedLines(r.failures);
   }
 }
 
