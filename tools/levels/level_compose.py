@@ -3,7 +3,8 @@
 
     level_compose.py SOURCE.txt -o levels/Level_N.xml   write the document
     level_compose.py SOURCE.txt --totals                print what the document counts
-    level_compose.py SOURCE.txt --expectation FUNC      print the checker's expectation row (C++)
+    level_compose.py SOURCE.txt --expectation FUNC      print the checker's expectation row (C++,
+                                                        every object's values one to one)
                                                         as a function FUNC, to review against the
                                                         level's own numbers before it is committed
 
@@ -344,6 +345,7 @@ def values_of(o):
         out['rotation'] = v.get('rot', '0')
         out['flip.horisontal'] = v.get('fh', '0')
         out['flip.vertical'] = v.get('fv', '0')
+        out['smoothing'] = v.get('smoothing', '0')
         return out
     _, flips, rotated, variables = CLASSES[cls]
     if rotated:
@@ -377,20 +379,11 @@ def expectation(level, func):
         counts = Counter(o['class'] for o in r['objects'])
         if counts:
             fields.append('.objects = {' + ', '.join(f'{{{q(k)}, {v}}}' for k, v in sorted(counts.items())) + '}')
-        common = OrderedDict()
-        for cls in sorted(counts):
-            shared = None
-            for o in r['objects']:
-                if o['class'] != cls:
-                    continue
-                vals = values_of(o)
-                shared = vals if shared is None else {k: x for k, x in shared.items() if vals.get(k) == x}
-            if shared:
-                common[cls] = shared
-        if common:
-            fields.append('.values = {' + ', '.join(
+        entries = [(o['class'], values_of(o)) for o in r['objects'] if values_of(o)]
+        if entries:
+            fields.append('.instances = {' + ', '.join(
                 f'{{{q(cls)}, {{' + ', '.join(f'{{{q(k)}, {q(x)}}}' for k, x in vals.items()) + '}}'
-                for cls, vals in common.items()) + '}')
+                for cls, vals in entries) + '}')
         room_text.append('{' + ', '.join(fields) + '}')
         for o in r['objects']:
             ids[o['id']] += 1

@@ -66,7 +66,7 @@ TEST(Levels16To22, RefuseCopiesWithOneCountChanged) {
          return levels_test::edited(t, "name=\"active\" type=\"boolean\" value=\"0\"",
                                     "name=\"active\" type=\"boolean\" value=\"1\"");
        },
-       "active is \"1\""},
+       "no CheckPoint here carries"},
       {"the exit's need changed",
        [](const std::string& t) {
          return levels_test::edited(t, "<variable name=\"stars\" type=\"number\" value=\"",
@@ -115,8 +115,10 @@ TEST(Levels16To22, RefuseCopiesLosingWhatTheirPlansSingleOut) {
       {18, "a secret cell without its background", "Dba-Gbb ", "Gbb ", "the number of stacked cells"},
       {21, "the wall room at 5,2 without its bottom cell", "<row string=\"CIa * * * * * * * * * \"/>",
        "<row string=\"* * * * * * * * * * \"/>", "the wall builder adds the rooms"},
+      {17, "a spitter that no longer starts spitting", "name=\"spitAtStart\" type=\"boolean\" value=\"1\"",
+       "name=\"spitAtStart\" type=\"boolean\" value=\"0\"", "no Spitter here carries level 17's"},
       {20, "an elevator's rail shortened", "name=\"weight\" type=\"number\" value=\"6\"",
-       "name=\"weight\" type=\"number\" value=\"5\"", "weight is \"5\""},
+       "name=\"weight\" type=\"number\" value=\"5\"", "no Elevator here carries"},
   };
   for (const Case& c : cases) {
     std::string text = levels_test::edited(levels_test::shippedLevel(c.level), c.from, c.to);
