@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -42,6 +43,7 @@ constexpr const char* USAGE =
     "  --level-file LEVEL.xml [--level N]  play a level document in slot N's place (slot 1 by default)\n"
     "  --goal GOAL    in order: exit, star (any star), star:3 (the third Star), id:11, key, lever:2,\n"
     "                 checkpoint:1, chest, ... (default: the stars the exit needs, then the exit)\n"
+    "  --goals FILE   goals (one a line) and options (e.g. --beam 24) read from a file\n"
     "  --from FILE    extend this hand-written start of a walkthrough\n"
     "  --max-seconds S (600)  --max-trials N (200000)  --max-ticks N (4000000)  --max-frames N (36000)\n"
     "  --beam W (12)  --segment F (10)  --jobs J (4)  --traces (the game's traces on stderr)\n";
@@ -64,12 +66,45 @@ bool number(const char* text, T& out, double least) {
   return true;
 }
 
+std::optional<std::string> readText(const std::string& path);
+
+// The words of a goals file: each line a goal ("star:3") or an option with its value
+// ("--beam 24"); "#" starts a comment.
+std::optional<std::vector<std::string>> goalsFileWords(const std::string& path, std::string& error) {
+  std::optional<std::string> text = readText(path);
+  if (!text) {
+    error = "goals file " + path + " cannot be read";
+    return std::nullopt;
+  }
+  std::vector<std::string> words;
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> w{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+    if (w.empty()) continue;
+    if (w.front().rfind("--", 0) != 0) words.push_back("--goal");
+    words.insert(words.end(), w.begin(), w.end());
+  }
+  return words;
+}
+
 std::optional<Args> parseArgs(int argc, char** argv, std::string& error) {
   Args a;
   a.options.jobs = std::max(1u, std::min(4u, std::thread::hardware_concurrency() / 2));
+  std::vector<std::string> list;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (std::string(argv[i]) != "--goals" || i + 1 >= argc) {
+      list.emplace_back(argv[i]);
+      continue;
+    }
+    std::optional<std::vector<std::string>> words = goalsFileWords(argv[++i], error);
+    if (!words) return std::nullopt;
+    list.insert(list.end(), words->begin(), words->end());
+  }
+  const int count = static_cast<int>(list.size());
+  for (int i = 0; i < count; ++i) {
+    const std::string arg = list[static_cast<std::size_t>(i)];
+    const char* value = i + 1 < count ? list[static_cast<std::size_t>(i) + 1].c_str() : nullptr;
     auto need = [&]() -> const char* {
       if (!value) error = arg + " needs a value";
       else ++i;

@@ -19,6 +19,7 @@ namespace {
 struct Command {
   std::uint32_t frames = 0;
   std::uint32_t grow = 0;
+  std::uint32_t last = 0;
   std::uint8_t keys[TrialTree::MAX_KEYS] = {};
 };
 
@@ -159,6 +160,7 @@ std::vector<RunState> TrialTree::run(const std::vector<Trial>& trials, std::vect
       Command c;
       c.frames = static_cast<std::uint32_t>(trial.keys.size());
       c.grow = trial.grow ? 1 : 0;
+      c.last = trial.last ? 1 : 0;
       std::copy(trial.keys.begin(), trial.keys.end(), c.keys);
       if (!writeAll(node->second, &c, sizeof c)) continue;
       awaitingFork[trial.node].push_back(t);
@@ -200,6 +202,10 @@ std::vector<RunState> TrialTree::run(const std::vector<Trial>& trials, std::vect
         }
         const std::size_t t = queue.front();
         queue.pop_front();
+        if (trials[t].last) {  // the node went on as the trial's player
+          ::close(nodes_[node]);
+          nodes_.erase(node);
+        }
         if (forked.pid < 0 || child < 0) {
           if (child >= 0) ::close(child);
           --running;
@@ -249,19 +255,27 @@ void TrialTree::serve(GameRun& run, int channel, const RunState& reached) {
       if (!sendForked(channel, Forked{}, -1)) ::_exit(0);
       continue;
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    if (!c.last) {
+      std::fflush(nullptr);
+      const pid_t pid = ::fork();
+      if (pid != 0) {  // the node hands the child's channel over and waits for the next command
+        const bool told = sendForked(channel, Forked{static_cast<std::int32_t>(pid)}, pid > 0 ? pair[0] : -1);
+        ::close(pair[0]);
+        ::close(pair[1]);
+        if (!told) ::_exit(0);
+        continue;
+      }
       ::close(channel);
-      ::close(pair[0]);
-      RunState s = run.playKeys(leveltools::HeldKeys(c.keys, c.keys + std::min<std::size_t>(c.frames, MAX_KEYS)));
-      if (!writeAll(pair[1], &s, sizeof s) || !c.grow) ::_exit(0);
-      channel = pair[1];
-      continue;
+    } else {
+      // Let go after this trial, the node plays the keys itself, as its child would.
+      const bool told = sendForked(channel, Forked{static_cast<std::int32_t>(::getpid())}, pair[0]);
+      ::close(channel);
+      if (!told) ::_exit(0);
     }
-    const bool told = sendForked(channel, Forked{static_cast<std::int32_t>(pid)}, pid > 0 ? pair[0] : -1);
     ::close(pair[0]);
-    ::close(pair[1]);
-    if (!told) ::_exit(0);
+    RunState s = run.playKeys(leveltools::HeldKeys(c.keys, c.keys + std::min<std::size_t>(c.frames, MAX_KEYS)));
+    if (!writeAll(pair[1], &s, sizeof s) || !c.grow) ::_exit(0);
+    channel = pair[1];
   }
 }
 

@@ -25,6 +25,9 @@ struct Trial {
   std::uint32_t node = 0;  // the node whose state the keys are played from
   leveltools::HeldKeys keys;
   bool grow = false;  // the child stays as a node
+  // The node's last trial of the batch, after which it is let go: it plays the keys itself in
+  // place of a child (one fork fewer). No later trial of the batch may name the node.
+  bool last = false;
 };
 
 class TrialTree {

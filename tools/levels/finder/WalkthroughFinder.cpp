@@ -186,7 +186,7 @@ Found findWalkthrough(const FindRequest& request) {
     std::vector<std::pair<std::size_t, std::size_t>> origin;  // (beam node, action) of each trial
     for (std::size_t a = 0; a < actions.size(); ++a)
       for (std::size_t b : beam) {
-        trials.push_back({nodes[b].process, actions[a], true});
+        trials.push_back({nodes[b].process, actions[a], true, a + 1 == actions.size()});
         origin.emplace_back(b, a);
       }
     std::vector<std::uint32_t> grown;
