@@ -46,7 +46,8 @@ constexpr const char* USAGE =
     "  --goals FILE   goals (one a line) and options (e.g. --beam 24) read from a file\n"
     "  --from FILE    extend this hand-written start of a walkthrough\n"
     "  --max-seconds S (600)  --max-trials N (200000)  --max-ticks N (4000000)  --max-frames N (36000)\n"
-    "  --beam W (12)  --segment F (10)  --jobs J (4)  --traces (the game's traces on stderr)\n";
+    "  --beam W (6)  --max-beam W (48)  --patience STEPS (30)  --segment F (10)  --jobs J (4)\n"
+    "  --traces (the game's traces on stderr)\n";
 
 struct Args {
   std::int32_t level = 0;
@@ -134,7 +135,11 @@ std::optional<Args> parseArgs(int argc, char** argv, std::string& error) {
     } else if (arg == "--max-frames") {
       ok = need() && number(value, a.options.maxFrames, 1);
     } else if (arg == "--beam") {
-      ok = need() && number(value, a.options.beam, 1) && a.options.beam <= 256;
+      ok = need() && number(value, a.options.beam, 1) && a.options.beam <= 64;
+    } else if (arg == "--max-beam") {
+      ok = need() && number(value, a.options.maxBeam, 1) && a.options.maxBeam <= 64;
+    } else if (arg == "--patience") {
+      ok = need() && number(value, a.options.patience, 1);
     } else if (arg == "--segment") {
       ok = need() && number(value, a.options.segment, 2) && a.options.segment <= 120;
     } else if (arg == "--jobs") {
@@ -277,7 +282,7 @@ int main(int argc, char** argv) {
   request.level = level;
   request.goals = goals;
   for (const walkfinder::GoalObject& o : goals.objects)
-    request.fields.emplace_back(*terrain, document.cols, document.rows, o.x, o.y);
+    request.fields.emplace_back(*terrain, document.cols, document.rows, o.tx, o.ty);
   request.options = args->options;
   request.options.stop = &interrupted;
   std::signal(SIGINT, onInterrupt);

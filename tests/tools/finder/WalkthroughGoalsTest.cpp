@@ -57,6 +57,10 @@ TEST(WalkthroughGoals, NamesPickObjectsOfLevelOneByClassIndexOrId) {
   EXPECT_DOUBLE_EQ(defaults.objects.back().x, 2 * 700 + 560) << "world px: the exit's room is room 2,1";
   EXPECT_DOUBLE_EQ(defaults.objects.back().y, 490 + 236);
   EXPECT_NE(resolveGoals(level1, {"star", "exit"}).warning.find("the exit needs 5 stars"), std::string::npos);
+  // The search aims at a star itself, but above a chest: it opens under a hero landing on it.
+  const GoalSet chest = resolveGoals(level1, {"star:1", "chest"});
+  EXPECT_DOUBLE_EQ(chest.objects[0].ty, chest.objects[0].y);
+  EXPECT_DOUBLE_EQ(chest.objects[1].ty, chest.objects[1].y - 64);
 }
 
 TEST(WalkthroughGoals, NamesThatFitNoObjectAreRefusedWithTheReason) {

@@ -52,7 +52,7 @@ BeamSearch::Place BeamSearch::coarsePlace(const RunState& s) const {
   return {goalsTaken(s), s.taken, bucket(s.x, COARSE_CELL), bucket(s.y, COARSE_CELL)};
 }
 
-std::vector<std::size_t> BeamSearch::select(const std::vector<RunState>& states) {
+std::vector<std::size_t> BeamSearch::select(const std::vector<RunState>& states, std::size_t width) {
   // One state per fine place and speed: the best.
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint8_t>, std::size_t> unique;
   std::vector<double> scores(states.size());
@@ -70,7 +70,7 @@ std::vector<std::size_t> BeamSearch::select(const std::vector<RunState>& states)
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return scores[a] != scores[b] ? scores[a] > scores[b] : a < b;
   });
-  const std::size_t beam = std::max<std::uint32_t>(1, options_.beam);
+  const std::size_t beam = std::max<std::size_t>(1, width);
   std::vector<std::size_t> chosen;
   std::vector<bool> taken(order.size(), false);
   auto take = [&](std::size_t k) {

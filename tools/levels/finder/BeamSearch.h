@@ -16,11 +16,13 @@
 // middle), the score of a state (goals taken in order, then the path length to the next goal's
 // nearest object, less for health lost) and which states go on (the best, and the best of those
 // standing where no state stood before, so that the beam spreads over the level instead of
-// crowding before a wall).
+// crowding before a wall). How many go on is the caller's: see SearchOptions.
 namespace walkfinder {
 
 struct SearchOptions {
-  std::uint32_t beam = 12;      // states kept at each step
+  std::uint32_t beam = 6;       // states kept at each step, at first and after each goal taken
+  std::uint32_t maxBeam = 48;   // the most states kept: the beam doubles while the search is stuck
+  std::uint32_t patience = 30;  // steps without getting closer to the next goal before it doubles
   std::uint32_t segment = 10;   // frames of one macro action
   std::uint64_t maxExpansions = 200000;  // trials played, at most
   std::uint64_t maxTicks = 4000000;      // frames played by all trials, at most
@@ -44,7 +46,7 @@ class BeamSearch {
   // The path length from the state's hero to the next goal (0 when none is left).
   double distanceToGoal(const RunState& s) const;
   // Of states still playing, the indexes of those that go on, best first, at most `beam`.
-  std::vector<std::size_t> select(const std::vector<RunState>& states);
+  std::vector<std::size_t> select(const std::vector<RunState>& states, std::size_t beam);
 
  private:
   using Place = std::tuple<std::size_t, std::uint64_t, std::int32_t, std::int32_t>;

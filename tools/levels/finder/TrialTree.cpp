@@ -1,6 +1,7 @@
 #include "levels/finder/TrialTree.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -103,19 +104,34 @@ RunState lost() {
 
 }  // namespace
 
-TrialTree::TrialTree(unsigned jobs) : jobs_(std::max(1u, jobs)) {}
+// Every game process descends from this one, which takes in those whose node has quit (a child
+// subreaper) and reaps them, so that none is left behind when the search ends.
+TrialTree::TrialTree(unsigned jobs) : jobs_(std::max(1u, jobs)) { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
 TrialTree::~TrialTree() {
   for (auto& [id, fd] : nodes_) ::close(fd);
   nodes_.clear();
-  if (root_ <= 0) return;
-  // The root quits on its closed channel; one still starting the game is stopped.
-  for (int i = 0; i < 200; ++i) {
-    if (::waitpid(root_, nullptr, WNOHANG) == root_) return;
+  // Nodes quit on their closed channels, trials once their keys are played. A root still
+  // starting the game is stopped.
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  for (int waited = 0;; ++waited) {
+    if (!reap() || Clock::now() > until) break;
+    if (waited == 200 && root_ > 0) ::kill(root_, SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ::kill(root_, SIGKILL);
-  ::waitpid(root_, nullptr, 0);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+bool TrialTree::reap() {
+  for (;;) {
+    int status = 0;
+    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+    if (pid > 0) {
+      if (pid == root_) root_ = -1;
+      continue;
+    }
+    return !(pid < 0 && errno == ECHILD);
+  }
 }
 
 RunState TrialTree::startRoot(const std::function<void(int channel)>& body) {
@@ -184,6 +200,7 @@ std::vector<RunState> TrialTree::run(const std::vector<Trial>& trials, std::vect
       break;
     }
     int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(left, 200)));
+    reap();
     if (ready < 0 && errno != EINTR) break;
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (!fds[i].revents) continue;

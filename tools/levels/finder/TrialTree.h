@@ -57,6 +57,9 @@ class TrialTree {
   [[noreturn]] static void serve(GameRun& run, int channel, const RunState& reached);
 
  private:
+  // Reaps the game processes that have ended; false once none is left.
+  bool reap();
+
   unsigned jobs_;
   pid_t root_ = -1;
   std::uint32_t nextId_ = 1;

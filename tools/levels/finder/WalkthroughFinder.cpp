@@ -149,6 +149,11 @@ Found findWalkthrough(const FindRequest& request) {
   const std::size_t goalCount = request.goals.goals.size();
   std::size_t bestGoals = search.goalsTaken(root);
   std::size_t best = 0;  // the node with the best score so far
+  // The beam's width: the base, doubled (up to the most) after `patience` steps in which the
+  // best score did not improve, back to the base once a goal is taken.
+  std::size_t width = std::max<std::uint32_t>(1, request.options.beam);
+  const std::size_t widest = std::max<std::size_t>(width, request.options.maxBeam);
+  std::uint32_t stuck = 0;
   auto pathKeys = [&](std::size_t node) {
     std::vector<std::size_t> path;
     for (std::size_t n = node; nodes[n].parent != SIZE_MAX; n = nodes[n].parent) path.push_back(n);
@@ -220,7 +225,7 @@ Found findWalkthrough(const FindRequest& request) {
       say("the level completed at frame " + std::to_string(states[t].frame));
       return finish(found);
     }
-    std::vector<std::size_t> chosen = search.select(states);
+    std::vector<std::size_t> chosen = search.select(states, width);
     std::vector<bool> keep(trials.size(), false);
     std::vector<std::size_t> next;
     for (std::size_t t : chosen) {
@@ -236,10 +241,19 @@ Found findWalkthrough(const FindRequest& request) {
       return finish(found);
     }
     beam = std::move(next);
-    if (search.score(nodes[beam.front()].state) > search.score(nodes[best].state)) best = beam.front();
+    if (search.score(nodes[beam.front()].state) > search.score(nodes[best].state) + 1) {
+      best = beam.front();
+      stuck = 0;
+    } else if (++stuck >= std::max<std::uint32_t>(1, request.options.patience) && width < widest) {
+      width = std::min(widest, width * 2);
+      stuck = 0;
+      say("frame " + std::to_string(nodes[beam.front()].state.frame) + ": no closer for a while, the beam widens to " +
+          std::to_string(width));
+    }
     const std::size_t goalsNow = search.goalsTaken(nodes[beam.front()].state);
     if (goalsNow > bestGoals) {
       bestGoals = goalsNow;
+      width = std::max<std::uint32_t>(1, request.options.beam);
       say("frame " + std::to_string(nodes[beam.front()].state.frame) + ": " +
           request.goals.goals[goalsNow - 1].name + " taken (" + std::to_string(goalsNow) + " of " +
           std::to_string(goalCount) + ")");

@@ -39,6 +39,9 @@ std::vector<GoalObject> documentObjects(const tavik::LevelDocument& document) {
         g.className = o.className;
         g.x = static_cast<double>(room.col) * leveltools::ROOM_WIDTH + std::trunc(o.x);
         g.y = static_cast<double>(room.row) * leveltools::ROOM_HEIGHT + std::trunc(o.y);
+        g.tx = g.x;
+        // A chest opens under a hero landing on it: its top is 35 px above its centre.
+        g.ty = g.className == "Chest" ? g.y - 35 - 29 : g.y;
         g.col = room.col;
         g.row = room.row;
         out.push_back(std::move(g));

@@ -31,6 +31,7 @@ struct GoalObject {
   std::int32_t id = 0;  // the id the level loader gives it
   std::string className;
   double x = 0, y = 0;  // world px
+  double tx = 0, ty = 0;  // where the hero's centre goes to take it, world px (above a chest)
   std::uint32_t col = 0, row = 0;  // its room
 };
 
