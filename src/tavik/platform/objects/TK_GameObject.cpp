@@ -302,6 +302,9 @@ void TK_GameObject::destructor() {
   if (layerPointer) layerPointer->dispose();
 
   id = 0;
+  core_ = nullptr;
+  sortingPriority = 0;
+  editorPivot = {};
   lastX = lastY = 0;
   _selected = false;
   _enableHotUpdate = false;
