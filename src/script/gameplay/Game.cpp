@@ -6,6 +6,7 @@
 #include "physics/Space.h"
 #include "runtime/Log.h"
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Stage.h"
 #include "runtime/Xml.h"
 #include "script/controls/GameController.h"
@@ -38,6 +39,11 @@
 namespace script {
 
 std::int32_t Game::timeStamp = 0;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { Game::timeStamp = 0; });
+}  // namespace
 
 Game::Game() = default;
 
