@@ -122,6 +122,25 @@ TEST_F(BitmapTextTest, GlyphViewsGoBackToTheirPoolAndAreReused) {
   EXPECT_EQ(BitmapText::poolLength("Digit_2_7"), before);
 }
 
+TEST_F(BitmapTextTest, AGlyphGivenBackEndsItsLifeOnceAndComesBackAsANewView) {
+  BitmapChar* glyph = BitmapText::getCharSprite('3', BitmapText::ORANGE_SMALL);
+  ASSERT_NE(glyph, nullptr);
+  const std::uint32_t life = glyph->generation();
+  const std::size_t pooled = BitmapText::poolLength("Digit_2_3");
+  glyph->dispose();
+  EXPECT_TRUE(glyph->isPooled());
+  EXPECT_EQ(glyph->generation(), life + 1);
+  glyph->dispose();  // no second holder
+  EXPECT_EQ(glyph->generation(), life + 1);
+  EXPECT_EQ(BitmapText::poolLength("Digit_2_3"), pooled + 1);
+  BitmapChar* again = BitmapText::getCharSprite('3', BitmapText::ORANGE_SMALL);
+  EXPECT_EQ(again, glyph);
+  EXPECT_FALSE(again->isPooled());
+  EXPECT_FALSE(again->disposed);
+  EXPECT_GT(again->width(), 0);  // its picture drawn afresh
+  again->dispose();
+}
+
 TEST_F(BitmapTextTest, DisposeReturnsEveryGlyphAndTheTextCanBeFilledAgain) {
   auto text = make("1:2", BitmapText::ORANGE_LARGE);
   const std::size_t ones = BitmapText::poolLength("Digit_3_1");
