@@ -19,6 +19,9 @@ if [ "$preset" = asan ]; then
   export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
+# A folder of this run's own for the tests' temporary files (other runs may share the machine).
+export TEST_TMPDIR="$(mktemp -d)"
+trap 'rm -rf "$TEST_TMPDIR"' EXIT
 failed=()
 for binary in "$build"/bin/*_tests; do
   name="$(basename "$binary")"
