@@ -69,7 +69,8 @@
 //   (enableUpdate, enableTweener, sortingPriority, autoSycnJoints, ...). Nothing else resets fields.
 // - onLifeStart() makes what each life needs anew (per-life signals: lifeSignal()); onLifeEnd()
 //   undoes what the object registered outside itself (a sound loop, a game list) and calls
-//   Super::onLifeEnd() last. Both may assume the views of this life exist only in onLifeEnd().
+//   Super::onLifeEnd() last. onLifeEnd() still sees the views of the life; onLifeStart() runs
+//   before createView(), so it sees none.
 // - Views: createViewContainer/createSpriteView/createClipView/createTavikClip of the object keep
 //   what they make; a view made otherwise (TK_SpriteView::create, a child container's factories)
 //   is handed to keep(). Kept views are disposed when the life ends, newest first, unless they
@@ -87,6 +88,8 @@
 //   type tag, both through tagBody().
 // - Level variables are the entries of each class's PropertyTable: nothing else is reachable by
 //   name. Values a body depends on are set before createPhysic (variables come first).
+// - The class's row in ObjectClassesTest checks the rules above for it: a life taken from the pool
+//   with every variable set, streamed and destroyed leaves nothing behind for the next one.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
