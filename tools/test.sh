@@ -9,6 +9,11 @@ bash tools/install-deps.sh
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
+# The tests' temporary files go to a folder of this checkout and preset (other runs may share the
+# machine's /tmp); it is emptied first and kept afterwards (the menu screenshots, for instance).
+export TEST_TMPDIR="$PWD/build/$preset/test-tmp"
+rm -rf "$TEST_TMPDIR"
+mkdir -p "$TEST_TMPDIR"
 ctest --preset "$preset"
 # Each replayed walkthrough's level, time and stars (tests/walkthroughs).
 grep -h "^walkthrough replay: " "build/$preset/Testing/Temporary/LastTest.log" | sort || true
@@ -21,9 +26,6 @@ if [ "$preset" = asan ]; then
   export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
-# A folder of this run's own for the tests' temporary files (other runs may share the machine).
-export TEST_TMPDIR="$(mktemp -d)"
-trap 'rm -rf "$TEST_TMPDIR"' EXIT
 failed=()
 for binary in "$build"/bin/*_tests; do
   name="$(basename "$binary")"
