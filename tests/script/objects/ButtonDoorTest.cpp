@@ -339,6 +339,31 @@ TEST_F(ButtonDoorTest, AButtonLinkedOnlyToABoxMovesItsCapAndSwitchesNothing) {
   EXPECT_EQ(script::activateLinked(*button), 0);
 }
 
+TEST_F(ButtonDoorTest, ABoxLeftOnTheButtonKeepsItsDoorOpenWhileTheirRoomIsOffScreen) {
+  const std::string linked = object("Button", 200, 420, {}, 2, {{1, 3}, {2, 4}}) +
+                             object("Door", DOOR_X, DOOR_Y, doorVariables(false, false, false), 3, {{1, 2}}) +
+                             object("Box", 200, 300, {}, 4, {{2, 2}});
+  open(level({Room{0, 0, floorRows(), linked + object("Hero", 600, 391), true},
+              Room{1, 0, floorRows(), "", false}, Room{2, 0, floorRows(), "", false}, Room{3, 0, floorRows(), "", false}},
+             4, 1));
+  Button* button = find<Button>();
+  Door* door = find<Door>();
+  Box* box = find<Box>();
+  ASSERT_GT(ticksUntil([&] { return button->pushed && !door->isMoving && door->opened(); }, 200), 0);
+  hero()->body->setPosition({2 * 700 + 350, 391});
+  ticks(200);
+  ASSERT_FALSE(button->onTheStage());
+  EXPECT_TRUE(box->body->inSpace()) << "the group stays in physics";
+  EXPECT_TRUE(button->body->inSpace());
+  EXPECT_NEAR(box->x(), 200, 2);
+  hero()->body->setPosition({600, 391});
+  ticks(60);
+  ASSERT_TRUE(button->onTheStage());
+  EXPECT_TRUE(button->pushed);
+  EXPECT_TRUE(door->opened());
+  EXPECT_FALSE(door->isMoving) << "no release and press on the way back";
+}
+
 TEST_F(ButtonDoorTest, ALinkedBoxNearTheButtonKeepsTheGroupInPhysics) {
   struct Case {
     const char* name;
