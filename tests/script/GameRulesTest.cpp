@@ -296,7 +296,7 @@ TEST_F(GameRules, WithoutAKeyTheLockStaysShut) {
 }
 
 TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
-  open(room(object("Hero", 300, 391) + object("Cloud", 300, 330)));
+  open(room(object("Hero", 300, 391) + object("Cloud", 300, 330, {{"lifeTime", "number", "200"}})));
   auto* cloud = find<script::Cloud>();
   ticks(10);
   key(runtime::KeyboardEvent::KEY_DOWN, 38);
@@ -304,16 +304,22 @@ TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
   key(runtime::KeyboardEvent::KEY_UP, 38);
   ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 120), 0);
   ticks(30);
-  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
-  EXPECT_EQ(cloud->detonations, 1);
+  EXPECT_NEAR(hero()->y(), 330 - 34 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
+  EXPECT_FALSE(cloud->hidden);
 }
 
-TEST_F(GameRules, TouchingALeverCallsItWithTheTouchingBody) {
-  open(room(object("Hero", 100, 391) + object("Lever", 300, 390)));
+TEST_F(GameRules, TheHeroRollingIntoALeverPushesItOverAndIsSlowedOnIt) {
+  // The stick leans right: the hero pushes it over from the right.
+  open(room(object("Hero", 500, 391) + object("Lever", 300, 420)));
   auto* lever = find<script::Lever>();
-  holdRight();
-  ASSERT_GT(ticksUntil([&] { return lever->touches > 0; }), 0);
-  EXPECT_EQ(lever->lastBody, hero()->body.get());
+  key(runtime::KeyboardEvent::KEY_DOWN, 37);
+  bool slowed = false;
+  ASSERT_GT(ticksUntil([&] {
+              slowed = slowed || hero()->onTheLever;
+              return lever->flip();
+            }),
+            0);
+  EXPECT_TRUE(slowed);
 }
 
 TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
@@ -329,12 +335,15 @@ TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
 }
 
 TEST_F(GameRules, AnElevatorComingDownOnTheHeroCrushesItAndTurns) {
-  open(room(object("Hero", 300, 391) + object("Elevator", 300, 200)));
+  open(room(object("Hero", 300, 391) +
+            object("Elevator", 300, 200,
+                   {{"isLifted", "boolean", "1"}, {"hasLever", "boolean", "0"}, {"weight", "number", "4"}})));
   auto* elevator = find<script::Elevator>();
   ticks(5);
-  elevator->bodies.front()->setVelocity({0, 200});
+  elevator->activate();
   ASSERT_GT(ticksUntil([&] { return hero()->isDead; }), 0);
-  EXPECT_EQ(elevator->activations, 1);
+  EXPECT_TRUE(elevator->isLifted()) << "heading back up";
+  EXPECT_LT(elevator->y(), hero()->y());
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
 }
 

@@ -75,7 +75,10 @@ inline void fileObjectArt() {
         "ExitDoorLeft",     "ExitDoorRight",     "ExitArc",        "ExitPortalColor",  "ExitPortalSpiral",
         "ExitPortalSparks", "DoorCounterEffect", "ExitSprite",     "ChestTopSprite",   "ChestSprite",
         "BaysSprite",       "TreasureEffect",    "ChestLight",     "ChestPreview",     "SawOuterSprite",
-        "SawInnerSprite",   "SawPreview",        "IslandSprite",   "HeartSprite"})
+        "SawInnerSprite",   "SawPreview",        "IslandSprite",   "HeartSprite",      "LeverStick",
+        "LeverBase",        "LeverSprite",       "ElevatorGear",   "ElevatorPlatform", "ElevatorRail",
+        "ElevatorRailEdge", "ElevatorSprite",    "PlatformSprite", "CloudPart_1",      "CloudPart_2",
+        "CloudPart_3",      "CloudPreview"})
     fileArt(name);
   for (int style = 1; style <= 6; ++style)
     for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));
