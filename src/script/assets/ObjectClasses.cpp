@@ -63,7 +63,8 @@ std::optional<runtime::ClassInfo> makeLevelObject() {
 template <class T>
 constexpr Entry levelObject() {
   static_assert(std::is_same_v<typename T::Class, T>, "a level-object class derives through ObjectClass<Class, Base>");
-  static_assert(&T::QUALIFIED_NAME != &T::Super::QUALIFIED_NAME, "a level-object class declares its QUALIFIED_NAME");
+  static_assert(std::string_view(T::QUALIFIED_NAME) != std::string_view(T::Super::QUALIFIED_NAME),
+                "a level-object class declares its own QUALIFIED_NAME");
   return {lastPart(T::QUALIFIED_NAME), &makeLevelObject<T>};
 }
 

@@ -106,9 +106,9 @@ TEST_F(BitmapTextTest, SmoothingReachesOnlyTheGlyphsOfTheNextText) {
 }
 
 TEST_F(BitmapTextTest, GlyphViewsGoBackToTheirPoolAndAreReused) {
-  const std::size_t before = BitmapText::poolLength("Digit_2_7");
   auto a = make("7", BitmapText::ORANGE_SMALL);
   auto b = make("7", BitmapText::ORANGE_SMALL);
+  const std::size_t before = BitmapText::poolLength("Digit_2_7");  // what earlier texts gave back
   TK_View* first = a->getViewAt(0);
   TK_View* second = b->getViewAt(0);
   EXPECT_NE(first, second);
