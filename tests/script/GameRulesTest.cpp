@@ -1,4 +1,4 @@
-// The collision rules and the game object's answers, on stand-in objects in small fixture rooms
+// The collision rules and the game object's answers, on the level objects in small fixture rooms
 // (one room of 10 x 7 cells, the floor's top at y 420, a resting hero's centre at y 391).
 #include <algorithm>
 
@@ -253,12 +253,12 @@ TEST_F(GameRules, ASecretWallLetsTheHeroThroughAndFadesAwayFromItsFirstTouch) {
 }
 
 TEST_F(GameRules, ASpringThrowsWhatLandsOnItsTop) {
-  open(room(object("Hero", 300, 200) + object("Spring", 300, 387, {{"power", "number", "700"}})));
+  open(room(object("Hero", 300, 200) + object("Spring", 300, 420, {{"power", "number", "700"}})));
   auto* spring = find<script::Spring>();
   ASSERT_NE(spring, nullptr);
-  ASSERT_GT(ticksUntil([&] { return spring->pushes > 0; }), 0);
+  ASSERT_GT(ticksUntil([&] { return !spring->clip->stopped; }), 0);
   EXPECT_NEAR(hero()->body->velocity().y, -700, 30);
-  EXPECT_EQ(spring->pushes, 1);
+  EXPECT_TRUE(spring->enableHotUpdate());
 }
 
 TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
@@ -271,16 +271,19 @@ TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
   ASSERT_GT(ticksUntil([&] { return game->collectedKey == key; }), 0);
   ASSERT_NE(key->clip, nullptr);
   EXPECT_EQ(key->clip->parent(), game->gui) << "the key flies into the HUD";
-  ASSERT_GT(ticksUntil([&] { return !door->hasLock; }), 0);
+  ASSERT_GT(ticksUntil([&] { return !door->hasLock(); }), 0);
   EXPECT_EQ(game->collectedKey, nullptr) << "the key is used once";
   EXPECT_EQ(key->clip->parent(), game->core()->getLayerByName("Dynamic_Front")) << "and from there to the door";
-  EXPECT_TRUE(key->flyingToDoor);
-  EXPECT_EQ(key->doorPos.x, door->x());
-  ticks(58);
-  EXPECT_EQ(door->activations, 0);
+  ticks(35);
+  EXPECT_NEAR(key->clip->x(), door->x(), 1);
+  EXPECT_NEAR(key->clip->y(), door->y(), 1);
+  ticks(23);
+  EXPECT_FALSE(door->isMoving);
+  EXPECT_FALSE(door->opened());
   ticks(2);
-  EXPECT_EQ(door->activations, 1);
-  EXPECT_TRUE(door->opened);
+  EXPECT_TRUE(door->isMoving);
+  EXPECT_TRUE(door->opened());
+  EXPECT_TRUE(key->isDestroyed()) << "the key has shrunk away";
   ASSERT_GT(ticksUntil([&] { return hero()->x() > 520; }), 0) << "through the open door";
 }
 
@@ -289,8 +292,9 @@ TEST_F(GameRules, WithoutAKeyTheLockStaysShut) {
   auto* door = find<script::Door>();
   holdRight();
   ticks(150);
-  EXPECT_TRUE(door->hasLock);
-  EXPECT_EQ(door->activations, 0);
+  EXPECT_TRUE(door->hasLock());
+  EXPECT_FALSE(door->isMoving);
+  EXPECT_FALSE(door->opened());
   EXPECT_LT(hero()->x(), 300) << "the leaf stops the hero";
   EXPECT_FALSE(hero()->isDead);
 }

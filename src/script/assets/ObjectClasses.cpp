@@ -10,6 +10,7 @@
 #include "script/objects/characters/SpiderOnWeb.h"
 #include "script/objects/characters/SpikeBall.h"
 #include "script/objects/gear/Box.h"
+#include "script/objects/gear/Button.h"
 #include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Chest.h"
 #include "script/objects/gear/Cloud.h"
@@ -23,7 +24,11 @@
 #include "script/objects/gear/Saw.h"
 #include "script/objects/gear/Spring.h"
 #include "script/objects/gear/Star.h"
+#include "script/objects/new_gear/Brick.h"
 #include "script/objects/new_gear/Heart.h"
+#include "script/objects/new_gear/SpringOnWheels.h"
+#include "script/objects/special/LeftKeyTutorial.h"
+#include "script/objects/special/Tutorial.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 
@@ -87,6 +92,7 @@ constexpr Entry TABLE[] = {
     picture<BACKGROUND_2>(),
     background<GameBackground>(),
     background<GameBackground_2>(),
+    levelObject<Tutorial>(),
     levelObject<Hero>(),
     levelObject<SpiderOnWeb>(),
     levelObject<SpikeBall>(),
@@ -94,6 +100,7 @@ constexpr Entry TABLE[] = {
     levelObject<Box>(),
     levelObject<Star>(),
     levelObject<Lever>(),
+    levelObject<Button>(),
     levelObject<Key>(),
     levelObject<Door>(),
     levelObject<Elevator>(),
@@ -107,6 +114,7 @@ constexpr Entry TABLE[] = {
     levelObject<Brick>(),
     levelObject<SpringOnWheels>(),
     levelObject<Chest>(),
+    levelObject<LeftKeyTutorial>(),
 };
 
 }  // namespace

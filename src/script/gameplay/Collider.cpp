@@ -150,7 +150,7 @@ void Collider::lock(const InteractionReport& report) {
   auto* o = owner<LevelObject>(report.second);
   Key* key = game_.collectedKey;
   if (!o || !key) return;
-  if (o->heroAtLock(*key)) game_.collectedKey = nullptr;
+  if (o->heroAtLock(*key)) game_.keyUsed();
 }
 
 // 6

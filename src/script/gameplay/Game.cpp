@@ -104,6 +104,7 @@ void Game::forgetLevel() {
   exit_ = nullptr;
   checkPoint_ = nullptr;
   collectedKey = nullptr;
+  heldKeys_.clear();
   starsInLevel_ = 0;
   spikeBalls_.clear();
 }
@@ -133,6 +134,7 @@ void Game::startLevelCounters() {
   timeElapsed = 0;
   baysCollected = false;
   collectedKey = nullptr;
+  heldKeys_.clear();
   ticks_ = 0;
   completed_ = false;
   deathCounted_ = false;
@@ -366,9 +368,15 @@ void Game::collectStar(Star& star) {
 void Game::collectKey(Key& key) {
   if (!levelOpen()) return;
   key.collect();
-  collectedKey = &key;
+  heldKeys_.push_back(&key);
+  collectedKey = heldKeys_.front();
   sounds_.play(Sounds::KeyCollect);
   if (gui) gui->collectKey(&key);
+}
+
+void Game::keyUsed() {
+  if (!heldKeys_.empty() && heldKeys_.front() == collectedKey) heldKeys_.erase(heldKeys_.begin());
+  collectedKey = heldKeys_.empty() ? nullptr : heldKeys_.front();
 }
 
 runtime::Point Game::getGlobalObjectXY(const tavik::TK_GameObject* object) const {

@@ -30,6 +30,7 @@ struct ClassRow {
 
 // The one table: a new class adds its row here.
 const ClassRow ROWS[] = {
+    {"Tutorial", {{"sortingPriority", "number", "2"}}},
     {"Hero", {{"flipH", "boolean", "1"}, {"sortingPriority", "number", "7"}}},
     {"SpiderOnWeb", {{"hasHorns", "boolean", "1"}}},
     {"SpikeBall", {{"isSleeping", "boolean", "1"}, {"useRespawn", "boolean", "1"}, {"hasHorns", "boolean", "1"}}},
@@ -37,6 +38,7 @@ const ClassRow ROWS[] = {
     {"Box", {{"sortingPriority", "number", "5"}, {"flipH", "boolean", "1"}}},
     {"Star", {{"enableHotUpdate", "boolean", "1"}}},
     {"Lever", {{"flip", "boolean", "1"}}},
+    {"Button", {{"sortingPriority", "number", "3"}}},
     {"Key", {{"sortingPriority", "number", "3"}}},
     {"Door", {{"hasLock", "boolean", "1"}, {"opened", "boolean", "1"}, {"horisontal", "boolean", "1"}}},
     {"Elevator",
@@ -66,6 +68,7 @@ const ClassRow ROWS[] = {
     {"Brick", {{"staticBounds", "boolean", "1"}}},
     {"SpringOnWheels", {{"autoSycnJoints", "boolean", "1"}}},
     {"Chest", {{"name", "string", "treasure"}}},
+    {"LeftKeyTutorial", {{"enableTweener", "boolean", "1"}}},
 };
 
 void PrintTo(const ClassRow& row, std::ostream* out) { *out << row.className; }

@@ -24,7 +24,6 @@
 #include "script/objects/base/LevelObject.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/Monster.h"
-#include "script/objects/gear/base/PushedObject.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -47,20 +46,6 @@ namespace objects_test {
 using namespace tavik;
 using script::Hero;
 
-// A box the hero can push: a 68 px square, dynamic, mass 6, frictions 0.1, 0.1 and 5.
-class TestBox : public script::PushedObject {
- public:
-  void createPhysic(const physics::BodyPtr&) override {
-    physics::BodyPtr b = physics::Body::create(physics::BodyType::Dynamic);
-    b->addBox(68, 68, {}, physics::Material::create(0, 0.1, 0.1, 1, 5));
-    b->setMass(6);
-    b->setPosition({x(), y()});
-    script::tagBody(*b, {script::CallbackTypes::BOX, script::CallbackTypes::CAN_SWITCH});
-    addBody(b, this);
-    setBody(b);
-  }
-};
-
 class RoomCore : public TK_Core {
  public:
   void registerAssets() override {
@@ -74,8 +59,6 @@ class RoomCore : public TK_Core {
     ground->physicMaterial = script::Friction::GROUND();
     registerMaterial(std::move(ground), "Ground");
     registerClasses(script::ObjectClasses::gameObjects());
-    runtime::ClassInfo box = TK_GameObject::classInfo<TestBox>("objects_test.TestBox", TK_PhysicObject::QUALIFIED_NAME);
-    registerClasses({box});
   }
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "physics/Shape.h"
 #include "runtime/Numbers.h"
@@ -154,13 +153,10 @@ void Lever::switchLever() {
 }
 
 void Lever::arrive(bool left) {
-  if (!syncMode && relationships) {
-    const std::vector<tavik::TK_GameObject*> linked = *relationships;
+  if (!syncMode) {
     const runtime::LifeToken self = life();
-    for (tavik::TK_GameObject* object : linked) {
-      if (auto* activatable = dynamic_cast<IActivatable*>(object)) activatable->activate();
-      if (!self.alive()) return;
-    }
+    activateLinked(*this);
+    if (!self.alive()) return;
   }
   _switched = left;
   isMoving = false;
