@@ -326,6 +326,37 @@ TEST_F(GameRules, TheHeroRollingIntoALeverPushesItOverAndIsSlowedOnIt) {
   EXPECT_TRUE(slowed);
 }
 
+TEST_F(GameRules, AHeroRollingAtFullSpeedSwitchesALeverWhereverItsRollMeetsTheKnob) {
+  // Seven pixels a step: the knob's push distance (24 to 34 px from its centre) is crossed in one or
+  // two steps, the first of them the step the touch begins.
+  for (int start : {560, 562, 564, 566, 568, 570, 572}) {
+    SCOPED_TRACE(start);
+    open(room(object("Hero", start, 391) + object("Lever", 300, 420)));
+    auto* lever = find<script::Lever>();
+    key(runtime::KeyboardEvent::KEY_DOWN, 37);
+    EXPECT_GT(ticksUntil([&] { return lever->flip(); }, 120), 0);
+    key(runtime::KeyboardEvent::KEY_UP, 37);
+    game->clear();
+  }
+}
+
+TEST_F(GameRules, ABoxPushedIntoALeverSwitchesIt) {
+  open(room(object("Hero", 100, 391) + object("Box", 200, 386) + object("Lever", 330, 420, {{"flip", "boolean", "1"}})));
+  auto* lever = find<script::Lever>();
+  holdRight();
+  ASSERT_GT(ticksUntil([&] { return !lever->flip(); }, 200), 0);
+  EXPECT_LT(hero()->x(), 330 - 40) << "the box, not the hero, reached the lever";
+}
+
+TEST_F(GameRules, TheHeroFallsThroughACloudOnceItHasDissolved) {
+  open(room(object("Hero", 300, 200) + object("Cloud", 300, 330, {{"lifeTime", "number", "5"}})));
+  auto* cloud = find<script::Cloud>();
+  ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 60), 0);
+  ASSERT_GT(ticksUntil([&] { return cloud->hidden; }, 60), 0);
+  ticks(40);
+  EXPECT_NEAR(hero()->y(), REST_Y, 3) << "on the floor";
+}
+
 TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
   open(room(object("Hero", 100, 391) + object("Box", 300, 390)));
   auto* box = find<script::Box>();
