@@ -97,4 +97,32 @@ TEST(LevelFile, TheGameRefusesABadLevelFileWithStatusTwoAndRunsAGoodOne) {
   EXPECT_EQ(rollquest("--headless --level 1 --level-file '" + writeFile("good.xml", levelOne()) + "'", err), 0) << err;
 }
 
+// A mechanism given a wrong level variable: the run ends with status 2 and a line naming the object.
+TEST(LevelFile, TheGameRefusesAMechanismWithAWrongVariable) {
+  std::ifstream in(std::string(RQ_SOURCE_DIR) + "/tests/fixtures/levels/mech_spring.xml", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string spring = s.str();
+  struct Case {
+    const char* what;
+    std::string from, to, message;
+  };
+  const Case cases[] = {
+      {"an unknown name", "name=\"power\"", "name=\"force\"", "Spring has no level variable \"force\""},
+      {"a wrong type", "name=\"angle\" type=\"number\"", "name=\"angle\" type=\"string\"",
+       "variable angle is of type \"number\", not \"string\""},
+      {"a wrong value", "value=\"700\"", "value=\"1e400\"", "variable power is \"1e400\"; it is a whole number"},
+  };
+  std::string err;
+  EXPECT_EQ(rollquest("--headless --level 1 --frames 1 --level-file '" + writeFile("mech_spring.xml", spring) + "'", err), 0)
+      << err;
+  for (const Case& c : cases) {
+    std::string text = spring;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.what;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(rollquest("--headless --level-file '" + writeFile("wrong_spring.xml", text) + "'", err), 2) << c.what;
+    EXPECT_NE(err.find("room 1,1: Spring id 2 at (360, 420): " + c.message), std::string::npos) << c.what << ": " << err;
+  }
+}
+
 }  // namespace

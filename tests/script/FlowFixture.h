@@ -54,14 +54,28 @@ inline void registerTestObjects() {
 struct Var {
   std::string name, type, value;
 };
-inline std::string object(const std::string& className, int x, int y, const std::vector<Var>& variables = {}) {
-  std::string s = "<object className=\"" + className + "\" type=\"physic_object\"><position x=\"" + std::to_string(x) +
+// A joint of an object element: its number and the id of the object at its other end.
+struct Link {
+  int joint = 0;
+  int objectID = 0;
+};
+inline std::string object(const std::string& className, int x, int y, const std::vector<Var>& variables = {},
+                          int id = 0, const std::vector<Link>& links = {}) {
+  std::string s = "<object className=\"" + className + "\" type=\"physic_object\"" +
+                  (id ? " id=\"" + std::to_string(id) + "\"" : std::string()) + "><position x=\"" + std::to_string(x) +
                   "\" y=\"" + std::to_string(y) + "\"/>";
   if (!variables.empty()) {
     s += "<variables>";
     for (const Var& v : variables)
       s += "<variable name=\"" + v.name + "\" type=\"" + v.type + "\" value=\"" + v.value + "\"/>";
     s += "</variables>";
+  }
+  if (!links.empty()) {
+    s += "<joints>";
+    for (const Link& l : links)
+      s += "<joint id=\"" + std::to_string(l.joint) + "\" name=\"joint_" + std::to_string(l.joint) +
+           "\" sync=\"0\" objectID=\"" + std::to_string(l.objectID) + "\"/>";
+    s += "</joints>";
   }
   return s + "</object>";
 }

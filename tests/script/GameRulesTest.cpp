@@ -261,6 +261,34 @@ TEST_F(GameRules, ASpringThrowsWhatLandsOnItsTop) {
   EXPECT_TRUE(spring->enableHotUpdate());
 }
 
+TEST_F(GameRules, ASpringThrowsABoxThatLandsOnItsTopAsItThrowsTheHero) {
+  open(room(object("Hero", 100, 391) + object("Box", 300, 250) + object("Spring", 300, 420)));
+  auto* box = find<script::Box>();
+  auto* spring = find<script::Spring>();
+  ASSERT_TRUE(box && spring);
+  ASSERT_GT(ticksUntil([&] { return !spring->clip->stopped; }), 0);
+  EXPECT_NEAR(box->body->velocity().y, -700, 30);
+}
+
+TEST_F(GameRules, ABoxMeetsAOneWayPlatformFromAboveAndFromBelow) {
+  // The island's solid strip: 140 x 10 px, its centre 29 px above the island's position.
+  for (bool fromBelow : {false, true}) {
+    SCOPED_TRACE(fromBelow ? "rising into it" : "falling onto it");
+    open(room(object("Hero", 60, 391) + object("Island", 350, 250, {{"enableMovement", "boolean", "0"}}) +
+              object("Box", 350, fromBelow ? 300 : 100)));
+    auto* box = find<script::Box>();
+    ASSERT_NE(box, nullptr);
+    if (fromBelow) box->body->setVelocity({0, -500});
+    ticks(40);
+    if (fromBelow) {
+      EXPECT_GT(box->y(), 250 - 24 + 34 - 1) << "held under the strip";
+    } else {
+      EXPECT_NEAR(box->y(), 250 - 34 - 34, 2) << "resting on the strip";
+    }
+    game->clear();
+  }
+}
+
 TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
   open(room(object("Hero", 100, 391) + object("Key", 220, 391) +
             object("Door", 450, 350, {{"hasLock", "boolean", "1"}})));

@@ -559,6 +559,12 @@ class Run {
     for (const VariableRule& v : o.rule->variables) order += (order.empty() ? "" : ", ") + std::string(v.name);
     for (const pugi::xml_node& var : vars) {
       std::string name = var.attribute("name").value();
+      if (std::string_view(var.name()) == "variable" &&
+          std::none_of(o.rule->variables.begin(), o.rule->variables.end(),
+                       [&](const VariableRule& v) { return name == v.name; })) {
+        report(o.className + " has no level variable \"" + name + "\" (it carries " + order + ")");
+        continue;
+      }
       while (next < o.rule->variables.size() && o.rule->variables[next].optional && name != o.rule->variables[next].name)
         ++next;
       if (next >= o.rule->variables.size() || name != o.rule->variables[next].name ||
@@ -576,7 +582,11 @@ class Run {
                   : rule.kind == VariableRule::Unsigned ? isDigits(value)
                                                         : isReal(value);
       static const char* kinds[] = {"0 or 1", "a whole number", "a whole number of at least 0", "a number"};
-      if (!good) report("variable " + name + " is \"" + value + "\"; it is " + kinds[rule.kind]);
+      if (!good) {
+        report("variable " + name + " is \"" + value + "\"; it is " + kinds[rule.kind]);
+      } else if (std::optional<std::string> range = rule.outOfRange(value)) {
+        report("variable " + name + " is " + value + "; it is " + *range);
+      }
       o.values[name] = value;
     }
     for (; next < o.rule->variables.size(); ++next)

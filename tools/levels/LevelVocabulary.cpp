@@ -1,7 +1,9 @@
 #include "levels/LevelVocabulary.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "runtime/Xml.h"
 #include "tavik/platform/constatns/TK_TileShape.h"
 
 namespace leveltools {
@@ -78,6 +80,18 @@ const std::vector<MaterialRule>& materials() {
 }  // namespace
 
 const std::vector<ClassRule>& classRules() { return table(); }
+
+std::optional<std::string> VariableRule::outOfRange(std::string_view value) const {
+  std::optional<double> v = runtime::Xml::parseNumber(value);
+  if (!v || ((!min || *v >= *min) && (!max || *v <= *max))) return std::nullopt;
+  auto text = [](double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+  };
+  if (min && max) return "from " + text(*min) + " to " + text(*max);
+  return min ? "at least " + text(*min) : "at most " + text(*max);
+}
 
 const ClassRule* findClass(std::string_view className) {
   for (const ClassRule& rule : table())
