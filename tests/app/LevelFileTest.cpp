@@ -125,4 +125,35 @@ TEST(LevelFile, TheGameRefusesAMechanismWithAWrongVariable) {
   }
 }
 
+// Paired levers that start on two sides, and a lift whose rail has no node: refused before the
+// level starts, naming the object.
+TEST(LevelFile, TheGameRefusesLeversAndLiftsThatCannotWork) {
+  auto fixture = [](const std::string& name) {
+    std::ifstream in(std::string(RQ_SOURCE_DIR) + "/tests/fixtures/levels/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  struct Case {
+    const char* what;
+    std::string document, from, to, message;
+  };
+  const Case cases[] = {
+      {"paired levers on two sides", fixture("mech_paired_levers.xml"),
+       "<position x=\"490\" y=\"420\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"0\"/>",
+       "<position x=\"490\" y=\"420\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"1\"/>",
+       "room 1,1: Lever id 3 at (490, 420): joint 1 pairs this lever with Lever id 6, which starts on the other side"},
+      {"a rail of no nodes", fixture("mech_lever_door_elevator.xml"), "name=\"weight\" type=\"number\" value=\"3\"",
+       "name=\"weight\" type=\"number\" value=\"0\"", "room 1,1: Elevator id 4 at (420, 350): variable weight is 0; it is at least 1"},
+  };
+  std::string err;
+  for (const Case& c : cases) {
+    std::string text = c.document;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.what;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(rollquest("--headless --level-file '" + writeFile("wrong_mechanism.xml", text) + "'", err), 2) << c.what;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+  }
+}
+
 }  // namespace
