@@ -33,17 +33,11 @@ class CloudTest : public ObjectsTest {
 TEST_F(CloudTest, ItIsAStaticOneWayLedgeCentredTwentyNinePixelsAboveItsPositionUnderNinePuffs) {
   Cloud* c = openCloud("");
   EXPECT_EQ(c->body->type(), physics::BodyType::Static);
-  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
-  for (physics::Vec2 v : c->shape->vertices()) {
-    left = std::min(left, v.x);
-    right = std::max(right, v.x);
-    top = std::min(top, v.y);
-    bottom = std::max(bottom, v.y);
-  }
-  EXPECT_DOUBLE_EQ(left, -70);
-  EXPECT_DOUBLE_EQ(right, 70);
-  EXPECT_DOUBLE_EQ(top, -34);
-  EXPECT_DOUBLE_EQ(bottom, -24);
+  const Extent ledge = extentOf(*c->shape);
+  EXPECT_DOUBLE_EQ(ledge.left, -70);
+  EXPECT_DOUBLE_EQ(ledge.right, 70);
+  EXPECT_DOUBLE_EQ(ledge.top, -34);
+  EXPECT_DOUBLE_EQ(ledge.bottom, -24);
   EXPECT_EQ(c->shape->material(), script::Friction::GROUND());
   EXPECT_TRUE(c->body->hasCallbackType(script::CallbackTypes::CLOUD));
   EXPECT_TRUE(c->body->hasCallbackType(script::CallbackTypes::ONE_WAY_PLATFORM));

@@ -79,17 +79,11 @@ TEST_F(ElevatorTest, ItsStopsLieWeightLessOneRailNodesApartWithTheRailsTopAtTheU
 TEST_F(ElevatorTest, ThePlatformIsADynamicBodyOnlyItsSpeedMovesWithItsTopAtThePosition) {
   Elevator* e = openElevator(elevatorVariables(false, 3));
   const physics::Shape& box = *e->body->shapes()[0];
-  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
-  for (physics::Vec2 v : box.vertices()) {
-    left = std::min(left, v.x);
-    right = std::max(right, v.x);
-    top = std::min(top, v.y);
-    bottom = std::max(bottom, v.y);
-  }
-  EXPECT_DOUBLE_EQ(left, -70);
-  EXPECT_DOUBLE_EQ(right, 70);
-  EXPECT_DOUBLE_EQ(top, 0);
-  EXPECT_DOUBLE_EQ(bottom, 32);
+  const Extent extent = extentOf(box);
+  EXPECT_DOUBLE_EQ(extent.left, -70);
+  EXPECT_DOUBLE_EQ(extent.right, 70);
+  EXPECT_DOUBLE_EQ(extent.top, 0);
+  EXPECT_DOUBLE_EQ(extent.bottom, 32);
   EXPECT_DOUBLE_EQ(box.material()->elasticity(), 0);
   EXPECT_DOUBLE_EQ(box.material()->rollingFriction(), 20);
   EXPECT_FALSE(e->body->allowMovement());

@@ -33,13 +33,9 @@ class PlatformTest : public ObjectsTest {
   }
   // The ledge's left and right ends relative to the platform's position.
   std::pair<double, double> ledge(Platform* p) const {
-    double left = 1e9, right = -1e9;
-    for (physics::Vec2 v : p->shape->vertices()) {
-      left = std::min(left, v.x);
-      right = std::max(right, v.x);
-    }
+    const Extent e = extentOf(*p->shape);
     const double at = p->body->position().x - p->x();
-    return {left + at, right + at};
+    return {e.left + at, e.right + at};
   }
 };
 
@@ -60,13 +56,8 @@ TEST_F(PlatformTest, TheLedgeReachesAHundredAndTenPixelsFromTheAnchorAndStartsSl
     SCOPED_TRACE(c.name);
     Platform* p = openPlatform(platformVariables(c.opened), c.flipped, c.flipped ? 70 : 630);
     EXPECT_EQ(ledge(p), std::make_pair(c.left, c.right));
-    double top = 1e9, bottom = -1e9;
-    for (physics::Vec2 v : p->shape->vertices()) {
-      top = std::min(top, v.y);
-      bottom = std::max(bottom, v.y);
-    }
-    EXPECT_DOUBLE_EQ(top, -16);
-    EXPECT_DOUBLE_EQ(bottom, -12);
+    EXPECT_DOUBLE_EQ(extentOf(*p->shape).top, -16);
+    EXPECT_DOUBLE_EQ(extentOf(*p->shape).bottom, -12);
     EXPECT_FALSE(p->shape->sensor()) << "solid until its first motion ends";
     EXPECT_DOUBLE_EQ(p->sprite->x(), c.spriteX);
     EXPECT_EQ(p->speed, c.flipped ? 150 : -150);

@@ -7,7 +7,6 @@
 #include "physics/Shape.h"
 #include "runtime/Log.h"
 #include "runtime/Numbers.h"
-#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/ObjectType.h"
 #include "script/constants/SortingPriority.h"
@@ -22,14 +21,6 @@
 
 namespace script {
 namespace {
-
-// The game step at which the shared loop was last updated.
-std::int32_t loopUpdatedAt = 0;
-bool loopUpdatedOnce = false;
-[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
-  loopUpdatedAt = 0;
-  loopUpdatedOnce = false;
-});
 
 constexpr const char* SPEED = "speed";
 // The own lever's place in the elevator's view.
@@ -279,11 +270,7 @@ void Elevator::update() {
     loopChannel().update();
   }
   if (!active) return;
-  if (!loopUpdatedOnce || Game::timeStamp != loopUpdatedAt) {
-    loopChannel().update();
-    loopUpdatedAt = Game::timeStamp;
-    loopUpdatedOnce = true;
-  }
+  loopChannel().updateOncePerStep(Game::timeStamp);
   if (gear) gear->setRotation(gear->rotation() + (flipH() ? speed_ : -speed_) / GEAR_DIVISOR);
   const bool down = !_isLifted;
   if (!brakeMode && ((down && y() >= maxBrakeY) || (!down && y() <= minBrakeY))) {
