@@ -25,9 +25,12 @@ std::string writeFile(const std::string& name, const std::string& text) {
   return path.string();
 }
 
+// The running test's name: its files stay apart from those of tests that CTest runs alongside.
+std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
 // A fresh folder for the run's stores.
 std::string dataDir() {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "level_file_data";
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / (testName() + "_data");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
@@ -35,7 +38,7 @@ std::string dataDir() {
 
 // Runs the executable with its stores in dataDir(); its exit status and what it wrote to stderr.
 int rollquest(const std::string& args, std::string& err) {
-  std::string errFile = writeFile("rollquest_err.txt", "");
+  std::string errFile = writeFile(testName() + "_err.txt", "");
   std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ROLLQUEST_DATA_DIR='") +
                         dataDir() + "' '" + RQ_ROLLQUEST + "' " + args + " > /dev/null 2> '" + errFile + "'";
   int status = std::system(command.c_str());

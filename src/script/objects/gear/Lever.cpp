@@ -113,7 +113,8 @@ void Lever::collideCallback(physics::Body& contactBody) {
 
 void Lever::update() {
   Lever* pair = syncLever();
-  if (syncMode && pair) setAngle(pair->angle());
+  if (syncMode && !pair) syncMode = false;  // the pair it followed is gone: at rest again
+  if (syncMode) setAngle(pair->angle());
   if (stickBody) stickBody->setRotation((angle() + rotation()) * DEGREES);
   const double r = nearestWhole(angle());
   if (isMoving || syncMode) {
