@@ -28,9 +28,12 @@ std::string writeFile(const std::string& name, const std::string& text) {
 // The running test's name: its files stay apart from those of tests that CTest runs alongside.
 std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
+// The folder of the running test's stores.
+std::filesystem::path dataPath() { return std::filesystem::path(::testing::TempDir()) / (testName() + "_data"); }
+
 // A fresh folder for the run's stores.
 std::string dataDir() {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / (testName() + "_data");
+  std::filesystem::path dir = dataPath();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
@@ -94,7 +97,7 @@ TEST(LevelFile, TheGameRefusesABadLevelFileWithStatusTwoAndRunsAGoodOne) {
   EXPECT_EQ(rollquest("--headless --level-file '" + bad + "'", err), 2);
   EXPECT_NE(err.find("rollquest: level file"), std::string::npos) << err;
   EXPECT_NE(err.find("the level has no room"), std::string::npos) << err;
-  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(::testing::TempDir()) / "level_file_data"))
+  EXPECT_TRUE(std::filesystem::is_empty(dataPath()))
       << "a refused level file ends the run before any store is opened";
   EXPECT_EQ(rollquest("--headless --level-file '" + ::testing::TempDir() + "/missing.xml'", err), 2);
   EXPECT_EQ(rollquest("--headless --level 1 --level-file '" + writeFile("good.xml", levelOne()) + "'", err), 0) << err;
