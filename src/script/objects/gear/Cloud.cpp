@@ -48,6 +48,11 @@ void Cloud::createView() {
   }
 }
 
+void Cloud::onLifeEnd() {
+  for (CloudPart& part : parts) part.dispose();
+  Super::onLifeEnd();
+}
+
 bool Cloud::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Cloud> table{{"lifeTime", &Cloud::lifeTime}, {"pauseTime", &Cloud::pauseTime}};
   if (auto stored = table.set(*this, name, value)) return *stored;

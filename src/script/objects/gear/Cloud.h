@@ -53,6 +53,7 @@ class Cloud : public ObjectClass<Cloud, tavik::TK_PhysicObject> {
 
  protected:
   void resetFields() override;
+  void onLifeEnd() override;
   void createView() override;
 
  private:

@@ -36,6 +36,12 @@ void CloudPart::init(const Entry& entry, tavik::TK_SpriteView* front, tavik::TK_
   update();
 }
 
+void CloudPart::dispose() {
+  for (tavik::TK_SpriteView* sprite : {frontSprite, backSprite})
+    if (sprite && !sprite->disposed) sprite->dispose();
+  frontSprite = backSprite = nullptr;
+}
+
 void CloudPart::reset() {
   frontSprite = backSprite = nullptr;
   fullScaleX = fullScaleY = 1;

@@ -8,8 +8,8 @@ namespace script {
 // by type) and the back layer CloudPart_3, both smoothed and made by the cloud in its own view,
 // bobbing together round the puff's rest place (x, y - 12) on two phases whose steps (0.02 to 0.07
 // rad an update, either sign) and radii (1 to 3 px) are random. As a tween target it offers
-// scaleX and scaleY, which scale both pictures. The cloud disposes the pictures (they are views it
-// keeps); reset() forgets them.
+// scaleX and scaleY, which scale both pictures. dispose() disposes of both pictures (views the cloud
+// made and keeps); reset() forgets them.
 class CloudPart : public tavik::TweenTarget {
  public:
   struct Entry {
@@ -20,6 +20,7 @@ class CloudPart : public tavik::TweenTarget {
 
   // Takes the two pictures, puts them at the rest place at the full scales and bobs once.
   void init(const Entry& entry, tavik::TK_SpriteView* front, tavik::TK_SpriteView* back);
+  void dispose();
   void reset();
   // One bobbing step.
   void update();
