@@ -41,7 +41,7 @@ std::string dataDir() {
 
 // Runs the executable with its stores in dataDir(); its exit status and what it wrote to stderr.
 int rollquest(const std::string& args, std::string& err) {
-  std::string errFile = writeFile("rollquest_err.txt", "");
+  std::string errFile = writeFile(testName() + "_err.txt", "");
   std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ROLLQUEST_DATA_DIR='") +
                         dataDir() + "' '" + RQ_ROLLQUEST + "' " + args + " > /dev/null 2> '" + errFile + "'";
   int status = std::system(command.c_str());
@@ -128,6 +128,37 @@ TEST(LevelFile, TheGameRefusesAMechanismWithAWrongVariable) {
     text.replace(text.find(c.from), c.from.size(), c.to);
     EXPECT_EQ(rollquest("--headless --level-file '" + writeFile("wrong_spring.xml", text) + "'", err), 2) << c.what;
     EXPECT_NE(err.find("room 1,1: Spring id 2 at (360, 420): " + c.message), std::string::npos) << c.what << ": " << err;
+  }
+}
+
+// Paired levers that start on two sides, and a lift whose rail has no node: refused before the
+// level starts, naming the object.
+TEST(LevelFile, TheGameRefusesLeversAndLiftsThatCannotWork) {
+  auto fixture = [](const std::string& name) {
+    std::ifstream in(std::string(RQ_SOURCE_DIR) + "/tests/fixtures/levels/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  struct Case {
+    const char* what;
+    std::string document, from, to, message;
+  };
+  const Case cases[] = {
+      {"paired levers on two sides", fixture("mech_paired_levers.xml"),
+       "<position x=\"490\" y=\"420\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"0\"/>",
+       "<position x=\"490\" y=\"420\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"1\"/>",
+       "room 1,1: Lever id 3 at (490, 420): joint 1 pairs this lever with Lever id 6, which starts on the other side"},
+      {"a rail of no nodes", fixture("mech_lever_door_elevator.xml"), "name=\"weight\" type=\"number\" value=\"3\"",
+       "name=\"weight\" type=\"number\" value=\"0\"", "room 1,1: Elevator id 4 at (420, 350): variable weight is 0; it is at least 1"},
+  };
+  std::string err;
+  for (const Case& c : cases) {
+    std::string text = c.document;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.what;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(rollquest("--headless --level-file '" + writeFile("wrong_mechanism.xml", text) + "'", err), 2) << c.what;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
   }
 }
 

@@ -328,7 +328,7 @@ TEST_F(GameRules, WithoutAKeyTheLockStaysShut) {
 }
 
 TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
-  open(room(object("Hero", 300, 391) + object("Cloud", 300, 330)));
+  open(room(object("Hero", 300, 391) + object("Cloud", 300, 330, {{"lifeTime", "number", "200"}})));
   auto* cloud = find<script::Cloud>();
   ticks(10);
   key(runtime::KeyboardEvent::KEY_DOWN, 38);
@@ -336,16 +336,53 @@ TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
   key(runtime::KeyboardEvent::KEY_UP, 38);
   ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 120), 0);
   ticks(30);
-  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
-  EXPECT_EQ(cloud->detonations, 1);
+  EXPECT_NEAR(hero()->y(), 330 - 34 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
+  EXPECT_FALSE(cloud->hidden);
 }
 
-TEST_F(GameRules, TouchingALeverCallsItWithTheTouchingBody) {
-  open(room(object("Hero", 100, 391) + object("Lever", 300, 390)));
+TEST_F(GameRules, TheHeroRollingIntoALeverPushesItOverAndIsSlowedOnIt) {
+  // The stick leans right: the hero pushes it over from the right.
+  open(room(object("Hero", 500, 391) + object("Lever", 300, 420)));
+  auto* lever = find<script::Lever>();
+  key(runtime::KeyboardEvent::KEY_DOWN, 37);
+  bool slowed = false;
+  ASSERT_GT(ticksUntil([&] {
+              slowed = slowed || hero()->onTheLever;
+              return lever->flip();
+            }),
+            0);
+  EXPECT_TRUE(slowed);
+}
+
+TEST_F(GameRules, AHeroRollingAtFullSpeedSwitchesALeverWhereverItsRollMeetsTheKnob) {
+  // Seven pixels a step: the knob's push distance (24 to 34 px from its centre) is crossed in one or
+  // two steps, the first of them the step the touch begins.
+  for (int start : {560, 562, 564, 566, 568, 570, 572}) {
+    SCOPED_TRACE(start);
+    open(room(object("Hero", start, 391) + object("Lever", 300, 420)));
+    auto* lever = find<script::Lever>();
+    key(runtime::KeyboardEvent::KEY_DOWN, 37);
+    EXPECT_GT(ticksUntil([&] { return lever->flip(); }, 120), 0);
+    key(runtime::KeyboardEvent::KEY_UP, 37);
+    game->clear();
+  }
+}
+
+TEST_F(GameRules, ABoxPushedIntoALeverSwitchesIt) {
+  open(room(object("Hero", 100, 391) + object("Box", 200, 386) + object("Lever", 330, 420, {{"flip", "boolean", "1"}})));
   auto* lever = find<script::Lever>();
   holdRight();
-  ASSERT_GT(ticksUntil([&] { return lever->touches > 0; }), 0);
-  EXPECT_EQ(lever->lastBody, hero()->body.get());
+  ASSERT_GT(ticksUntil([&] { return !lever->flip(); }, 200), 0);
+  EXPECT_LT(hero()->x(), 330 - 40) << "the box, not the hero, reached the lever";
+}
+
+TEST_F(GameRules, TheHeroFallsThroughACloudOnceItHasDissolved) {
+  open(room(object("Hero", 300, 200) + object("Cloud", 300, 330, {{"lifeTime", "number", "5"}})));
+  auto* cloud = find<script::Cloud>();
+  ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 60), 0);
+  ASSERT_GT(ticksUntil([&] { return cloud->hidden; }, 60), 0);
+  ticks(40);
+  EXPECT_NEAR(hero()->y(), REST_Y, 3) << "on the floor";
 }
 
 TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
@@ -361,12 +398,15 @@ TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
 }
 
 TEST_F(GameRules, AnElevatorComingDownOnTheHeroCrushesItAndTurns) {
-  open(room(object("Hero", 300, 391) + object("Elevator", 300, 200)));
+  open(room(object("Hero", 300, 391) +
+            object("Elevator", 300, 200,
+                   {{"isLifted", "boolean", "1"}, {"hasLever", "boolean", "0"}, {"weight", "number", "4"}})));
   auto* elevator = find<script::Elevator>();
   ticks(5);
-  elevator->bodies.front()->setVelocity({0, 200});
+  elevator->activate();
   ASSERT_GT(ticksUntil([&] { return hero()->isDead; }), 0);
-  EXPECT_EQ(elevator->activations, 1);
+  EXPECT_TRUE(elevator->isLifted()) << "heading back up";
+  EXPECT_LT(elevator->y(), hero()->y());
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
 }
 

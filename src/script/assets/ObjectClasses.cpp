@@ -20,6 +20,7 @@
 #include "script/objects/gear/Island.h"
 #include "script/objects/gear/Key.h"
 #include "script/objects/gear/Lever.h"
+#include "script/objects/gear/Platform.h"
 #include "script/objects/gear/Saw.h"
 #include "script/objects/gear/Spring.h"
 #include "script/objects/gear/Star.h"
@@ -106,6 +107,7 @@ constexpr Entry TABLE[] = {
     levelObject<Spring>(),
     levelObject<Exit>(),
     levelObject<Heart>(),
+    levelObject<Platform>(),
     levelObject<Island>(),
     levelObject<Cloud>(),
     levelObject<Saw>(),

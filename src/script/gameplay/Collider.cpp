@@ -82,6 +82,9 @@ void Collider::init(Hero* hero, Exit* exit) {
   addListener(ongoing, collision, CT::ENEMY, CT::BOX, runtime::delegate<&Collider::enemyBox>(this));
   addListener(begin, collision, CT::BULLET, any, runtime::delegate<&Collider::bullet>(this));
   addListener(ongoing, collision, CT::SPRING, any, runtime::delegate<&Collider::spring>(this));
+  // The lever rule holds from the step a touch begins: a hero rolling at full speed passes the
+  // knob's push distance (24 to 34 px) within one or two steps.
+  addListener(begin, sensor, CT::LEVER, CT::CAN_SWITCH, runtime::delegate<&Collider::lever>(this));
   addListener(ongoing, sensor, CT::LEVER, CT::CAN_SWITCH, runtime::delegate<&Collider::lever>(this));
   addPreListener(collision, CT::HERO, CT::CHEST, runtime::delegate<&Collider::chest>(this));
   addPreListener(collision, any, CT::ONE_WAY_PLATFORM, runtime::delegate<&Collider::oneWayPlatform>(this));

@@ -80,7 +80,10 @@ inline void fileObjectArt() {
         "SpringTop",        "SpringPusher",      "SpringSprite",   "BoxSprite",        "Tutorial_1",
         "LeftKeySprite",    "ButtonTop",         "ButtonBase",     "ButtonSprite",     "KeySprite",
         "GuiKey",           "DoorWoodUpper",     "DoorWoodLower",  "DoorLockUpper",    "DoorLockLower",
-        "DoorEndUpper",     "DoorEndLower",      "DoorSprite"})
+        "DoorEndUpper",     "DoorEndLower",      "DoorSprite",     "LeverStick",       "LeverBase",
+        "LeverSprite",      "ElevatorGear",      "ElevatorPlatform", "ElevatorRail",   "ElevatorRailEdge",
+        "ElevatorSprite",   "PlatformSprite",    "CloudPart_1",    "CloudPart_2",      "CloudPart_3",
+        "CloudPreview"})
     fileArt(name);
   for (int style = 1; style <= 6; ++style)
     for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));

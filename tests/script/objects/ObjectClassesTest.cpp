@@ -11,6 +11,7 @@
 #include "script/objects/ObjectsFixture.h"
 #include "script/objects/base/LevelObject.h"
 #include "tavik/platform/camera/TK_ObjectsCamera.h"
+#include "tavik/platform/math/TK_Math.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace objects_test {
@@ -36,11 +37,18 @@ const ClassRow ROWS[] = {
     {"CheckPoint", {{"active", "boolean", "1"}}},
     {"Box", {{"sortingPriority", "number", "5"}, {"flipH", "boolean", "1"}}},
     {"Star", {{"enableHotUpdate", "boolean", "1"}}},
-    {"Lever", {{"flipH", "boolean", "1"}}},
+    {"Lever", {{"flip", "boolean", "1"}}},
     {"Button", {{"sortingPriority", "number", "3"}}},
     {"Key", {{"sortingPriority", "number", "3"}}},
     {"Door", {{"hasLock", "boolean", "1"}, {"opened", "boolean", "1"}, {"horisontal", "boolean", "1"}}},
-    {"Elevator", {{"enableUpdate", "boolean", "1"}}},
+    {"Elevator",
+     {{"isLifted", "boolean", "1"},
+      {"hasLever", "boolean", "1"},
+      {"flipLever", "boolean", "1"},
+      {"railToBack", "boolean", "1"},
+      {"maxSpeed", "number", "70"},
+      {"weight", "number", "4"},
+      {"flipH", "boolean", "1"}}},
     {"Spring", {{"angle", "number", "30"}, {"power", "number", "700"}}},
     {"Exit", {{"stars", "number", "0"}}},
     {"Heart", {{"flipV", "boolean", "1"}}},
@@ -53,7 +61,9 @@ const ClassRow ROWS[] = {
       {"rightEdge", "number", "210"},
       {"isVertical", "boolean", "1"},
       {"enableMovement", "boolean", "1"}}},
-    {"Cloud", {{"enableTweener", "boolean", "1"}}},
+    {"Cloud", {{"lifeTime", "number", "3"}, {"pauseTime", "number", "10"}}},
+    {"Platform",
+     {{"opened", "boolean", "0"}, {"autoHide", "boolean", "1"}, {"hideSpeed", "number", "20"}, {"flipH", "boolean", "1"}}},
     {"Saw", {{"active", "boolean", "0"}, {"maxSpeed", "number", "40"}, {"rightEdge", "number", "120"}}},
     {"Brick", {{"staticBounds", "boolean", "1"}}},
     {"SpringOnWheels", {{"autoSycnJoints", "boolean", "1"}}},
@@ -109,7 +119,9 @@ class ObjectClassesTest : public ObjectsTest, public ::testing::WithParamInterfa
     if (!info_) throw std::runtime_error("no class " + GetParam().className);
     return *info_;
   }
+  // Each life draws the same random numbers.
   TK_GameObject* take(bool fresh) {
+    TK_Math::restartRandom();
     TK_GameObject::enablePooling = !fresh;
     TK_GameObject* object = TK_GameObject::createObject(classInfo());
     TK_GameObject::enablePooling = true;

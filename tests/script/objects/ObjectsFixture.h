@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -117,6 +118,21 @@ inline std::string roomDocument(const std::vector<Placed>& objects, const std::v
     doc += "</layer></layers></room>";
   }
   return doc + "</map>";
+}
+
+// The box around a shape's corners, in its body's frame.
+struct Extent {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+};
+inline Extent extentOf(const physics::Shape& shape) {
+  Extent e;
+  for (physics::Vec2 v : shape.vertices()) {
+    e.left = std::min(e.left, v.x);
+    e.right = std::max(e.right, v.x);
+    e.top = std::min(e.top, v.y);
+    e.bottom = std::max(e.bottom, v.y);
+  }
+  return e;
 }
 
 inline std::string variable(const std::string& name, const std::string& type, const std::string& value) {

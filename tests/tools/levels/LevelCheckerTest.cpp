@@ -185,6 +185,63 @@ TEST(LevelChecker, RefusesWrongVariablesOfTheMechanismsNamingTheObject) {
   }
 }
 
+// The lever, elevator, platform and cloud fixtures pass; copies with a wrong variable, paired
+// levers that start on two sides or a lift whose travel leaves the map are refused naming the object.
+TEST(LevelChecker, RefusesLeversLiftsPlatformsAndCloudsThatCannotWorkNamingTheObject) {
+  auto fixture = [](const std::string& name) {
+    return levels_test::readText(std::string(RQ_SOURCE_DIR) + "/tests/fixtures/levels/" + name + ".xml");
+  };
+  for (const char* name : {"mech_cloud", "mech_platform", "mech_paired_levers", "mech_lever_door_elevator"}) {
+    CheckResult r = checkLevel(fixture(name), name, nullptr);
+    EXPECT_TRUE(r.ok()) << name << joinedLines(r.failures);
+  }
+  const std::string cloud = fixture("mech_cloud"), platform = fixture("mech_platform");
+  const std::string levers = fixture("mech_paired_levers"), lift = fixture("mech_lever_door_elevator");
+  const std::string liftAt = "Elevator id 4 at (420, 350): ";
+  auto value = [](const std::string& text, const std::string& name, const std::string& from, const std::string& to) {
+    return edited(text, "name=\"" + name + "\" type=\"" + (from == "0" || from == "1" ? "boolean" : "number") +
+                            "\" value=\"" + from + "\"",
+                  "name=\"" + name + "\" type=\"" + (from == "0" || from == "1" ? "boolean" : "number") + "\" value=\"" +
+                      to + "\"");
+  };
+  // The lift with a lever of its own, which its linked lever pairs with.
+  const std::string ownLever = value(lift, "hasLever", "0", "1");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {"a lever variable of another name", edited(levers, "name=\"flip\"", "name=\"flipH\""),
+       {"Lever has no level variable \"flipH\" (it carries flip)"}},
+      {"a cloud time below 0", value(cloud, "lifeTime", "40", "-1"),
+       {"Cloud id 3 at (315, 334): ", "variable lifeTime is -1; it is at least 0"}},
+      {"a rail of no nodes", value(lift, "weight", "3", "0"), {liftAt, "variable weight is 0; it is at least 1"}},
+      {"a lift that never arrives", value(lift, "maxSpeed", "70", "0"), {liftAt, "variable maxSpeed is 0; it is at least 1"}},
+      {"a platform that never slides in", value(platform, "hideSpeed", "50", "0"),
+       {"Platform id 4 at (70, 316): ", "variable hideSpeed is 0; it is at least 1"}},
+      {"a lift rising past the top of the map", value(lift, "weight", "3", "14"),
+       {liftAt, "its travel of 910 px leaves the map: the platform spans y -70 to 872 of the map's 0 to 1470"}},
+      {"a lift sinking past the bottom of the map", value(value(lift, "weight", "3", "12"), "isLifted", "0", "1"),
+       {liftAt, "its travel of 770 px leaves the map: the platform spans y 840 to 1642"}},
+      {"paired levers on two sides",
+       edited(levers, "<position x=\"320\" y=\"210\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"0\"/>",
+              "<position x=\"320\" y=\"210\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"1\"/>"),
+       {"Lever id 3 at (490, 420): ", "joint 1 pairs this lever with Lever id 6, which starts on the other side (flip 0 and 1)"}},
+      {"a lever and a lift's own lever on two sides", ownLever,
+       {"Lever id 2 at (210, 420): ",
+        "joint 2 pairs this lever with the own lever of Elevator id 4, which starts on the other side (flip 1, flipLever 0)"}},
+  };
+  for (const Case& c : cases) {
+    CheckResult r = checkLevel(c.text, "fixture.xml", nullptr);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_TRUE(reports(r, c.message)) << c.what << ":" << joinedLines(r.failures);
+  }
+  // On one side, a lever and the lift's own lever pair well.
+  CheckResult same = checkLevel(value(ownLever, "flipLever", "0", "1"), "fixture.xml", nullptr);
+  EXPECT_TRUE(same.ok()) << joinedLines(same.failures);
+}
+
 TEST(LevelVocabulary, ARangeNamesWhatItTakes) {
   using V = VariableRule;
   struct Case {
