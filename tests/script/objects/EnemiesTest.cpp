@@ -390,6 +390,19 @@ TEST_F(Enemies, WithHotUpdateASpikeBallIsHotWhileTheHeroIsNearerThanFourHundredP
   EXPECT_FALSE(ball->enableHotUpdate());
 }
 
+TEST_F(Enemies, ASpikeBallThatStopsBeingHotIsUpdatedOnceInThatTick) {
+  open(room(object("Hero", 500, 391) + object("SpikeBall", 600, 386, {{"useHotUpdate", "boolean", "1"},
+                                                                      {"reactionDelay", "number", "50"}})));
+  SpikeBall* ball = find<SpikeBall>();
+  ASSERT_GT(ticksUntil([&] { return ball->enableHotUpdate() && ball->body->velocity().x < -10; }), 0);
+  ASSERT_TRUE(ball->side) << "steering toward the hero on its left";
+  hero()->setPosition(ball->x() + 450, 391);  // over to its right, out of the hot range
+  Hero::posX = runtime::toInt32(ball->x() + 450);
+  ticks(1);
+  EXPECT_EQ(ball->delay, 1) << "one update counted the reaction delay";
+  EXPECT_FALSE(ball->enableHotUpdate());
+}
+
 TEST_F(Enemies, ADyingSpikeBallShrinksAwayInsideAnUprightExplosion) {
   open(room(object("Hero", 60, 391) + object("SpikeBall", 400, 386)));
   SpikeBall* ball = find<SpikeBall>();
