@@ -163,6 +163,32 @@ TEST_F(Enemies, EveryEnemyDiesOnceWhateverKillsItAgainAndIsDestroyedWhenItsExplo
   }
 }
 
+TEST_F(Enemies, AnEnemyKilledAsTheCameraMovesAwayKeepsExplodingOnScreenUntilItIsDestroyed) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "alive");
+    Room first{0, 0, floorRows(), object("Hero", 100, 391) + object("Spike", 400, 385), true};
+    Room second{1, 0, floorRows(), "", false};
+    open(level({first, second}, 2));
+    Spike* spike = find<Spike>();
+    ticks(2);
+    ASSERT_TRUE(spike->onTheStage());
+    if (killed) spike->dead();
+    hero()->setPosition(1200, 391);
+    int shown = 0;
+    for (int i = 0; i < EXPLOSION_TICKS - 3; ++i) {
+      ticks(1);
+      if (spike->onTheStage()) ++shown;
+    }
+    if (killed) {
+      EXPECT_EQ(shown, EXPLOSION_TICKS - 3) << "hot: never streamed out";
+      EXPECT_GT(ticksUntil([&] { return spike->isDestroyed(); }, 10), 0);
+    } else {
+      EXPECT_FALSE(spike->onTheStage()) << "the camera has left the room";
+    }
+    game->clear();
+  }
+}
+
 TEST_F(Enemies, EyesRestOnTheirFirstFrameAndBlinkForwardAndBackEveryFiftyFiveTicksInTheDeterministicMode) {
   tavik::TK_Math::pseudoRandom = true;
   for (const char* className : {"Bat", "Spike", "SpikeBall"}) {
