@@ -6,7 +6,9 @@
 #include "script/assets/Assets.h"
 #include "script/gameplay/GameBackground.h"
 #include "script/gameplay/GameBackground_2.h"
+#include "script/objects/characters/Bat.h"
 #include "script/objects/characters/Hero.h"
+#include "script/objects/characters/Spike.h"
 #include "script/objects/characters/SpiderOnWeb.h"
 #include "script/objects/characters/SpikeBall.h"
 #include "script/objects/gear/Box.h"
@@ -94,7 +96,9 @@ constexpr Entry TABLE[] = {
     background<GameBackground_2>(),
     levelObject<Tutorial>(),
     levelObject<Hero>(),
+    levelObject<Bat>(),
     levelObject<SpiderOnWeb>(),
+    levelObject<Spike>(),
     levelObject<SpikeBall>(),
     levelObject<CheckPoint>(),
     levelObject<Box>(),

@@ -15,10 +15,11 @@ class Exit;
 class Game;
 class Hero;
 
-// The collision rules: 20 interaction listeners (the lever rule listens from the step a touch
-// begins) and 2 pre-listeners on the game's physics space that turn contacts into calls on the
-// hero, the level objects and the game (damage, deaths, crushing, pickups, checkpoints, keys and
-// locks, chests, clouds, springs, levers, pushed boxes, secret walls and the exit). Each rule keeps its event, its pair of callback types, its order
+// The collision rules: 21 interaction listeners (the enemy rule and the lever rule listen from the
+// step a touch begins as well as to the later ones) and 2 pre-listeners on the game's physics space
+// that turn contacts into calls on the hero, the level objects and the game (damage, deaths,
+// crushing, pickups, checkpoints, keys and locks, chests, clouds, springs, levers, pushed boxes,
+// secret walls and the exit). Each rule keeps its event, its pair of callback types, its order
 // and its common conditions here; what a level object does is the one hook of LevelObject (or of
 // its contract: Monster, PushedObject, ICollectable) that the rule calls on the owner of the
 // touching body, found with owner<T>. A new class overrides hooks; the rules do not change. The
@@ -30,7 +31,7 @@ class Collider {
  public:
   static constexpr std::int32_t ELEVATOR_KILL_COEFF = 8;
   static constexpr std::int32_t DOOR_KILL_COEFF = 7;
-  static constexpr std::int32_t LISTENERS = 20;
+  static constexpr std::int32_t LISTENERS = 21;
   static constexpr std::int32_t PRE_LISTENERS = 2;
 
   Collider(Game& game, physics::Space& physicSpace);

@@ -83,7 +83,11 @@ inline void fileObjectArt() {
         "DoorEndUpper",     "DoorEndLower",      "DoorSprite",     "LeverStick",       "LeverBase",
         "LeverSprite",      "ElevatorGear",      "ElevatorPlatform", "ElevatorRail",   "ElevatorRailEdge",
         "ElevatorSprite",   "PlatformSprite",    "CloudPart_1",    "CloudPart_2",      "CloudPart_3",
-        "CloudPreview"})
+        "CloudPreview",     "GreenExplode",
+        "MonsterEaves",     "MonsterMounth",     "SpikeThornR",    "SpikeThornL",      "SpikeUpperBody",
+        "SpikeLowerBody",   "SpikeSprite",       "SpikeBallBody",  "SpikeBallPreview", "BatBody",
+        "BatWingAnimation", "BatSprite",         "BatWingLower",   "BatWingUpper",     "BatWingFinger",
+        "BatWingMembrane"})
     fileArt(name);
   for (int style = 1; style <= 6; ++style)
     for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));
