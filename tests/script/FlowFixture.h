@@ -40,13 +40,12 @@
 // of 70 px (C ground, E spikes, G secret).
 namespace flow {
 
-// The game's world set-up (Core) over plain pictures, with two classes that levels do not name
-// filed by short name for these rooms: the enemy base, standing for every enemy, and the bullet.
+// The game's world set-up (Core) over plain pictures, with a class that levels do not name filed
+// by short name for these rooms: the bullet.
 inline void registerTestObjects() {
   using tavik::TK_GameObject;
   for (const runtime::ClassInfo& info :
-       {TK_GameObject::classInfo<script::Monster>(script::Monster::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound"),
-        TK_GameObject::classInfo<script::Bullet>(script::Bullet::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound")})
+       {TK_GameObject::classInfo<script::Bullet>(script::Bullet::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound")})
     tavik::TK_Definitions::registerDefinition(runtime::ClassRegistry::instance().add(info));
 }
 

@@ -128,7 +128,7 @@ TEST_F(GameRules, ACheckPointBecomesTheRespawnPointAndTheOneBeforeGoesDown) {
 }
 
 TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
-  open(room(object("Hero", 100, 391) + object("Monster", 300, 390, {{"hasHorns", "boolean", "1"}})));
+  open(room(object("Hero", 100, 391) + object("Spike", 300, 385)));
   holdRight();
   ASSERT_GT(ticksUntil([&] { return hero()->isHurt; }), 0);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2.5);
@@ -141,7 +141,7 @@ TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
 }
 
 TEST_F(GameRules, LandingOnAnEnemyWithoutHornsKillsItAndCostsNothing) {
-  open(room(object("Hero", 300, 200) + object("Monster", 300, 390)));
+  open(room(object("Hero", 300, 200) + object("Bat", 300, 390, {{"enableFlying", "boolean", "0"}})));
   auto* monster = find<script::Monster>();
   ASSERT_NE(monster, nullptr);
   ASSERT_GT(ticksUntil([&] { return monster->isDead; }), 0);
@@ -191,19 +191,26 @@ TEST_F(GameRules, ARespawnBringsTheHeroBackAtTheRespawnPointWithItsHealth) {
 }
 
 TEST_F(GameRules, ASawKillsAndEnemiesDieOnSpikesAndSaws) {
-  open(room(object("Hero", 100, 391) + object("Saw", 300, 380) + object("Monster", 420, 200) +
-                object("Monster", 600, 200),
+  open(room(object("Hero", 100, 391) + object("Saw", 300, 380) +
+                object("SpikeBall", 420, 200, {{"lockMoving", "boolean", "1"}}) +
+                object("SpikeBall", 600, 200, {{"lockMoving", "boolean", "1"}}),
             {"*", "*", "*", "*", "*", "*", "Cba Cba Cba Cba Cba Cba Cba Eba Eba Cba"}));
   std::vector<script::Monster*> monsters;
   for (tavik::TK_ObjectList* list : {&game->staticObjects, &game->dynamicObjects, &game->hotObjects})
     for (tavik::TK_GameObject* o = list->firstItem; o; o = o->next)
       if (auto* m = dynamic_cast<script::Monster*>(o)) monsters.push_back(m);
-  for (auto* m : monsters) m->bodies.front()->setVelocity({0, 300});  // falling enemies
+  std::vector<bool> overSpikes;
+  for (auto* m : monsters) {
+    m->bodies.front()->setVelocity({0, 300});  // falling enemies
+    overSpikes.push_back(m->x() > 540);
+  }
   holdRight();
   ASSERT_GT(ticksUntil([&] { return hero()->isDead; }), 0);
   ticks(30);
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
-  for (auto* m : monsters) EXPECT_EQ(m->deaths, m->x() > 540 ? 1 : 0) << m->x();
+  ASSERT_EQ(monsters.size(), 2u);
+  for (std::size_t i = 0; i < monsters.size(); ++i)
+    EXPECT_EQ(monsters[i]->isDead || monsters[i]->isDestroyed(), overSpikes[i]) << i;
 }
 
 TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
@@ -339,7 +346,7 @@ TEST_F(GameRules, AnElevatorComingDownOnTheHeroCrushesItAndTurns) {
 }
 
 TEST_F(GameRules, ABulletKillsAnEnemyAndOnlyItselfOnAWall) {
-  open(room(object("Hero", 60, 391) + object("Bullet", 200, 391) + object("Monster", 400, 390) +
+  open(room(object("Hero", 60, 391) + object("Bullet", 200, 391) + object("Bat", 400, 390, {{"enableFlying", "boolean", "0"}}) +
             object("Bullet", 600, 300)));
   std::vector<script::Bullet*> bullets;
   for (tavik::TK_GameObject* o = game->hotObjects.firstItem; o; o = o->next)

@@ -6,7 +6,9 @@
 #include "script/assets/Assets.h"
 #include "script/gameplay/GameBackground.h"
 #include "script/gameplay/GameBackground_2.h"
+#include "script/objects/characters/Bat.h"
 #include "script/objects/characters/Hero.h"
+#include "script/objects/characters/Spike.h"
 #include "script/objects/characters/SpiderOnWeb.h"
 #include "script/objects/characters/SpikeBall.h"
 #include "script/objects/gear/Box.h"
@@ -87,7 +89,9 @@ constexpr Entry TABLE[] = {
     background<GameBackground>(),
     background<GameBackground_2>(),
     levelObject<Hero>(),
+    levelObject<Bat>(),
     levelObject<SpiderOnWeb>(),
+    levelObject<Spike>(),
     levelObject<SpikeBall>(),
     levelObject<CheckPoint>(),
     levelObject<Box>(),

@@ -72,6 +72,9 @@ void Collider::init(Hero* hero, Exit* exit) {
   addListener(begin, collision, CT::HERO, CT::SPIKES, runtime::delegate<&Collider::spikes>(this));
   addListener(begin, collision, CT::HERO, CT::CLOUD, runtime::delegate<&Collider::cloud>(this));
   addListener(ongoing, collision, CT::HERO, CT::ENEMY, runtime::delegate<&Collider::enemy>(this));
+  // Rule 8 acts on every step of the contact, its first included: the hero's own jump off an
+  // enemy it lands on with the jump key held would otherwise come before the stomp.
+  addListener(begin, collision, CT::HERO, CT::ENEMY, runtime::delegate<&Collider::enemy>(this));
   addListener(ongoing, collision, CT::HERO, CT::ELEVATOR, runtime::delegate<&Collider::elevator>(this));
   addListener(ongoing, collision, CT::HERO, CT::DOOR, runtime::delegate<&Collider::door>(this));
   addListener(ongoing, collision, CT::HERO, CT::SAW, runtime::delegate<&Collider::saw>(this));

@@ -15,7 +15,8 @@ class Exit;
 class Game;
 class Hero;
 
-// The collision rules: 19 interaction listeners and 2 pre-listeners on the game's physics space
+// The collision rules: 19 interaction rules (rule 8, the enemy's, listens to the first step of a
+// contact as well as to the later ones) and 2 pre-listeners on the game's physics space
 // that turn contacts into calls on the hero, the level objects and the game (damage, deaths,
 // crushing, pickups, checkpoints, keys and locks, chests, clouds, springs, levers, pushed boxes,
 // secret walls and the exit). Each rule keeps its event, its pair of callback types, its order

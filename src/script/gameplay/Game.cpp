@@ -317,13 +317,15 @@ void Game::killHero(const ContactPoint&, bool crushed) {
   death();
 }
 
+void Game::spikeBallLeft(SpikeBall& ball) { std::erase(spikeBalls_, &ball); }
+
 void Game::respawn() {
   if (!levelOpen() || !hero_) return;
   hero_->respawn(respawnPoint_);
   for (const physics::BodyPtr& body : hero_->bodies) physicSpace().add(body);
   deathCounted_ = false;
   for (SpikeBall* ball : spikeBalls_)
-    if (ball->useRespawn && !ball->isDestroyed()) ball->respawn();
+    if (ball->useRespawn) ball->respawn();
   if (gui) gui->updateHealth();
 }
 

@@ -159,6 +159,8 @@ class Game : public tavik::TK_Game {
   void chestEntered(Chest& chest);
   void soundSourceEntered(GameObjectWithSound& source);
   void spikeBallEntered(SpikeBall& ball) { spikeBalls_.push_back(&ball); }
+  // A spike ball whose life ends leaves the respawn list.
+  void spikeBallLeft(SpikeBall& ball);
   // The sounds the level's objects play.
   const ObjectSounds& sounds() const { return sounds_; }
 

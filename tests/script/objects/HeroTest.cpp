@@ -330,7 +330,7 @@ TEST_F(HeroTest, AnEnemyMetFromAboveIsStompedUnlessHornedOrTooFarOffTheVertical)
     runtime::Point at{200, 385};
     game->core()->createObject(monster, game->core()->getLayerByName("Dynamic_Back"), &at);
     Hero& h = *hero();
-    monster->hasHorns = c.horns;
+    monster->setHasHorns(c.horns);
     h.isHurt = c.hurt;
     h.upKey = c.upKey;
     h.body->setVelocity({0, 0});
