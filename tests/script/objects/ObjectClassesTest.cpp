@@ -235,7 +235,8 @@ TEST_F(ClassTableTest, EveryRegisteredLevelObjectClassHasARowAndItsBaseFromItsTy
   EXPECT_EQ(script::ObjectClasses::find("SpikeBall")->baseName, "script.objects.characters.Monster");
   EXPECT_EQ(script::ObjectClasses::find("Spring")->baseName, TK_PhysicObject::QUALIFIED_NAME);
   EXPECT_EQ(script::ObjectClasses::find("Spring")->qualifiedName, "script.objects.gear.Spring");
-  EXPECT_FALSE(script::ObjectClasses::find("Spitter"));
+  EXPECT_FALSE(script::ObjectClasses::find("Bullet")) << "made only by spitters";
+  EXPECT_FALSE(script::ObjectClasses::find("Web")) << "made only by its spider";
 }
 
 }  // namespace

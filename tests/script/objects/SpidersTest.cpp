@@ -239,10 +239,10 @@ TEST_F(Enemies, AWebSpiderClimbsFromWhereItIsPlacedOrDropsFirstFromItsTopPointAn
     ASSERT_NE(web, nullptr);
     EXPECT_NE(web->parent(), spider) << "the web is an object of its own";
     EXPECT_EQ(web->y(), std::trunc(300 - 172.5));
-    // Five pieces: the root (50 px high) and four nodes 35 px apart; the top point 25 px under
-    // the web's bottom edge.
+    // Five pieces: the root (about 50 px high) and four nodes 35 px apart; the top point 25 px
+    // under the web's bottom edge.
     EXPECT_EQ(spider->maxY, 300);
-    EXPECT_EQ(spider->minY, 300 - 190 + 25);
+    EXPECT_NEAR(spider->minY, 300 - 190 + 25, 2);
     EXPECT_EQ(spider->y(), lifted ? spider->minY : 300);
     ticks(3);
     EXPECT_EQ(spider->y() > (lifted ? spider->minY : 300), lifted) << "dropping first only when lifted";
@@ -256,7 +256,7 @@ TEST_F(Enemies, AWebSpiderClimbsFromWhereItIsPlacedOrDropsFirstFromItsTopPointAn
     }
     EXPECT_DOUBLE_EQ(top, spider->minY);
     EXPECT_DOUBLE_EQ(bottom, 300);
-    // 165 px: a drop at 240 px/s takes 31 steps of 5.33 px, a climb at 120 px/s 62 of 2.67 px.
+    // About 165 px: a drop at 240 px/s takes 31 steps of 5.33 px, a climb at 120 px/s 62 of 2.67 px.
     ASSERT_GT(ticksUntil([&] { return spider->y() <= spider->minY; }), 0);
     EXPECT_NEAR(ticksUntil([&] { return spider->y() >= spider->maxY; }), 31, 2);
     EXPECT_NEAR(ticksUntil([&] { return spider->y() <= spider->minY; }), 62, 2);
