@@ -5,65 +5,26 @@
 #include <memory>
 #include <string>
 
-#include "Harlo/HarloMain.h"
-#include "Harlo/SimulatedAds.h"
-#include "Harlo/os.h"
-#include "MainBuild.h"
+#include "app/GameProgram.h"
 #include "app/LevelFile.h"
-#include "app/OlvanaSendra.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
 #include "runtime/Application.h"
-#include "runtime/ClassRegistry.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
 #include "runtime/HostOptions.h"
 #include "runtime/Log.h"
-#include "runtime/Stage.h"
-#include "runtime/VectorClip.h"
-#include "runtime/extensions/AlertOverlay.h"
 #include "runtime/gpu/GpuStage.h"
-#include "script/branding/Dovra.h"
-#include "script/gameplay/GameManager.h"
 #include "script/main/StartOptions.h"
-#include "script/main/DovraPreloader.h"
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace {
-
-// The game movie's main class (the game's preloader), under the name the shell loads it by.
-void registerGameMovie(const std::string& name) {
-  runtime::ClassInfo info;
-  info.qualifiedName = name;
-  info.shortName = name;
-  info.factory = runtime::DisplayObjectFactory(
-      []() -> std::shared_ptr<runtime::DisplayObject> { return std::make_shared<script::DovraPreloader>(); });
-  runtime::ClassRegistry::instance().add(std::move(info));
-}
-
-// Frames a headless walkthrough run may take when --frames is not given: an hour of play.
-constexpr int kWalkthroughFrames = 60 * 60 * 60;
 
 bool framesGiven(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (argv[i] && std::strcmp(argv[i], "--frames") == 0) return true;
   return false;
-}
-
-// The outcome of a headless walkthrough run, on stdout; the run's exit status.
-int reportWalkthroughRun(const script::StartOptions& start) {
-  const script::StartOptions::Result& r = start.result;
-  if (!r.completed) {
-    std::printf("rollquest: level %d not completed\n", start.level);
-    if (r.decided) std::printf("rollquest: final state %016llx\n", static_cast<unsigned long long>(r.stateHash));
-    return 1;
-  }
-  std::printf("rollquest: level %d completed in %u:%02u (%u s), stars taken %u of %u, stars earned %d%s\n", r.level,
-              r.timeElapsed / 60, r.timeElapsed % 60, r.timeElapsed, r.starsCollected, r.starsTotal, r.stars,
-              r.treasure ? ", treasure taken" : "");
-  std::printf("rollquest: final state %016llx\n", static_cast<unsigned long long>(r.stateHash));
-  return 0;
 }
 
 }  // namespace
@@ -96,33 +57,21 @@ int main(int argc, char** argv) {
   }
   const bool walkthroughRun = options->headless && options->level > 0 && !start.walkthrough.empty();
   start.quitWhenDecided = walkthroughRun;
-  if (walkthroughRun && !framesGiven(argc, argv)) options->frames = kWalkthroughFrames;
-  script::GameManager::startOptions = &start;
-  runtime::VectorClip::installClassResolver();
-  // The game reaches the operations SDK only through its sponsor facade.
-  static app::OlvanaSendra sdk;
-  script::Dovra::connect(&sdk);
+  if (walkthroughRun && !framesGiven(argc, argv)) options->frames = app::kWalkthroughFrames;
   const bool shell = options->scene.empty();
-  auto stage = shell ? std::make_shared<runtime::Stage>(harlo::HarloMain::kStageWidth, harlo::HarloMain::kStageHeight)
-                     : std::make_shared<runtime::Stage>();
-  runtime::AlertOverlay::install(stage);
+  app::GameProgram program(start, shell);
   // The GPU display layer, when asked for, is chosen before the first view is made and drawn
   // beneath the display list in the same window (the shell and its buttons stay on top).
   if (options->gpu) {
     tavik::TK_View::gpuMode = true;
-    runtime::GpuStage::start(*stage);
+    runtime::GpuStage::start(program.stage());
   }
   std::unique_ptr<app::TestScene> scene;
   try {
     if (!shell) {
-      scene = std::make_unique<app::TestScene>(*stage, options->scene);
+      scene = std::make_unique<app::TestScene>(program.stage(), options->scene);
     } else {
-      if (!options->emulateOs.empty()) harlo::os::useVersionText(options->emulateOs + " 1.0");
-      if (harlo::os::isMobile()) harlo::SimulatedAds::install(stage);
-      harlo::ShellSettings settings = harlo::ShellSettings::defaults();
-      registerGameMovie(settings.gameMovieClass);
-      MainBuild::registerHost(settings);
-      stage->addChild(std::make_shared<MainBuild>());
+      program.startShell(options->emulateOs);
     }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
@@ -132,7 +81,7 @@ int main(int argc, char** argv) {
   bool ok = false;
   bool ran = false;
   if (!options->headless) {
-    runtime::DesktopHost desktop(*stage);
+    runtime::DesktopHost desktop(program.stage());
     if (desktop.open(error)) {
       ok = desktop.run(options->frames, options->screenshot, error);
       ran = true;
@@ -141,20 +90,19 @@ int main(int argc, char** argv) {
     }
   }
   if (!ran) {
-    runtime::HeadlessHost headless(*stage);
+    runtime::HeadlessHost headless(program.stage());
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
   // Every way a run ends (a quit, a closed window, the frame limit) goes through the one quit, so
   // the game saves and the SDK records its session end; a quit already made does nothing again.
   runtime::Application::instance().quit();
   scene.reset();
-  stage->removeChildren();
-  harlo::SimulatedAds::uninstall();
-  runtime::GpuStage::stop();
-  script::GameManager::startOptions = nullptr;
+  program.end();
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;
   }
-  return walkthroughRun ? reportWalkthroughRun(start) : 0;
+  if (!walkthroughRun) return 0;
+  std::fputs(app::walkthroughRunReport(start, "rollquest").c_str(), stdout);
+  return start.result.completed ? 0 : 1;
 }
