@@ -420,17 +420,17 @@ TEST_F(GameRules, AnElevatorComingDownOnTheHeroCrushesItAndTurns) {
 TEST_F(GameRules, ABulletKillsAnEnemyAndOnlyItselfOnAWall) {
   open(room(object("Hero", 60, 391) + object("Bullet", 200, 391) + object("Bat", 400, 390, {{"enableFlying", "boolean", "0"}}) +
             object("Bullet", 600, 300)));
+  ticks(1);
   std::vector<script::Bullet*> bullets;
-  for (tavik::TK_GameObject* o = game->hotObjects.firstItem; o; o = o->next)
+  for (tavik::TK_GameObject* o = game->dynamicObjects.firstItem; o; o = o->next)
     if (auto* b = dynamic_cast<script::Bullet*>(o)) bullets.push_back(b);
   ASSERT_EQ(bullets.size(), 2u);
   std::sort(bullets.begin(), bullets.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-  bullets[0]->bodies.front()->setVelocity({300, 0});
-  bullets[1]->bodies.front()->setVelocity({0, 300});
+  bullets[0]->body->setVelocity({300, 0});
+  bullets[1]->body->setVelocity({0, 300});
   auto* monster = find<script::Monster>();
-  ASSERT_GT(ticksUntil([&] { return monster->isDead && bullets[1]->collides > 0; }), 0);
-  EXPECT_EQ(bullets[0]->collides, 1);
-  EXPECT_EQ(bullets[1]->collides, 1);
+  ASSERT_GT(ticksUntil([&] { return monster->isDead && bullets[1]->burst(); }), 0);
+  EXPECT_TRUE(bullets[0]->burst());
   EXPECT_DOUBLE_EQ(game->healthAmount, 3);
 }
 

@@ -9,8 +9,10 @@
 #include "script/objects/characters/Bat.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/Spike.h"
+#include "script/objects/characters/Spider.h"
 #include "script/objects/characters/SpiderOnWeb.h"
 #include "script/objects/characters/SpikeBall.h"
+#include "script/objects/characters/Spitter.h"
 #include "script/objects/gear/Box.h"
 #include "script/objects/gear/Button.h"
 #include "script/objects/gear/CheckPoint.h"
@@ -97,9 +99,11 @@ constexpr Entry TABLE[] = {
     levelObject<Tutorial>(),
     levelObject<Hero>(),
     levelObject<Bat>(),
+    levelObject<Spider>(),
     levelObject<SpiderOnWeb>(),
     levelObject<Spike>(),
     levelObject<SpikeBall>(),
+    levelObject<Spitter>(),
     levelObject<CheckPoint>(),
     levelObject<Box>(),
     levelObject<Star>(),

@@ -48,6 +48,9 @@ namespace {
 Game::Game() = default;
 
 Game::~Game() {
+  // The level's objects end while the game they tell of their end (a spike ball, a sound source)
+  // is still whole.
+  Game::clear();
   collider_.reset();
   if (guiOwner_ && guiOwner_->parent()) guiOwner_->removeFromParent();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "script/FlowFixture.h"
+#include "script/objects/EnemiesFixture.h"
 #include "script/objects/characters/Bat.h"
 #include "script/objects/characters/Monster.h"
 #include "script/objects/characters/Spike.h"
@@ -22,35 +22,6 @@ using script::Hero;
 using script::Monster;
 using script::Spike;
 using script::SpikeBall;
-
-constexpr int UP = 38, LEFT = 37, RIGHT = 39;
-// The floor with terrain spikes under x 280 to 420.
-const std::vector<std::string> SPIKED_FLOOR = {"*", "*", "*", "*", "*", "*", "Cba Cba Cba Cba Eba Eba Cba Cba Cba Cba"};
-// The ticks a death's explosion lasts: 10 frames at 20 frames per second.
-constexpr int EXPLOSION_TICKS = 30;
-
-class Enemies : public GameWorld {
- protected:
-  void hold(int code) { key(runtime::KeyboardEvent::KEY_DOWN, code); }
-  void release(int code) { key(runtime::KeyboardEvent::KEY_UP, code); }
-  // The level objects of class T, by x.
-  template <class T>
-  std::vector<T*> all() const {
-    std::vector<T*> found;
-    for (tavik::TK_ObjectList* list : {&game->hotObjects, &game->dynamicObjects, &game->staticObjects})
-      for (tavik::TK_GameObject* o = list->firstItem; o; o = o->next)
-        if (auto* t = dynamic_cast<T*>(o)) found.push_back(t);
-    std::sort(found.begin(), found.end(), [](T* a, T* b) { return a->x() < b->x(); });
-    return found;
-  }
-  // The explosion clips among the object's children.
-  static int explosions(tavik::TK_ViewContainer& o) {
-    int n = 0;
-    for (tavik::TK_View* v : o.children())
-      if (auto* clip = dynamic_cast<tavik::TK_ClipView*>(v); clip && clip->clipClass()->shortName == "GreenExplode") ++n;
-    return n;
-  }
-};
 
 // ---- the enemy base, every class ----
 
@@ -71,6 +42,14 @@ TEST_F(Enemies, ALandingKillsAnUnhornedEnemyAndBouncesTheHeroWhileAHornedOneHurt
       {"horned bat, jump held", object("Bat", 300, 380, {still, {"hasHorns", "boolean", "1"}}), true, false, 0},
       {"spike", object("Spike", 300, 385), false, false, 0},
       {"spike ball", object("SpikeBall", 300, 386, {{"lockMoving", "boolean", "1"}}), false, false, 0},
+      {"unhorned spider", object("Spider", 300, 385, {{"enableMove", "boolean", "0"}}), false, true, Hero::KILL_BACK_IMPULSE},
+      {"unhorned spider, jump held", object("Spider", 300, 385, {{"enableMove", "boolean", "0"}}), true, true,
+       Hero::JUMP_VELOCITY},
+      {"horned spider", object("Spider", 300, 385, {{"enableMove", "boolean", "0"}, {"hasHorns", "boolean", "1"}}), false,
+       false, 0},
+      {"spider on a web (always horned)", object("SpiderOnWeb", 300, 330, {{"length", "number", "0"}}), false, false, 0},
+      {"unhorned spitter", object("Spitter", 300, 382), false, true, Hero::KILL_BACK_IMPULSE},
+      {"horned spitter, jump held", object("Spitter", 300, 382, {{"hasHorns", "boolean", "1"}}), true, false, 0},
   };
   for (const StompCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +99,13 @@ TEST_F(Enemies, TerrainSpikesAndSawsKillEveryEnemyAtTheFirstTouch) {
       {"bat flying into a saw", object("Bat", 200, 250, {{"rightEdge", "number", "300"}}) + object("Saw", 400, 250),
        floorRows()},
       {"spike under a saw", object("Spike", 550, 385) + object("Saw", 550, 320), floorRows()},
+      {"spider walking onto spikes", object("Spider", 200, 385, {{"rightEdge", "number", "300"}}), SPIKED_FLOOR},
+      {"spider on a web hanging into spikes", object("SpiderOnWeb", 350, 395, {{"length", "number", "3"}}), SPIKED_FLOOR},
+      {"spider on a web under a saw", object("SpiderOnWeb", 550, 300) + object("Saw", 550, 200), floorRows()},
+      {"spitter in a saw's way",
+       object("Spitter", 500, 382, {{"delay", "number", "1000"}}) +
+           object("Saw", 300, 370, {{"leftEdge", "number", "0"}, {"rightEdge", "number", "300"}}),
+       floorRows()},
   };
   for (const HazardCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +122,7 @@ TEST_F(Enemies, TerrainSpikesAndSawsKillEveryEnemyAtTheFirstTouch) {
 }
 
 TEST_F(Enemies, EveryEnemyDiesOnceWhateverKillsItAgainAndIsDestroyedWhenItsExplosionHasPlayed) {
-  for (const char* className : {"Bat", "Spike", "SpikeBall"}) {
+  for (const char* className : {"Bat", "Spike", "SpikeBall", "Spider", "SpiderOnWeb", "Spitter"}) {
     SCOPED_TRACE(className);
     open(room(object("Hero", 60, 391) + object(className, 400, 300)));
     Monster* monster = find<Monster>();
@@ -191,7 +177,7 @@ TEST_F(Enemies, AnEnemyKilledAsTheCameraMovesAwayKeepsExplodingOnScreenUntilItIs
 
 TEST_F(Enemies, EyesRestOnTheirFirstFrameAndBlinkForwardAndBackEveryFiftyFiveTicksInTheDeterministicMode) {
   tavik::TK_Math::pseudoRandom = true;
-  for (const char* className : {"Bat", "Spike", "SpikeBall"}) {
+  for (const char* className : {"Bat", "Spike", "SpikeBall", "Spider", "SpiderOnWeb"}) {
     SCOPED_TRACE(className);
     open(room(object("Hero", 60, 391) + object(className, 400, 300, {{"lockMoving", "boolean", "1"}})));
     Monster* monster = find<Monster>();

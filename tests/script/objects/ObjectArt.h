@@ -89,6 +89,13 @@ inline void fileObjectArt() {
         "BatWingAnimation", "BatSprite",         "BatWingLower",   "BatWingUpper",     "BatWingFinger",
         "BatWingMembrane"})
     fileArt(name);
+  for (const char* name :
+       {"SpiderBody",       "SpiderLowerLegL",   "SpiderLowerLegR",  "SpiderLowerLegL_S", "SpiderLowerLegR_S",
+        "SpiderUpperLegL",  "SpiderUpperLegR",   "SpiderSprite",     "SpiderOnWebPreview", "SpiderWeb",
+        "SpiderWebRoot",    "SpitterBody",       "SpitterEye",       "SpitterLowerLegL",  "SpitterLowerLegR",
+        "SpitterLegUpperL", "SpitterNoozle",     "SpitterNose",      "SpitterUpperLegR",  "SpitterBullet",
+        "SpitterPreview"})
+    fileArt(name);
   for (int style = 1; style <= 6; ++style)
     for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));
   for (int style = 2; style <= 4; ++style)

@@ -32,7 +32,26 @@ struct ClassRow {
 const ClassRow ROWS[] = {
     {"Tutorial", {{"sortingPriority", "number", "2"}}},
     {"Hero", {{"flipH", "boolean", "1"}, {"sortingPriority", "number", "7"}}},
-    {"SpiderOnWeb", {{"hasHorns", "boolean", "1"}}},
+    {"Spider",
+     {{"hasHorns", "boolean", "1"},
+      {"invertDirection", "boolean", "1"},
+      {"enableMove", "boolean", "0"},
+      {"leftEdge", "number", "40"},
+      {"rightEdge", "number", "60"},
+      {"enablePause", "boolean", "1"},
+      {"minPause", "number", "5"},
+      {"maxPause", "number", "3"},
+      {"minDelay", "number", "1"},
+      {"maxDelay", "number", "2"}}},
+    {"SpiderOnWeb", {{"length", "number", "4.5"}, {"isLifted", "boolean", "1"}}},
+    {"Spitter",
+     {{"delay", "number", "5"},
+      {"amount", "number", "3"},
+      {"hasHorns", "boolean", "1"},
+      {"isVertical", "boolean", "1"},
+      {"spitAtStart", "boolean", "1"},
+      {"noseSpikes", "boolean", "1"},
+      {"flipV", "boolean", "1"}}},
     {"Bat",
      {{"hasHorns", "boolean", "1"},
       {"enableFlying", "boolean", "0"},
@@ -231,7 +250,8 @@ TEST_F(ClassTableTest, EveryRegisteredLevelObjectClassHasARowAndItsBaseFromItsTy
   EXPECT_EQ(script::ObjectClasses::find("SpikeBall")->baseName, "script.objects.characters.Monster");
   EXPECT_EQ(script::ObjectClasses::find("Spring")->baseName, TK_PhysicObject::QUALIFIED_NAME);
   EXPECT_EQ(script::ObjectClasses::find("Spring")->qualifiedName, "script.objects.gear.Spring");
-  EXPECT_FALSE(script::ObjectClasses::find("Spitter"));
+  EXPECT_FALSE(script::ObjectClasses::find("Bullet")) << "made only by spitters";
+  EXPECT_FALSE(script::ObjectClasses::find("Web")) << "made only by its spider";
 }
 
 }  // namespace
