@@ -139,10 +139,42 @@ TEST(WalkthroughFind, ChecksAWalkthroughAsTheProgramReplaysIt) {
   std::filesystem::remove(shortWalk);
 }
 
+// A lever counts once it leans the other way, a button while pressed, a door once it stands the
+// other way: being near them is not enough. The mechanism fixtures' walkthroughs switch them.
+TEST(WalkthroughFind, ChecksSwitchesAndDoorsByTheirStateNotByTouch) {
+  struct Case {
+    const char* level;
+    std::string walk;  // a fixture's, or written here
+    const char* goals;
+    const char* taken;
+  };
+  const std::string fixtures = RQ_FIXTURES_DIR "/walkthroughs/";
+  const std::string touch = walkPath("touch");
+  {
+    // Up to the lever (210) and back before it is pushed over: near it, nothing switched.
+    std::ofstream o(touch);
+    o << "0-14 right\n15-40 left\n60 end\n";
+  }
+  const Case cases[] = {
+      {"mech_lever_door_elevator", fixtures + "mech_lever_door_elevator.txt", "--goal lever --goal door --goal exit",
+       "goals taken 3 of 3"},
+      {"mech_box_button", fixtures + "mech_box_button.txt", "--goal button --goal door --goal exit", "goals taken 3 of 3"},
+      {"mech_lever_door_elevator", touch, "--goal lever", "goals taken 0 of 1"},
+      {"mech_box_button", touch, "--goal at:1,1,110,360 --goal button", "goals taken 0 of 2"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    find("--level 1 --level-file '" + kFixtures + c.level + ".xml' --check '" + c.walk + "' " + c.goals, &out);
+    EXPECT_NE(out.find(std::string("walkthrough_find: ") + c.taken), std::string::npos) << c.level << " " << c.goals << "\n"
+                                                                                      << out;
+  }
+  std::filesystem::remove(touch);
+}
+
 TEST(WalkthroughFind, SaysPlainlyWhenTheBudgetRunsOut) {
   std::string out;
   const std::string walk = walkPath("budget");
-  ASSERT_EQ(find("--level 1 --max-trials 40 --out '" + walk + "'", &out), 1) << out;
+  ASSERT_EQ(find("--level 1 --max-trials 12 --out '" + walk + "'", &out), 1) << out;
   EXPECT_NE(out.find("walkthrough_find: no walkthrough found within the budget (9 trials"), std::string::npos) << out;
   EXPECT_NE(out.find("the best took"), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(walk)) << "nothing is written";

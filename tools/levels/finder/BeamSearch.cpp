@@ -23,12 +23,22 @@ BeamSearch::BeamSearch(const GoalSet& goals, std::vector<NavigationField> fields
   for (std::uint8_t side : {leveltools::HOLD_RIGHT, leveltools::HOLD_LEFT, std::uint8_t{0}}) {
     leveltools::HeldKeys roll(n, side);
     actions_.push_back(roll);
+    jumpAt_.push_back(UINT32_MAX);
     for (std::uint32_t at : {0u, n / 2}) {
       leveltools::HeldKeys jump = roll;
       jump[at] = static_cast<std::uint8_t>(jump[at] | leveltools::HOLD_UP);
       actions_.push_back(jump);
+      jumpAt_.push_back(at);
     }
   }
+}
+
+std::vector<std::size_t> BeamSearch::actionsFrom(const RunState& s) const {
+  std::vector<std::size_t> out;
+  // The jump timer counts down once a tick; a tick to spare for the order of the updates.
+  for (std::size_t a = 0; a < actions_.size(); ++a)
+    if (jumpAt_[a] == UINT32_MAX || std::uint32_t{s.jumpWait} <= jumpAt_[a] + 1) out.push_back(a);
+  return out;
 }
 
 std::size_t BeamSearch::goalsTaken(const RunState& s) const { return progressOf(goals_, s.taken).done; }

@@ -38,6 +38,9 @@ class BeamSearch {
   BeamSearch(const GoalSet& goals, std::vector<NavigationField> fields, const SearchOptions& options);
 
   const std::vector<leveltools::HeldKeys>& actions() const { return actions_; }
+  // The actions worth trying from the state: a jump pressed while the hero cannot jump yet plays
+  // as the same roll without it, so it is left out.
+  std::vector<std::size_t> actionsFrom(const RunState& s) const;
   // Every goal taken in order and the level completed.
   bool complete(const RunState& s) const;
   double score(const RunState& s) const;
@@ -56,6 +59,7 @@ class BeamSearch {
   std::vector<NavigationField> fields_;
   SearchOptions options_;
   std::vector<leveltools::HeldKeys> actions_;
+  std::vector<std::uint32_t> jumpAt_;  // per action, the frame its jump is pressed (none: UINT32_MAX)
   std::set<Place> visited_;
 };
 

@@ -175,7 +175,13 @@ Found findWalkthrough(const FindRequest& request) {
   };
 
   for (;;) {
-    const std::size_t count = beam.size() * actions.size();
+    // The actions tried from each state of the beam.
+    std::vector<std::vector<std::size_t>> tries;
+    std::size_t count = 0;
+    for (std::size_t b : beam) {
+      tries.push_back(search.actionsFrom(nodes[b].state));
+      count += tries.back().size();
+    }
     if (found.trials + count > request.options.maxExpansions ||
         found.ticks + count * actions.front().size() > request.options.maxTicks) {
       found.why = summary("no walkthrough found within the budget");
@@ -189,10 +195,12 @@ Found findWalkthrough(const FindRequest& request) {
     // nodes fork in parallel. Every trial stays as a node until the choice is made.
     std::vector<Trial> trials;
     std::vector<std::pair<std::size_t, std::size_t>> origin;  // (beam node, action) of each trial
-    for (std::size_t a = 0; a < actions.size(); ++a)
-      for (std::size_t b : beam) {
-        trials.push_back({nodes[b].process, actions[a], true, a + 1 == actions.size()});
-        origin.emplace_back(b, a);
+    for (std::size_t k = 0; k < actions.size(); ++k)
+      for (std::size_t i = 0; i < beam.size(); ++i) {
+        if (k >= tries[i].size()) continue;
+        const std::size_t a = tries[i][k];
+        trials.push_back({nodes[beam[i]].process, actions[a], true, k + 1 == tries[i].size()});
+        origin.emplace_back(beam[i], a);
       }
     std::vector<std::uint32_t> grown;
     bool expired = false;

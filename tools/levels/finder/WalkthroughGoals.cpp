@@ -55,8 +55,51 @@ struct Named {
   bool any = false;                     // no index: any object of the class
 };
 
-Named readSpec(const std::vector<GoalObject>& all, const std::string& spec) {
+// "X,Y" (world px) or "C,R,X,Y" (room px): the point an at: goal names.
+GoalObject readPoint(const std::string& spec, std::string_view text) {
+  std::vector<double> v;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string part(text.substr(at, comma - at));
+    char* end = nullptr;
+    const double d = part.empty() ? 0 : std::strtod(part.c_str(), &end);
+    if (part.empty() || end != part.c_str() + part.size() || !std::isfinite(d) || std::abs(d) > 1e6)
+      throw GoalError("goal \"" + spec + "\": a point is at:X,Y (world px) or at:C,R,X,Y (room C,R's px)");
+    v.push_back(d);
+    if (comma == text.size()) break;
+    at = comma + 1;
+  }
+  if (v.size() != 2 && v.size() != 4)
+    throw GoalError("goal \"" + spec + "\": a point is at:X,Y (world px) or at:C,R,X,Y (room C,R's px)");
+  GoalObject g;
+  g.className = GoalObject::POINT;
+  if (v.size() == 4) {
+    if (v[0] < 0 || v[1] < 0 || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]))
+      throw GoalError("goal \"" + spec + "\": a room's column and row are whole numbers from 0");
+    g.col = static_cast<std::uint32_t>(v[0]);
+    g.row = static_cast<std::uint32_t>(v[1]);
+    g.x = v[0] * leveltools::ROOM_WIDTH + v[2];
+    g.y = v[1] * leveltools::ROOM_HEIGHT + v[3];
+  } else {
+    g.x = v[0];
+    g.y = v[1];
+    g.col = static_cast<std::uint32_t>(std::max(0.0, std::floor(g.x / leveltools::ROOM_WIDTH)));
+    g.row = static_cast<std::uint32_t>(std::max(0.0, std::floor(g.y / leveltools::ROOM_HEIGHT)));
+  }
+  g.tx = g.x;
+  g.ty = g.y;
+  return g;
+}
+
+Named readSpec(std::vector<GoalObject>& all, const std::string& spec) {
   Named n{spec, {}, false};
+  if (spec.size() > 3 && sameName(std::string_view(spec).substr(0, 3), "at:")) {
+    // Each point is its own object, named by this goal alone.
+    all.push_back(readPoint(spec, std::string_view(spec).substr(3)));
+    n.candidates.push_back(all.size() - 1);
+    return n;
+  }
   const std::size_t colon = spec.find(':');
   const std::string head = spec.substr(0, colon);
   std::optional<std::uint32_t> index;
@@ -73,7 +116,7 @@ Named readSpec(const std::vector<GoalObject>& all, const std::string& spec) {
   }
   std::vector<std::size_t> ofClass;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (sameName(all[i].className, head)) ofClass.push_back(i);
+    if (all[i].id > 0 && sameName(all[i].className, head)) ofClass.push_back(i);
   if (ofClass.empty()) throw GoalError("goal \"" + spec + "\": the level holds no object of class " + head);
   if (!index) {
     n.any = ofClass.size() > 1;
@@ -103,7 +146,7 @@ std::uint32_t exitNeed(const tavik::LevelDocument& document) {
 }  // namespace
 
 GoalSet resolveGoals(const tavik::LevelDocument& document, const std::vector<std::string>& givenSpecs) {
-  const std::vector<GoalObject> all = documentObjects(document);
+  std::vector<GoalObject> all = documentObjects(document);
   std::vector<std::string> specs = givenSpecs;
   std::size_t stars = 0;
   for (const GoalObject& o : all) stars += o.className == "Star" ? 1 : 0;
@@ -117,7 +160,7 @@ GoalSet resolveGoals(const tavik::LevelDocument& document, const std::vector<std
   std::vector<Named> named;
   for (const std::string& spec : specs) named.push_back(readSpec(all, spec));
   // Objects that a goal names alone are no candidates of the goals that take any of a class.
-  std::vector<bool> alone(all.size(), false);
+  std::vector<bool> alone(all.size(), false);  // sized after the points were added
   for (const Named& n : named) {
     if (n.any) continue;
     if (alone[n.candidates.front()])
