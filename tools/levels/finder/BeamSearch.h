@@ -20,10 +20,10 @@
 namespace walkfinder {
 
 struct SearchOptions {
-  std::uint32_t beam = 6;       // states kept at each step, at first and after each goal taken
-  std::uint32_t maxBeam = 48;   // the most states kept: the beam doubles while the search is stuck
-  std::uint32_t patience = 30;  // steps without getting closer to the next goal before it doubles
-  std::uint32_t segment = 10;   // frames of one macro action
+  std::uint32_t beam = 6;                // states kept at each step, at first and after each goal taken
+  std::uint32_t maxBeam = 48;            // the most states kept: the beam doubles while the search is stuck
+  std::uint32_t patience = 30;           // steps without getting closer to the next goal before it doubles
+  std::uint32_t segment = 10;            // frames of one macro action
   std::uint64_t maxExpansions = 200000;  // trials played, at most
   std::uint64_t maxTicks = 4000000;      // frames played by all trials, at most
   double maxSeconds = 600;               // wall time, at most

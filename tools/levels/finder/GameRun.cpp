@@ -10,8 +10,8 @@
 #include "script/controls/GameController.h"
 #include "script/gameplay/Game.h"
 #include "script/objects/characters/Hero.h"
-#include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Button.h"
+#include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Chest.h"
 #include "script/objects/gear/Door.h"
 #include "script/objects/gear/Exit.h"
@@ -135,31 +135,31 @@ void GameRun::resolve() {
   }
 }
 
-bool GameRun::isTaken(const Watched& w) const {
+bool GameRun::isTaken(Watched& w) const {
   script::Game* g = game();
   script::Hero* hero = script::Hero::getInstance();
   if (g && w.probe == Probe::Point)
     return hero && !hero->isDead && std::hypot(script::Hero::posX - w.x, script::Hero::posY - w.y) <= POINT_REACH;
   if (!g || !w.object) return false;
-  const bool alive = tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(w.id)) == w.object &&
-                     !w.object->isDestroyed();
+  const bool alive =
+      tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(w.id)) == w.object && !w.object->isDestroyed();
   switch (w.probe) {
     case Probe::Pickup: {
       auto* physic = dynamic_cast<tavik::TK_PhysicObject*>(w.object);
       return !alive || (physic && physic->bodies.empty());
     }
-    case Probe::CheckPoint:
-      return alive && static_cast<script::CheckPoint*>(w.object)->active();
-    case Probe::Exit:
-      return g->levelCompleted() || (hero && hero->isComplete);
-    case Probe::Chest:
-      return g->baysCollected || (alive && static_cast<script::Chest*>(w.object)->opened);
-    case Probe::Lever:
-      return alive && static_cast<script::Lever*>(w.object)->flip() != w.atStart;
+    case Probe::CheckPoint: return alive && static_cast<script::CheckPoint*>(w.object)->active();
+    case Probe::Exit: return g->levelCompleted() || (hero && hero->isComplete);
+    case Probe::Chest: return g->baysCollected || (alive && static_cast<script::Chest*>(w.object)->opened);
+    case Probe::Lever: return alive && static_cast<script::Lever*>(w.object)->flip() != w.atStart;
     case Probe::Button:
-      return alive && static_cast<script::Button*>(w.object)->pushed;
-    case Probe::Door:
-      return alive && static_cast<script::Door*>(w.object)->opened() != w.atStart;
+    case Probe::Door: {
+      const bool other =
+          alive && (w.probe == Probe::Button ? static_cast<script::Button*>(w.object)->pushed
+                                             : static_cast<script::Door*>(w.object)->opened() != w.atStart);
+      w.held = other ? w.held + 1 : 0;
+      return w.held >= HOLD_FRAMES;
+    }
     case Probe::Point:
     case Probe::Reach:
       return alive && hero && !hero->isDead &&

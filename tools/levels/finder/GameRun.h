@@ -46,14 +46,14 @@ struct RunState {
     Failed,     // the process running it was lost
   };
   Status status = Failed;
-  std::uint32_t frame = 0;  // frames of the walkthrough played
+  std::uint32_t frame = 0;              // frames of the walkthrough played
   double x = 0, y = 0, vx = 0, vy = 0;  // the hero, world px and px/s
   std::uint8_t onGround = 0;
-  std::uint8_t flags = 0;  // the keys the game holds (HeldKeys bits)
+  std::uint8_t flags = 0;     // the keys the game holds (HeldKeys bits)
   std::uint8_t jumpWait = 0;  // ticks before the hero may jump again (255: more)
   double health = 0;
-  std::uint64_t taken = 0;  // bit i: GoalSet::objects[i] taken
-  std::uint64_t digest = 0;  // Game::stateHash
+  std::uint64_t taken = 0;              // bit i: GoalSet::objects[i] taken
+  std::uint64_t digest = 0;             // Game::stateHash
   script::StartOptions::Result result;  // when decided
 };
 
@@ -87,8 +87,9 @@ class GameRun {
   // Watches the goals' objects (by id, as the loader gives them; a point by where it is), from
   // the first frame with the level open on. A pickup is taken when collected, a checkpoint when
   // active, a chest when opened, the exit with the level completed, a lever when it leans the
-  // other way than at the start, a button while pressed, a door when it stands the other way
-  // than at the start (opened or shut); any other object, and a point, when the hero's centre
+  // other way than at the start, a button once pressed and a door once it stands the other way
+  // than at the start (opened or shut), each for HOLD_FRAMES frames on end (a box left on the
+  // button, not a hero rolling over it); any other object, and a point, when the hero's centre
   // comes near it.
   void watch(const GoalSet& goals);
   // Takes note of the objects taken since the last call (call it after every frame).
@@ -105,6 +106,8 @@ class GameRun {
   // stalled (the game paused), and that the end of a level may take once the hero is in the exit.
   static constexpr std::uint32_t STALL_FRAMES = 900;
   static constexpr std::uint32_t FINISH_FRAMES = 3000;
+  // Frames a button stays pressed, or a door the other way, before it counts as taken.
+  static constexpr std::uint32_t HOLD_FRAMES = 45;
 
  private:
   enum class Probe { Pickup, CheckPoint, Exit, Chest, Lever, Button, Door, Reach, Point };
@@ -112,11 +115,12 @@ class GameRun {
     std::int32_t id = 0;
     tavik::TK_GameObject* object = nullptr;
     Probe probe = Probe::Reach;
-    bool atStart = false;  // a lever's or a door's state when the level opened
-    double x = 0, y = 0;   // a point's place
+    bool atStart = false;    // a lever's or a door's state when the level opened
+    double x = 0, y = 0;     // a point's place
+    std::uint32_t held = 0;  // frames on end a button or a door has been the other way
   };
   void resolve();
-  bool isTaken(const Watched& w) const;
+  bool isTaken(Watched& w) const;
 
   script::StartOptions start_;
   std::unique_ptr<app::GameProgram> program_;

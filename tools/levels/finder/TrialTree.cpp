@@ -1,9 +1,9 @@
 #include "levels/finder/TrialTree.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -188,7 +188,8 @@ RunState TrialTree::startRoot(const std::function<void(int channel)>& body) {
 }
 
 std::vector<RunState> TrialTree::run(const std::vector<Trial>& trials, std::vector<std::uint32_t>& grown,
-                                     Clock::time_point deadline, bool& expired, const volatile std::sig_atomic_t* stop) {
+                                     Clock::time_point deadline, bool& expired,
+                                     const volatile std::sig_atomic_t* stop) {
   std::vector<RunState> out(trials.size(), lost());
   grown.assign(trials.size(), 0);
   expired = false;

@@ -18,7 +18,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::uint32_t> positiveNumber(std::string_view text) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   std::uint32_t n = static_cast<std::uint32_t>(std::stoul(std::string(text)));
   return n > 0 ? std::optional<std::uint32_t>(n) : std::nullopt;
@@ -109,8 +110,10 @@ Named readSpec(std::vector<GoalObject>& all, const std::string& spec) {
   }
   if (sameName(head, "id")) {
     if (!index) throw GoalError("goal \"" + spec + "\": an id goal names the id, as id:11");
-    auto it = std::find_if(all.begin(), all.end(), [&](const GoalObject& o) { return o.id == static_cast<std::int32_t>(*index); });
-    if (it == all.end()) throw GoalError("goal \"" + spec + "\": the level holds no object with id " + std::to_string(*index));
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const GoalObject& o) { return o.id == static_cast<std::int32_t>(*index); });
+    if (it == all.end())
+      throw GoalError("goal \"" + spec + "\": the level holds no object with id " + std::to_string(*index));
     n.candidates.push_back(static_cast<std::size_t>(it - all.begin()));
     return n;
   }
@@ -124,8 +127,8 @@ Named readSpec(std::vector<GoalObject>& all, const std::string& spec) {
     return n;
   }
   if (*index > ofClass.size())
-    throw GoalError("goal \"" + spec + "\": the level holds " + std::to_string(ofClass.size()) + " object(s) of class " +
-                    all[ofClass.front()].className);
+    throw GoalError("goal \"" + spec + "\": the level holds " + std::to_string(ofClass.size()) +
+                    " object(s) of class " + all[ofClass.front()].className);
   n.candidates.assign(1, ofClass[*index - 1]);
   return n;
 }
@@ -181,7 +184,8 @@ GoalSet resolveGoals(const tavik::LevelDocument& document, const std::vector<std
       }
       goal.objects.push_back(slot[c]);
     }
-    if (goal.objects.empty()) throw GoalError("goal \"" + n.name + "\": every object of its class is named by another goal");
+    if (goal.objects.empty())
+      throw GoalError("goal \"" + n.name + "\": every object of its class is named by another goal");
     set.goals.push_back(std::move(goal));
   }
   // The exit opens only with its stars taken.

@@ -31,10 +31,10 @@ class GoalError : public runtime::Error {
 // An object some goal may take, where the document puts it.
 struct GoalObject {
   static constexpr const char* POINT = "point";  // the class of an at: goal's point (id 0)
-  std::int32_t id = 0;  // the id the level loader gives it
+  std::int32_t id = 0;                           // the id the level loader gives it
   std::string className;
-  double x = 0, y = 0;  // world px
-  double tx = 0, ty = 0;  // where the hero's centre goes to take it, world px (above a chest)
+  double x = 0, y = 0;             // world px
+  double tx = 0, ty = 0;           // where the hero's centre goes to take it, world px (above a chest)
   std::uint32_t col = 0, row = 0;  // its room
 };
 
