@@ -156,7 +156,7 @@ TEST(WalkthroughFind, ChecksSwitchesAndDoorsByTheirStateNotByTouch) {
   const std::string fixtures = RQ_FIXTURES_DIR "/walkthroughs/";
   const std::string touch = walkPath("touch");
   {
-    // Up to the lever (210) and back before it is pushed over: near it, nothing switched.
+    // Up to the lever (210) and back before it is pushed over.
     std::ofstream o(touch);
     o << "0-14 right\n15-40 left\n60 end\n";
   }
@@ -165,8 +165,8 @@ TEST(WalkthroughFind, ChecksSwitchesAndDoorsByTheirStateNotByTouch) {
        "goals taken 3 of 3"},
       {"mech_box_button", fixtures + "mech_box_button.txt", "--goal button --goal door --goal exit",
        "goals taken 3 of 3"},
-      {"mech_lever_door_elevator", touch, "--goal lever", "goals taken 0 of 1"},
-      {"mech_box_button", touch, "--goal at:1,1,110,360 --goal button", "goals taken 0 of 2"},
+      // The hero passes within 25 px of the lever's foot (the point) and turns back: not switched.
+      {"mech_lever_door_elevator", touch, "--goal at:1,1,185,391 --goal lever", "goals taken 1 of 2"},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -154,8 +154,11 @@ bool GameRun::isTaken(Watched& w) const {
     case Probe::Lever: return alive && static_cast<script::Lever*>(w.object)->flip() != w.atStart;
     case Probe::Button:
     case Probe::Door: {
+      // A button counts pressed by something else than the hero (a box left on it).
+      const bool heroOn =
+          hero && std::hypot(script::Hero::posX - w.object->x(), script::Hero::posY - w.object->y()) <= REACH;
       const bool other =
-          alive && (w.probe == Probe::Button ? static_cast<script::Button*>(w.object)->pushed
+          alive && (w.probe == Probe::Button ? static_cast<script::Button*>(w.object)->pushed && !heroOn
                                              : static_cast<script::Door*>(w.object)->opened() != w.atStart);
       w.held = other ? w.held + 1 : 0;
       return w.held >= HOLD_FRAMES;

@@ -87,10 +87,10 @@ class GameRun {
   // Watches the goals' objects (by id, as the loader gives them; a point by where it is), from
   // the first frame with the level open on. A pickup is taken when collected, a checkpoint when
   // active, a chest when opened, the exit with the level completed, a lever when it leans the
-  // other way than at the start, a button once pressed and a door once it stands the other way
-  // than at the start (opened or shut), each for HOLD_FRAMES frames on end (a box left on the
-  // button, not a hero rolling over it); any other object, and a point, when the hero's centre
-  // comes near it.
+  // other way than at the start, a button once pressed with the hero away from it (a box left on
+  // it) and a door once it stands the other way than at the start (opened or shut), each for
+  // HOLD_FRAMES frames on end; any other object, and a point, when the hero's centre comes near
+  // it.
   void watch(const GoalSet& goals);
   // Takes note of the objects taken since the last call (call it after every frame).
   void noteTaken();
