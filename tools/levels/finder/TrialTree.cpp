@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -109,7 +108,6 @@ void foldIntoHugePages() {
 #ifdef __linux__
   constexpr unsigned long HUGE = 2ul << 20;
   constexpr int COLLAPSE = 25;  // MADV_COLLAPSE, Linux 6.1 on
-  if (std::getenv("WALKFIND_NO_FOLD")) return;
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) {
     unsigned long from = 0, to = 0;
