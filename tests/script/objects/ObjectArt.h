@@ -59,7 +59,7 @@ inline void fileArt(const std::string& name) {
   // stays as the rasteriser expects it after these tests.
   script::GameClasses::install();
   auto& registry = runtime::ClassRegistry::instance();
-  if (!registry.findQualified(name)) registry.add({name, runtime::ClassRegistry::shortNameOf(name), "", {}, true});
+  if (!registry.findQualified(name)) fixtures::addArtClass(name);
   auto asset = std::make_shared<tavik::TK_Asset>(
       name, a.frames > 1 ? tavik::TK_SpriteType::BITMAP_CLIP : tavik::TK_SpriteType::BITMAP_SPRITE);
   for (int i = 1; i <= a.frames; ++i)

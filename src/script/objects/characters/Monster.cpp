@@ -3,16 +3,15 @@
 
 #include "script/constants/CallbackTypes.h"
 #include "script/objects/base/StandInParts.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 
 namespace script {
 
-void Monster::constructor() {
-  GameObjectWithSound::constructor();
+void Monster::resetFields() {
+  Super::resetFields();
+  autoSycnJoints = true;
   hasHorns = false;
   isDead = false;
   deaths = 0;
-  autoSycnJoints = true;
 }
 
 void Monster::createView() { stand_in::picture(*this, 0x7A3FA0, 60, 60); }
@@ -26,7 +25,7 @@ void Monster::createPhysic(const physics::BodyPtr&) {
 bool Monster::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Monster> table{{"hasHorns", &Monster::hasHorns}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return GameObjectWithSound::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 void Monster::dead() {
@@ -35,7 +34,7 @@ void Monster::dead() {
   ++deaths;
   setEnableHotUpdate(true);
   removeAllBodies();
-  tavik::TK_SoundPlayer::play("BlowUp");
+  playSound("BlowUp");
 }
 
 }  // namespace script

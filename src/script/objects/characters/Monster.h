@@ -5,12 +5,19 @@
 
 namespace script {
 
-class Monster : public GameObjectWithSound {
+class Monster : public ObjectClass<Monster, GameObjectWithSound> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.characters.Monster";
 
   // Once: `isDead`, hot update on, bodies removed, BlowUp.
   virtual void dead();
+  // The hero met this monster without stomping it, before the hero's hurt is decided (a spike
+  // ball is pushed away here). Nothing by default.
+  virtual void collideWithHero(Hero* hero) { (void)hero; }
+
+  // Spikes, saws and bullets kill a monster.
+  void hazardHit() override { dead(); }
+  void bulletHit(const ContactPoint&) override { dead(); }
 
   bool setProperty(std::string_view name, const tavik::PropertyValue& value) override;
   void createPhysic(const physics::BodyPtr& groundBody) override;
@@ -20,7 +27,7 @@ class Monster : public GameObjectWithSound {
   int deaths = 0;  // calls of dead() that acted (tests)
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   void createView() override;
 };
 

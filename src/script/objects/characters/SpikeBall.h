@@ -6,9 +6,7 @@
 
 namespace script {
 
-class Hero;
-
-class SpikeBall : public Monster {
+class SpikeBall : public ObjectClass<SpikeBall, Monster> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.characters.SpikeBall";
 
@@ -16,7 +14,10 @@ class SpikeBall : public Monster {
   void wakeUp();
   // Back at its start, still (and alive).
   void respawn();
-  void collideWithHero(Hero* hero);
+  void collideWithHero(Hero* hero) override;
+  // A sleeping ball wakes up at the hero's touch.
+  void heroContact(Hero& hero) override;
+  void enteredGame(Game& game) override;
 
   bool setProperty(std::string_view name, const tavik::PropertyValue& value) override;
   void onObjectCreated() override;
@@ -28,7 +29,7 @@ class SpikeBall : public Monster {
   int heroTouches = 0;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
 
  private:
   runtime::Point start_;

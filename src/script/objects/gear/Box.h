@@ -6,11 +6,13 @@
 
 namespace script {
 
-class Box : public PushedObject {
+class Box : public ObjectClass<Box, PushedObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Box";
 
   void createPhysic(const physics::BodyPtr& groundBody) override;
+  // Boxes meet one-way platforms from every side.
+  bool solidOnOneWayPlatforms() const override { return true; }
 
  protected:
   void createView() override;

@@ -6,8 +6,8 @@
 
 namespace script {
 
-void Bullet::constructor() {
-  GameObjectWithSound::constructor();
+void Bullet::resetFields() {
+  Super::resetFields();
   collides = 0;
 }
 

@@ -4,12 +4,13 @@
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/Friction.h"
 #include "script/objects/base/StandInParts.h"
+#include "script/objects/characters/Hero.h"
 #include "tavik/platform/objects/BodyUserData.h"
 
 namespace script {
 
-void Cloud::constructor() {
-  TK_PhysicObject::constructor();
+void Cloud::resetFields() {
+  Super::resetFields();
   isDetonated = false;
   detonations = 0;
 }
@@ -23,6 +24,10 @@ void Cloud::createPhysic(const physics::BodyPtr&) {
   b->addBox(140, 30, {0, -25}, Friction::GROUND());
   tavik::body_data::set(*b, tavik::body_data::IS_CLOUD, true);
   addBody(b, this);
+}
+
+void Cloud::heroOnCloud(Hero& hero) {
+  if (y() - hero.y() > 60 && !isDetonated) detonate();
 }
 
 }  // namespace script

@@ -5,16 +5,18 @@
 
 #include "physics/Space.h"
 #include "script/constants/CallbackTypes.h"
+#include "script/gameplay/Game.h"
+#include "script/gameplay/GameGUI.h"
+#include "script/media/Sounds.h"
 #include "script/objects/base/StandInParts.h"
 #include "tavik/platform/core/TK_Core.h"
 #include "tavik/platform/core/TK_Game.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/objects/BodyUserData.h"
 
 namespace script {
 
-void Door::constructor() {
-  TK_PhysicObject::constructor();
+void Door::resetFields() {
+  Super::resetFields();
   hasLock = opened = horisontal = false;
   activations = 0;
   leaf.reset();
@@ -39,6 +41,15 @@ void Door::createPhysic(const physics::BodyPtr&) {
   }
 }
 
+bool Door::heroAtLock(Key& key) {
+  if (!hasLock) return false;
+  playSound(Sounds::KeyUse);
+  openLock();
+  if (Game* g = game(); g && g->gui) g->gui->useKey(&key, this);
+  gameTimeout(OPEN_DELAY, [this] { activate(); });
+  return true;
+}
+
 void Door::activate() {
   ++activations;
   opened = !opened;
@@ -52,18 +63,18 @@ void Door::activate() {
     bodies.erase(std::remove(bodies.begin(), bodies.end(), leaf), bodies.end());
   } else if (std::find(bodies.begin(), bodies.end(), leaf) == bodies.end()) {
     addBody(leaf);
-    tavik::TK_Core* core = tavik::TK_Core::getInstance();
+    tavik::TK_Core* core = context().core;
     if (isActivePhysic() && core && core->game) core->game->physicSpace().add(leaf);
   }
   setEnableHotUpdate(true);
-  tavik::TK_SoundPlayer::play("Door");
+  playSound("Door");
 }
 
 bool Door::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Door> table{
       {"hasLock", &Door::hasLock}, {"opened", &Door::opened}, {"horisontal", &Door::horisontal}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return TK_PhysicObject::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 }  // namespace script

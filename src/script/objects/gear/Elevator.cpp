@@ -6,8 +6,8 @@
 
 namespace script {
 
-void Elevator::constructor() {
-  TK_PhysicObject::constructor();
+void Elevator::resetFields() {
+  Super::resetFields();
   activations = 0;
   goingUp = false;
 }

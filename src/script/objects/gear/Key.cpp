@@ -2,18 +2,21 @@
 #include "script/objects/gear/Key.h"
 
 #include "script/constants/CallbackTypes.h"
+#include "script/gameplay/Game.h"
 #include "script/objects/base/StandInParts.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
 
-void Key::constructor() {
-  TK_PhysicObject::constructor();
+void Key::resetFields() {
+  Super::resetFields();
   clip = nullptr;
   flyingToDoor = false;
   doorPos = {};
   collects = 0;
 }
+
+void Key::collectedBy(Game& game) { game.collectKey(*this); }
 
 void Key::createView() { stand_in::picture(*this, 0xE0A020, 30, 16); }
 
@@ -30,7 +33,7 @@ void Key::collect() {
 
 void Key::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
   if (clip) return;
-  tavik::TK_ViewContainer* picture = tavik::TK_ViewContainer::create();
+  tavik::TK_ViewContainer* picture = keep(tavik::TK_ViewContainer::create());
   stand_in::picture(*picture, 0xE0A020, 24, 12);
   picture->setPosition(startPos.x, startPos.y);
   clip = picture;
@@ -47,15 +50,6 @@ void Key::openDoor(runtime::Point startPos, runtime::Point endPos) {
   tweenPool()->addTween(clip, {{"x", endPos.x}, {"y", endPos.y}}, {.time = 35, .onComplete = [this] {
                                                                      if (clip) clip->setVisible(false);
                                                                    }});
-}
-
-void Key::destructor() {
-  if (clip) {
-    tweenPool()->remove(clip);
-    clip->dispose();
-    clip = nullptr;
-  }
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -3,6 +3,7 @@
 // takes its body away for good; collectToGUI makes `clip`, the picture the HUD adopts, and flies it
 // over 45 ticks; openDoor flies it to the door over 35 ticks and lets it go.
 #include "runtime/Point.h"
+#include "script/objects/base/LevelObject.h"
 #include "script/objects/gear/base/ICollectable.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
@@ -10,11 +11,12 @@ namespace script {
 
 class Door;
 
-class Key : public CollectableObject<tavik::TK_PhysicObject> {
+class Key : public ObjectClass<Key, CollectableObject<tavik::TK_PhysicObject>> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Key";
 
   void collect() override;
+  void collectedBy(Game& game) override;
   // The flight into the HUD: two points in the space of the clip's new parent, the GUI.
   void collectToGUI(runtime::Point startPos, runtime::Point endPos);
   // The flight to the door: two points in the layer "Dynamic_Front", where the clip now is.
@@ -28,9 +30,8 @@ class Key : public CollectableObject<tavik::TK_PhysicObject> {
   int collects = 0;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   void createView() override;
-  void destructor() override;
 };
 
 }  // namespace script

@@ -25,13 +25,14 @@ SoundLoopChannel& Saw::loopChannel() {
   return *channel;
 }
 
-void Saw::constructor() {
-  MovingGear::constructor();
+void Saw::resetFields() {
+  Super::resetFields();
   actualWidth = 90;
   actualHeight = 90;
   leftEdge_ = 35;
   rightEdge_ = 35;
   enableBraking = true;
+  outer = inner = nullptr;
   active_ = true;
 }
 
@@ -43,7 +44,7 @@ void Saw::createView() {
 bool Saw::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Saw> table{{"active", &Saw::setActive}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return MovingGear::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 void Saw::createPhysic(const physics::BodyPtr&) {
@@ -53,7 +54,7 @@ void Saw::createPhysic(const physics::BodyPtr&) {
 }
 
 void Saw::onObjectCreated() {
-  MovingGear::onObjectCreated();
+  Super::onObjectCreated();
   if (!active_) enableMovement_ = false;
 }
 
@@ -67,7 +68,7 @@ void Saw::activate() {
 }
 
 void Saw::update() {
-  MovingGear::update();
+  Super::update();
   if (outer) outer->setRotation(outer->rotation() + OUTER_SPEED);
   if (inner) inner->setRotation(inner->rotation() + INNER_SPEED);
   if (!loopUpdatedOnce || Game::timeStamp != loopUpdatedAt) {
@@ -83,14 +84,9 @@ void Saw::onPhysicsAdded() {
 
 void Saw::onPhysicsRemoved() { loopChannel().objectRemoved(this); }
 
-void Saw::destructor() {
-  if (_isDestroyed) return;
+void Saw::onLifeEnd() {
   loopChannel().objectRemoved(this);
-  if (outer) outer->dispose();
-  if (inner) inner->dispose();
-  outer = inner = nullptr;
-  active_ = true;
-  MovingGear::destructor();
+  Super::onLifeEnd();
 }
 
 }  // namespace script

@@ -5,12 +5,11 @@
 
 #include "script/constants/CallbackTypes.h"
 #include "script/objects/base/StandInParts.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 
 namespace script {
 
-void Spring::constructor() {
-  TK_PhysicObject::constructor();
+void Spring::resetFields() {
+  Super::resetFields();
   angle = 0;
   power = 900;
   pushes = 0;
@@ -26,7 +25,7 @@ void Spring::createPhysic(const physics::BodyPtr&) {
   addBody(body);
 }
 
-void Spring::collide(physics::Body& other, const ContactPoint& point) {
+void Spring::springContact(physics::Body& other, const ContactPoint& point) {
   if (!point || reload_ > 0 || !body) return;
   physics::Vec2 local = body->worldToLocal(*point);
   if (std::lround(local.y) != -33 || std::abs(local.x) > 32) return;
@@ -37,7 +36,7 @@ void Spring::collide(physics::Body& other, const ContactPoint& point) {
   other.setVelocity(v);
   ++pushes;
   reload_ = RELOAD_TICKS;
-  tavik::TK_SoundPlayer::play("Spring");
+  playSound("Spring");
   setEnableHotUpdate(true);
 }
 
@@ -48,7 +47,7 @@ void Spring::update() {
 bool Spring::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Spring> table{{"angle", &Spring::angle}, {"power", &Spring::power}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return TK_PhysicObject::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 }  // namespace script

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "physics/Body.h"
-#include "script/gameplay/ContactPoint.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
 namespace script {
 
-class Spring : public tavik::TK_PhysicObject {
+class Spring : public ObjectClass<Spring, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Spring";
   // Ticks after a push before the spring pushes again (its clip plays meanwhile).
@@ -18,7 +18,7 @@ class Spring : public tavik::TK_PhysicObject {
   // A point on the top face (rounded y -33, |x| <= 32 in the spring's frame) sets the body's
   // speed to `power` upward, turned by `angle`, plays Spring and turns hot update on. A null
   // point, or a push within RELOAD_TICKS of the last, does nothing.
-  void collide(physics::Body& other, const ContactPoint& point);
+  void springContact(physics::Body& other, const ContactPoint& point) override;
 
   bool setProperty(std::string_view name, const tavik::PropertyValue& value) override;
   void createPhysic(const physics::BodyPtr& groundBody) override;
@@ -30,7 +30,7 @@ class Spring : public tavik::TK_PhysicObject {
   physics::BodyPtr body;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   void createView() override;
 
  private:

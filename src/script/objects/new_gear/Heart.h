@@ -1,4 +1,5 @@
 #pragma once
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
@@ -6,14 +7,14 @@ namespace script {
 
 // A placeholder a level may place: the picture HeartSprite and nothing else (no body, no
 // behaviour).
-class Heart : public tavik::TK_PhysicObject {
+class Heart : public ObjectClass<Heart, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.new_gear.Heart";
 
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
 
  protected:
+  void resetFields() override;
   void createView() override;
 
  private:
@@ -21,12 +22,12 @@ class Heart : public tavik::TK_PhysicObject {
 };
 
 // Placeholders without view or body.
-class Brick : public tavik::TK_PhysicObject {
+class Brick : public ObjectClass<Brick, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.new_gear.Brick";
 };
 
-class SpringOnWheels : public tavik::TK_PhysicObject {
+class SpringOnWheels : public ObjectClass<SpringOnWheels, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.new_gear.SpringOnWheels";
 };

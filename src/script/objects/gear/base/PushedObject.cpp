@@ -6,8 +6,8 @@
 
 namespace script {
 
-void PushedObject::constructor() {
-  TK_PhysicObject::constructor();
+void PushedObject::resetFields() {
+  Super::resetFields();
   body.reset();
   lockFriction_ = lockRollingFriction_ = false;
   staticFriction_ = dynamicFriction_ = rollingFriction_ = 0;

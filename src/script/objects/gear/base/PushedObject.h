@@ -2,12 +2,15 @@
 // STAND-IN for the base of the pushable box until the game objects land: its body and the two
 // friction locks the hero and the collision rules set.
 #include "physics/Body.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
 namespace script {
 
-class PushedObject : public tavik::TK_PhysicObject {
+class PushedObject : public ObjectClass<PushedObject, tavik::TK_PhysicObject> {
  public:
+  static constexpr const char* QUALIFIED_NAME = "script.objects.gear.base.PushedObject";
+
   // True: the body's static and dynamic friction are 0; false: the values it was built with.
   // Changes only when the value changes.
   bool lockFriction() const { return lockFriction_; }
@@ -18,7 +21,7 @@ class PushedObject : public tavik::TK_PhysicObject {
   physics::BodyPtr body;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   // Keeps the body and reads its friction values.
   void setBody(const physics::BodyPtr& b);
 
