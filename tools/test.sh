@@ -9,9 +9,9 @@ bash tools/install-deps.sh
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
-# The tests' temporary files go to a folder of this checkout and preset (other runs may share the
-# machine's /tmp); it is emptied first and kept afterwards (the menu screenshots, for instance).
-export TEST_TMPDIR="$PWD/build/$preset/test-tmp"
+# The build tree's own temporary folder (CTest gives it to every test; the one-process runs below
+# use it too), emptied first and kept afterwards (the menu screenshots, for instance).
+export TEST_TMPDIR="$PWD/build/$preset/test-tmp/"
 rm -rf "$TEST_TMPDIR"
 mkdir -p "$TEST_TMPDIR"
 ctest --preset "$preset"

@@ -6,10 +6,15 @@
 #include "script/assets/Assets.h"
 #include "script/gameplay/GameBackground.h"
 #include "script/gameplay/GameBackground_2.h"
+#include "script/objects/characters/Bat.h"
 #include "script/objects/characters/Hero.h"
+#include "script/objects/characters/Spike.h"
+#include "script/objects/characters/Spider.h"
 #include "script/objects/characters/SpiderOnWeb.h"
 #include "script/objects/characters/SpikeBall.h"
+#include "script/objects/characters/Spitter.h"
 #include "script/objects/gear/Box.h"
+#include "script/objects/gear/Button.h"
 #include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Chest.h"
 #include "script/objects/gear/Cloud.h"
@@ -19,10 +24,15 @@
 #include "script/objects/gear/Island.h"
 #include "script/objects/gear/Key.h"
 #include "script/objects/gear/Lever.h"
+#include "script/objects/gear/Platform.h"
 #include "script/objects/gear/Saw.h"
 #include "script/objects/gear/Spring.h"
 #include "script/objects/gear/Star.h"
+#include "script/objects/new_gear/Brick.h"
 #include "script/objects/new_gear/Heart.h"
+#include "script/objects/new_gear/SpringOnWheels.h"
+#include "script/objects/special/LeftKeyTutorial.h"
+#include "script/objects/special/Tutorial.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 
@@ -86,25 +96,33 @@ constexpr Entry TABLE[] = {
     picture<BACKGROUND_2>(),
     background<GameBackground>(),
     background<GameBackground_2>(),
+    levelObject<Tutorial>(),
     levelObject<Hero>(),
+    levelObject<Bat>(),
+    levelObject<Spider>(),
     levelObject<SpiderOnWeb>(),
+    levelObject<Spike>(),
     levelObject<SpikeBall>(),
+    levelObject<Spitter>(),
     levelObject<CheckPoint>(),
     levelObject<Box>(),
     levelObject<Star>(),
     levelObject<Lever>(),
+    levelObject<Button>(),
     levelObject<Key>(),
     levelObject<Door>(),
     levelObject<Elevator>(),
     levelObject<Spring>(),
     levelObject<Exit>(),
     levelObject<Heart>(),
+    levelObject<Platform>(),
     levelObject<Island>(),
     levelObject<Cloud>(),
     levelObject<Saw>(),
     levelObject<Brick>(),
     levelObject<SpringOnWheels>(),
     levelObject<Chest>(),
+    levelObject<LeftKeyTutorial>(),
 };
 
 }  // namespace

@@ -72,6 +72,9 @@ void Collider::init(Hero* hero, Exit* exit) {
   addListener(begin, collision, CT::HERO, CT::SPIKES, runtime::delegate<&Collider::spikes>(this));
   addListener(begin, collision, CT::HERO, CT::CLOUD, runtime::delegate<&Collider::cloud>(this));
   addListener(ongoing, collision, CT::HERO, CT::ENEMY, runtime::delegate<&Collider::enemy>(this));
+  // Rule 8 acts on every step of the contact, its first included: the hero's own jump off an
+  // enemy it lands on with the jump key held would otherwise come before the stomp.
+  addListener(begin, collision, CT::HERO, CT::ENEMY, runtime::delegate<&Collider::enemy>(this));
   addListener(ongoing, collision, CT::HERO, CT::ELEVATOR, runtime::delegate<&Collider::elevator>(this));
   addListener(ongoing, collision, CT::HERO, CT::DOOR, runtime::delegate<&Collider::door>(this));
   addListener(ongoing, collision, CT::HERO, CT::SAW, runtime::delegate<&Collider::saw>(this));
@@ -82,6 +85,9 @@ void Collider::init(Hero* hero, Exit* exit) {
   addListener(ongoing, collision, CT::ENEMY, CT::BOX, runtime::delegate<&Collider::enemyBox>(this));
   addListener(begin, collision, CT::BULLET, any, runtime::delegate<&Collider::bullet>(this));
   addListener(ongoing, collision, CT::SPRING, any, runtime::delegate<&Collider::spring>(this));
+  // The lever rule holds from the step a touch begins: a hero rolling at full speed passes the
+  // knob's push distance (24 to 34 px) within one or two steps.
+  addListener(begin, sensor, CT::LEVER, CT::CAN_SWITCH, runtime::delegate<&Collider::lever>(this));
   addListener(ongoing, sensor, CT::LEVER, CT::CAN_SWITCH, runtime::delegate<&Collider::lever>(this));
   addPreListener(collision, CT::HERO, CT::CHEST, runtime::delegate<&Collider::chest>(this));
   addPreListener(collision, any, CT::ONE_WAY_PLATFORM, runtime::delegate<&Collider::oneWayPlatform>(this));
@@ -147,7 +153,7 @@ void Collider::lock(const InteractionReport& report) {
   auto* o = owner<LevelObject>(report.second);
   Key* key = game_.collectedKey;
   if (!o || !key) return;
-  if (o->heroAtLock(*key)) game_.collectedKey = nullptr;
+  if (o->heroAtLock(*key)) game_.keyUsed();
 }
 
 // 6

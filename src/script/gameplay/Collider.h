@@ -15,7 +15,8 @@ class Exit;
 class Game;
 class Hero;
 
-// The collision rules: 19 interaction listeners and 2 pre-listeners on the game's physics space
+// The collision rules: 21 interaction listeners (the enemy rule and the lever rule listen from the
+// step a touch begins as well as to the later ones) and 2 pre-listeners on the game's physics space
 // that turn contacts into calls on the hero, the level objects and the game (damage, deaths,
 // crushing, pickups, checkpoints, keys and locks, chests, clouds, springs, levers, pushed boxes,
 // secret walls and the exit). Each rule keeps its event, its pair of callback types, its order
@@ -30,7 +31,7 @@ class Collider {
  public:
   static constexpr std::int32_t ELEVATOR_KILL_COEFF = 8;
   static constexpr std::int32_t DOOR_KILL_COEFF = 7;
-  static constexpr std::int32_t LISTENERS = 19;
+  static constexpr std::int32_t LISTENERS = 21;
   static constexpr std::int32_t PRE_LISTENERS = 2;
 
   Collider(Game& game, physics::Space& physicSpace);

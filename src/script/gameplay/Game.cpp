@@ -48,6 +48,9 @@ namespace {
 Game::Game() = default;
 
 Game::~Game() {
+  // The level's objects end while the game they tell of their end (a spike ball, a sound source)
+  // is still whole.
+  Game::clear();
   collider_.reset();
   if (guiOwner_ && guiOwner_->parent()) guiOwner_->removeFromParent();
 }
@@ -104,6 +107,7 @@ void Game::forgetLevel() {
   exit_ = nullptr;
   checkPoint_ = nullptr;
   collectedKey = nullptr;
+  heldKeys_.clear();
   starsInLevel_ = 0;
   spikeBalls_.clear();
 }
@@ -133,6 +137,7 @@ void Game::startLevelCounters() {
   timeElapsed = 0;
   baysCollected = false;
   collectedKey = nullptr;
+  heldKeys_.clear();
   ticks_ = 0;
   completed_ = false;
   deathCounted_ = false;
@@ -317,13 +322,15 @@ void Game::killHero(const ContactPoint&, bool crushed) {
   death();
 }
 
+void Game::spikeBallLeft(SpikeBall& ball) { std::erase(spikeBalls_, &ball); }
+
 void Game::respawn() {
   if (!levelOpen() || !hero_) return;
   hero_->respawn(respawnPoint_);
   for (const physics::BodyPtr& body : hero_->bodies) physicSpace().add(body);
   deathCounted_ = false;
   for (SpikeBall* ball : spikeBalls_)
-    if (ball->useRespawn && !ball->isDestroyed()) ball->respawn();
+    if (ball->useRespawn) ball->respawn();
   if (gui) gui->updateHealth();
 }
 
@@ -366,9 +373,15 @@ void Game::collectStar(Star& star) {
 void Game::collectKey(Key& key) {
   if (!levelOpen()) return;
   key.collect();
-  collectedKey = &key;
+  heldKeys_.push_back(&key);
+  collectedKey = heldKeys_.front();
   sounds_.play(Sounds::KeyCollect);
   if (gui) gui->collectKey(&key);
+}
+
+void Game::keyUsed() {
+  if (!heldKeys_.empty() && heldKeys_.front() == collectedKey) heldKeys_.erase(heldKeys_.begin());
+  collectedKey = heldKeys_.empty() ? nullptr : heldKeys_.front();
 }
 
 runtime::Point Game::getGlobalObjectXY(const tavik::TK_GameObject* object) const {

@@ -113,8 +113,11 @@ class Game : public tavik::TK_Game {
   void collectObject(ICollectable* collectable);
   // A star: collected, counted, the exit needs one less, a star effect where it was.
   void collectStar(Star& star);
-  // A key: collected, carried (`collectedKey`) and flown into the HUD.
+  // A key: collected, carried and flown into the HUD. Keys are carried in pick-up order;
+  // `collectedKey` is the oldest one carried (null when none).
   void collectKey(Key& key);
+  // The lock rule has taken `collectedKey`: the next key carried becomes `collectedKey`.
+  void keyUsed();
   // The object's position in stage px.
   runtime::Point getGlobalObjectXY(const tavik::TK_GameObject* object) const;
   // A digest of the open level's state: every body in the physics space (position, rotation,
@@ -159,6 +162,8 @@ class Game : public tavik::TK_Game {
   void chestEntered(Chest& chest);
   void soundSourceEntered(GameObjectWithSound& source);
   void spikeBallEntered(SpikeBall& ball) { spikeBalls_.push_back(&ball); }
+  // A spike ball whose life ends leaves the respawn list.
+  void spikeBallLeft(SpikeBall& ball);
   // The sounds the level's objects play.
   const ObjectSounds& sounds() const { return sounds_; }
 
@@ -201,6 +206,7 @@ class Game : public tavik::TK_Game {
   runtime::Point respawnPoint_;
   std::uint32_t starsInLevel_ = 0;
   std::vector<SpikeBall*> spikeBalls_;
+  std::vector<Key*> heldKeys_;  // the keys carried, oldest first
   std::vector<tavik::TK_GameObject*> entering_;
 };
 

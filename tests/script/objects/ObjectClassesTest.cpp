@@ -11,6 +11,7 @@
 #include "script/objects/ObjectsFixture.h"
 #include "script/objects/base/LevelObject.h"
 #include "tavik/platform/camera/TK_ObjectsCamera.h"
+#include "tavik/platform/math/TK_Math.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace objects_test {
@@ -29,16 +30,62 @@ struct ClassRow {
 
 // The one table: a new class adds its row here.
 const ClassRow ROWS[] = {
+    {"Tutorial", {{"sortingPriority", "number", "2"}}},
     {"Hero", {{"flipH", "boolean", "1"}, {"sortingPriority", "number", "7"}}},
-    {"SpiderOnWeb", {{"hasHorns", "boolean", "1"}}},
-    {"SpikeBall", {{"isSleeping", "boolean", "1"}, {"useRespawn", "boolean", "1"}, {"hasHorns", "boolean", "1"}}},
+    {"Spider",
+     {{"hasHorns", "boolean", "1"},
+      {"invertDirection", "boolean", "1"},
+      {"enableMove", "boolean", "0"},
+      {"leftEdge", "number", "40"},
+      {"rightEdge", "number", "60"},
+      {"enablePause", "boolean", "1"},
+      {"minPause", "number", "5"},
+      {"maxPause", "number", "3"},
+      {"minDelay", "number", "1"},
+      {"maxDelay", "number", "2"}}},
+    {"SpiderOnWeb", {{"length", "number", "4.5"}, {"isLifted", "boolean", "1"}}},
+    {"Spitter",
+     {{"delay", "number", "5"},
+      {"amount", "number", "3"},
+      {"hasHorns", "boolean", "1"},
+      {"isVertical", "boolean", "1"},
+      {"spitAtStart", "boolean", "1"},
+      {"noseSpikes", "boolean", "1"},
+      {"flipV", "boolean", "1"}}},
+    {"Bat",
+     {{"hasHorns", "boolean", "1"},
+      {"enableFlying", "boolean", "0"},
+      {"verticalMode", "boolean", "1"},
+      {"invertDirection", "boolean", "1"},
+      {"flyingSpeed", "number", "75"},
+      {"edgeDelay", "number", "25"},
+      {"leftEdge", "number", "40"},
+      {"rightEdge", "number", "60"}}},
+    {"Spike", {{"sortingPriority", "number", "3"}}},
+    {"SpikeBall",
+     {{"maxSpeed", "number", "200"},
+      {"reactionDelay", "number", "20"},
+      {"useHotUpdate", "boolean", "1"},
+      {"useHotAwake", "boolean", "0"},
+      {"isSleeping", "boolean", "1"},
+      {"useRespawn", "boolean", "1"},
+      {"lockMoving", "boolean", "1"},
+      {"hasHorns", "boolean", "0"}}},
     {"CheckPoint", {{"active", "boolean", "1"}}},
     {"Box", {{"sortingPriority", "number", "5"}, {"flipH", "boolean", "1"}}},
     {"Star", {{"enableHotUpdate", "boolean", "1"}}},
-    {"Lever", {{"flipH", "boolean", "1"}}},
+    {"Lever", {{"flip", "boolean", "1"}}},
+    {"Button", {{"sortingPriority", "number", "3"}}},
     {"Key", {{"sortingPriority", "number", "3"}}},
     {"Door", {{"hasLock", "boolean", "1"}, {"opened", "boolean", "1"}, {"horisontal", "boolean", "1"}}},
-    {"Elevator", {{"enableUpdate", "boolean", "1"}}},
+    {"Elevator",
+     {{"isLifted", "boolean", "1"},
+      {"hasLever", "boolean", "1"},
+      {"flipLever", "boolean", "1"},
+      {"railToBack", "boolean", "1"},
+      {"maxSpeed", "number", "70"},
+      {"weight", "number", "4"},
+      {"flipH", "boolean", "1"}}},
     {"Spring", {{"angle", "number", "30"}, {"power", "number", "700"}}},
     {"Exit", {{"stars", "number", "0"}}},
     {"Heart", {{"flipV", "boolean", "1"}}},
@@ -51,11 +98,14 @@ const ClassRow ROWS[] = {
       {"rightEdge", "number", "210"},
       {"isVertical", "boolean", "1"},
       {"enableMovement", "boolean", "1"}}},
-    {"Cloud", {{"enableTweener", "boolean", "1"}}},
+    {"Cloud", {{"lifeTime", "number", "3"}, {"pauseTime", "number", "10"}}},
+    {"Platform",
+     {{"opened", "boolean", "0"}, {"autoHide", "boolean", "1"}, {"hideSpeed", "number", "20"}, {"flipH", "boolean", "1"}}},
     {"Saw", {{"active", "boolean", "0"}, {"maxSpeed", "number", "40"}, {"rightEdge", "number", "120"}}},
     {"Brick", {{"staticBounds", "boolean", "1"}}},
     {"SpringOnWheels", {{"autoSycnJoints", "boolean", "1"}}},
     {"Chest", {{"name", "string", "treasure"}}},
+    {"LeftKeyTutorial", {{"enableTweener", "boolean", "1"}}},
 };
 
 void PrintTo(const ClassRow& row, std::ostream* out) { *out << row.className; }
@@ -106,7 +156,9 @@ class ObjectClassesTest : public ObjectsTest, public ::testing::WithParamInterfa
     if (!info_) throw std::runtime_error("no class " + GetParam().className);
     return *info_;
   }
+  // Each life draws the same random numbers.
   TK_GameObject* take(bool fresh) {
+    TK_Math::restartRandom();
     TK_GameObject::enablePooling = !fresh;
     TK_GameObject* object = TK_GameObject::createObject(classInfo());
     TK_GameObject::enablePooling = true;
@@ -198,7 +250,8 @@ TEST_F(ClassTableTest, EveryRegisteredLevelObjectClassHasARowAndItsBaseFromItsTy
   EXPECT_EQ(script::ObjectClasses::find("SpikeBall")->baseName, "script.objects.characters.Monster");
   EXPECT_EQ(script::ObjectClasses::find("Spring")->baseName, TK_PhysicObject::QUALIFIED_NAME);
   EXPECT_EQ(script::ObjectClasses::find("Spring")->qualifiedName, "script.objects.gear.Spring");
-  EXPECT_FALSE(script::ObjectClasses::find("Spitter"));
+  EXPECT_FALSE(script::ObjectClasses::find("Bullet")) << "made only by spitters";
+  EXPECT_FALSE(script::ObjectClasses::find("Web")) << "made only by its spider";
 }
 
 }  // namespace

@@ -137,7 +137,10 @@ class LevelObject {
   // --- What the object reaches of the game (empty until it enters a world, and after its life).
   const ObjectContext& context() const { return context_; }
   Game* game() const { return context_.game; }
-  void playSound(std::string_view soundClass) const { context_.sounds->play(soundClass); }
+  // The channel of the sound (null when nothing plays), for an object that may stop it.
+  std::shared_ptr<runtime::SoundChannel> playSound(std::string_view soundClass) const {
+    return context_.sounds->play(soundClass);
+  }
   // This life: alive() until destructor() ends it.
   runtime::LifeToken life();
 

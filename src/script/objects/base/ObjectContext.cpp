@@ -10,7 +10,9 @@
 
 namespace script {
 
-void ObjectSounds::play(std::string_view soundClass) const { tavik::TK_SoundPlayer::play(std::string(soundClass)); }
+std::shared_ptr<runtime::SoundChannel> ObjectSounds::play(std::string_view soundClass) const {
+  return tavik::TK_SoundPlayer::play(std::string(soundClass));
+}
 
 void ObjectSounds::playFrom(std::string_view soundClass, const tavik::TK_GameObject& object) const {
   SoundEffectChannel().play(std::string(soundClass), &object);

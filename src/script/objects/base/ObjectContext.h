@@ -1,6 +1,10 @@
 #pragma once
+#include <memory>
 #include <string_view>
 
+namespace runtime {
+class SoundChannel;
+}
 namespace tavik {
 class TK_Core;
 class TK_GameObject;
@@ -15,7 +19,8 @@ class Game;
 class ObjectSounds {
  public:
   virtual ~ObjectSounds() = default;
-  virtual void play(std::string_view soundClass) const;
+  // The channel the sound plays on (the caller may stop it), or null when nothing plays.
+  virtual std::shared_ptr<runtime::SoundChannel> play(std::string_view soundClass) const;
   virtual void playFrom(std::string_view soundClass, const tavik::TK_GameObject& object) const;
   // The sounds of a world without a game of ours.
   static const ObjectSounds& standard();

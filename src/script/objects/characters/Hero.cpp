@@ -330,7 +330,7 @@ void Hero::pushBody(PushedObject* pushed) {
 bool Hero::collideWithMonster(Monster* monster, physics::Vec2 point) {
   if (!monster || !body) return false;
   const double angle = angleFrom(body->position(), point);
-  if (!monster->hasHorns && std::abs(angle) <= KILL_ENEMY_ANGLE) {
+  if (!monster->hasHorns() && std::abs(angle) <= KILL_ENEMY_ANGLE) {
     physics::Vec2 v = body->velocity();
     body->setVelocity({v.x, upKey ? JUMP_VELOCITY : KILL_BACK_IMPULSE});
     monster->dead();

@@ -1,25 +1,12 @@
 #include "script/objects/gear/Saw.h"
 
 #include "physics/Shape.h"
-#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/gameplay/Game.h"
 #include "script/media/SoundLoopChannel.h"
 #include "script/objects/base/LevelObject.h"
 
 namespace script {
-namespace {
-
-// The game step at which the shared loop was last updated.
-std::int32_t loopUpdatedAt = 0;
-bool loopUpdatedOnce = false;
-[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
-  loopUpdatedAt = 0;
-  loopUpdatedOnce = false;
-});
-
-}  // namespace
-
 SoundLoopChannel& Saw::loopChannel() {
   static auto* channel = new SoundLoopChannel("SndSawSoft", 0);
   return *channel;
@@ -71,11 +58,7 @@ void Saw::update() {
   Super::update();
   if (outer) outer->setRotation(outer->rotation() + OUTER_SPEED);
   if (inner) inner->setRotation(inner->rotation() + INNER_SPEED);
-  if (!loopUpdatedOnce || Game::timeStamp != loopUpdatedAt) {
-    loopChannel().update();
-    loopUpdatedAt = Game::timeStamp;
-    loopUpdatedOnce = true;
-  }
+  loopChannel().updateOncePerStep(Game::timeStamp);
 }
 
 void Saw::onPhysicsAdded() {

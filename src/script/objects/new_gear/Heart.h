@@ -5,8 +5,8 @@
 
 namespace script {
 
-// A placeholder a level may place: the picture HeartSprite and nothing else (no body, no
-// behaviour).
+// A placeholder a level may place: the picture HeartSprite (not smoothed) and nothing else (no
+// body, no behaviour, no level variables of its own); its editor preview is HeartSprite.
 class Heart : public ObjectClass<Heart, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.new_gear.Heart";
@@ -19,17 +19,6 @@ class Heart : public ObjectClass<Heart, tavik::TK_PhysicObject> {
 
  private:
   tavik::TK_SpriteView* view_ = nullptr;
-};
-
-// Placeholders without view or body.
-class Brick : public ObjectClass<Brick, tavik::TK_PhysicObject> {
- public:
-  static constexpr const char* QUALIFIED_NAME = "script.objects.new_gear.Brick";
-};
-
-class SpringOnWheels : public ObjectClass<SpringOnWheels, tavik::TK_PhysicObject> {
- public:
-  static constexpr const char* QUALIFIED_NAME = "script.objects.new_gear.SpringOnWheels";
 };
 
 }  // namespace script
