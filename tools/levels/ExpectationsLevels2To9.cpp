@@ -256,12 +256,227 @@ LevelExpectation level5() {
   };
 }
 
+LevelExpectation level6() {
+  return LevelExpectation{
+      .level = 6,
+      .cols = 7,
+      .rows = 3,
+      .levelTime = 45,
+      .commonBackground = "GameBackground",
+      .rooms = {
+          {.col = 1, .row = 1, .selected = true, .tiles = 23,
+           .objects = {{"Bush_5", 1}, {"Cloud", 1}, {"Hero", 1}, {"Star", 3}, {"Tree_4", 1}, {"WoodenArrow", 1}},
+           .instances = {
+               deco("Bush_5"),
+               deco("WoodenArrow"),
+               deco("Tree_4"),
+               {"Cloud", {{"lifeTime", "25"}, {"pauseTime", "50"}}},
+               {"Hero", {{"flip.horisontal", "0"}}},
+           }},
+          {.col = 2, .row = 1, .tiles = 21,
+           .objects = {{"Bush_1", 1}, {"Bush_3", 1}, {"Cloud", 3}, {"Star", 3}, {"Tree_2", 1}},
+           .instances = {
+               deco("Bush_3"),
+               deco("Tree_2"),
+               deco("Bush_1"),
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+           }},
+          {.col = 3, .row = 1, .tiles = 19,
+           .objects = {{"Bush_6", 1}, {"CheckPoint", 1}, {"Cloud", 2}, {"Star", 2}},
+           .instances = {
+               deco("Bush_6"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+           }},
+          {.col = 4, .row = 1, .tiles = 14,
+           .objects = {{"Bush_2", 1}, {"Bush_4", 1}, {"Chest", 1}, {"Cloud", 1}, {"Island", 1}, {"Star", 2},
+                       {"Tree_3", 1}},
+           .instances = {
+               deco("Bush_2"),
+               deco("Tree_3"),
+               deco("Bush_4"),
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+               {"Island", {{"isVertical", "0"}, {"invertDirection", "0"}, {"enableBraking", "0"},
+                           {"maxSpeed", "100"}, {"edgeDelay", "0"}, {"leftEdge", "140"}, {"rightEdge", "140"},
+                           {"enableMovement", "0"}, {"enableHotUpdate", "0"}}},
+           }},
+          {.col = 5, .row = 1, .tiles = 16,
+           .objects = {{"Bush_1", 1}, {"Bush_5", 1}, {"CheckPoint", 1}, {"Cloud", 1}, {"Exit", 1}, {"Star", 2}},
+           .instances = {
+               deco("Bush_1"),
+               deco("Bush_5"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Cloud", {{"lifeTime", "15"}, {"pauseTime", "50"}}},
+               {"Exit", {{"stars", "8"}}},
+           }},
+      },
+      .joints = 0,
+      .crossRoomJoints = 0,
+      .stars = 12,
+      .exitStars = 8,
+      .decorations = 12,
+      .tiles = 93,
+      .tileCells = 93,
+      .stackedCells = 0,
+      .codes = {{"Cba", 78}, {"Cma", 2}, {"Cna", 1}, {"Efa", 12}},
+      .walls = {{0, 1, 7}, {1, 0, 1}, {1, 2, 10}, {2, 2, 10}, {3, 2, 10}, {4, 2, 10}, {5, 0, 1}, {5, 2, 10},
+                {6, 1, 7}},
+      .dashedCells = 38,
+  };
+}
+
+LevelExpectation level7() {
+  return LevelExpectation{
+      .level = 7,
+      .cols = 7,
+      .rows = 3,
+      .levelTime = 45,
+      .commonBackground = "GameBackground",
+      .rooms = {
+          {.col = 1, .row = 1, .selected = true, .tiles = 18,
+           .objects = {{"Bush_4", 1}, {"Hero", 1}, {"Spider", 1}, {"Star", 3}, {"Tree_1", 1}, {"WoodenArrow", 1}},
+           .instances = {
+               deco("Bush_4"),
+               deco("WoodenArrow"),
+               deco("Tree_1"),
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "0"}, {"leftEdge", "100"},
+                           {"rightEdge", "100"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+               {"Hero", {{"flip.horisontal", "0"}}},
+           }},
+          {.col = 2, .row = 1, .tiles = 14,
+           .objects = {{"Bush_6", 1}, {"CheckPoint", 1}, {"Spider", 1}, {"Star", 2}},
+           .instances = {
+               deco("Bush_6"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "1"}, {"leftEdge", "100"},
+                           {"rightEdge", "100"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+           }},
+          {.col = 3, .row = 1, .tiles = 16,
+           .objects = {{"Bush_3", 1}, {"Bush_5", 1}, {"Spider", 1}, {"Star", 3}},
+           .instances = {
+               deco("Bush_3"),
+               deco("Bush_5"),
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "1"}, {"leftEdge", "45"},
+                           {"rightEdge", "45"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+           }},
+          {.col = 4, .row = 1, .tiles = 16,
+           .objects = {{"Bush_2", 1}, {"Chest", 1}, {"Island", 1}, {"Spider", 1}, {"Star", 2}, {"Tree_4", 1}},
+           .instances = {
+               deco("Bush_2"),
+               deco("Tree_4"),
+               {"Island", {{"isVertical", "1"}, {"invertDirection", "0"}, {"enableBraking", "1"},
+                           {"maxSpeed", "100"}, {"edgeDelay", "0"}, {"leftEdge", "175"}, {"rightEdge", "140"},
+                           {"enableMovement", "1"}, {"enableHotUpdate", "0"}}},
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "1"}, {"leftEdge", "70"},
+                           {"rightEdge", "70"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+           }},
+          {.col = 5, .row = 1, .tiles = 16,
+           .objects = {{"Bush_1", 1}, {"Bush_4", 1}, {"CheckPoint", 1}, {"Exit", 1}, {"Spider", 2}, {"Star", 2}},
+           .instances = {
+               deco("Bush_1"),
+               deco("Bush_4"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "1"}, {"leftEdge", "100"},
+                           {"rightEdge", "100"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "1"}, {"enableMove", "1"}, {"leftEdge", "50"},
+                           {"rightEdge", "50"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+               {"Exit", {{"stars", "9"}}},
+           }},
+      },
+      .joints = 0,
+      .crossRoomJoints = 0,
+      .stars = 12,
+      .exitStars = 9,
+      .decorations = 10,
+      .tiles = 80,
+      .tileCells = 80,
+      .stackedCells = 0,
+      .codes = {{"Cba", 75}, {"Cma", 1}, {"Efa", 4}},
+      .walls = {{0, 1, 7}, {1, 0, 1}, {1, 2, 10}, {2, 2, 10}, {3, 2, 10}, {4, 2, 10}, {5, 0, 1}, {5, 2, 10},
+                {6, 1, 7}},
+      .dashedCells = 35,
+  };
+}
+
+LevelExpectation level8() {
+  return LevelExpectation{
+      .level = 8,
+      .cols = 7,
+      .rows = 3,
+      .levelTime = 50,
+      .commonBackground = "GameBackground",
+      .rooms = {
+          {.col = 1, .row = 1, .selected = true, .tiles = 25,
+           .objects = {{"Bush_2", 1}, {"Bush_6", 1}, {"Hero", 1}, {"Spring", 1}, {"Star", 3}, {"WoodenArrow", 1}},
+           .instances = {
+               deco("Bush_2"),
+               deco("WoodenArrow"),
+               deco("Bush_6"),
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+               {"Hero", {{"flip.horisontal", "0"}}},
+           }},
+          {.col = 2, .row = 1, .tiles = 22,
+           .objects = {{"Bush_3", 1}, {"Bush_5", 1}, {"Spring", 1}, {"Star", 3}, {"Tree_2", 1}},
+           .instances = {
+               deco("Bush_3"),
+               deco("Tree_2"),
+               deco("Bush_5"),
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+           }},
+          {.col = 3, .row = 1, .tiles = 26,
+           .objects = {{"Bush_1", 1}, {"CheckPoint", 1}, {"Spring", 1}, {"Star", 3}},
+           .instances = {
+               deco("Bush_1"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+           }},
+          {.col = 4, .row = 1, .tiles = 22,
+           .objects = {{"Bush_3", 1}, {"Bush_4", 1}, {"Chest", 1}, {"Spring", 1}, {"Star", 2}},
+           .instances = {
+               deco("Bush_4"),
+               deco("Bush_3"),
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+           }},
+          {.col = 5, .row = 1, .tiles = 22,
+           .objects = {{"Bush_3", 1}, {"Bush_5", 1}, {"CheckPoint", 1}, {"Exit", 1}, {"Spring", 1}, {"Star", 2}},
+           .instances = {
+               deco("Bush_5"),
+               deco("Bush_3"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+               {"Exit", {{"stars", "9"}}},
+           }},
+      },
+      .joints = 0,
+      .crossRoomJoints = 0,
+      .stars = 13,
+      .exitStars = 9,
+      .decorations = 11,
+      .tiles = 117,
+      .tileCells = 117,
+      .stackedCells = 0,
+      .codes = {{"Cba", 108}, {"Cma", 1}, {"Efa", 8}},
+      .walls = {{0, 1, 7}, {1, 0, 1}, {1, 2, 10}, {2, 2, 10}, {3, 2, 10}, {4, 2, 10}, {5, 0, 1}, {5, 2, 10},
+                {6, 1, 7}},
+      .dashedCells = 30,
+  };
+}
+
 // clang-format on
 
 }  // namespace
 
 std::vector<LevelExpectation> levels2To9() {
-  return {level2(), level3(), level4(), level5()};
+  return {level2(), level3(), level4(), level5(), level6(), level7(), level8()};
 }
 
 }  // namespace leveltools

@@ -15,7 +15,7 @@ using namespace leveltools;
 using levels_test::joinedLines;
 using levels_test::shippedLevel;
 
-constexpr int kLastAuthored = 5;  // levels 2 to this one are authored; the others still stand in
+constexpr int kLastAuthored = 8;  // levels 2 to this one are authored; the others still stand in
 
 // What a player meets in a level: its object classes, spikes, secret ground and moving islands.
 std::set<std::string> thingsIn(const LevelExpectation& row) {
@@ -56,6 +56,9 @@ TEST(LevelsTwoToNine, EachLevelIntroducesOneThing) {
       {"spikes"},
       {"moving Island"},
       {"secret ground"},
+      {"Cloud"},
+      {"Spider"},
+      {"Spring"},
   };
   std::set<std::string> seen;
   int n = 1;
