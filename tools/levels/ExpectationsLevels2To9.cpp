@@ -471,12 +471,91 @@ LevelExpectation level8() {
   };
 }
 
+LevelExpectation level9() {
+  return LevelExpectation{
+      .level = 9,
+      .cols = 8,
+      .rows = 3,
+      .levelTime = 50,
+      .commonBackground = "GameBackground",
+      .rooms = {
+          {.col = 1, .row = 1, .selected = true, .tiles = 28,
+           .objects = {{"Box", 1}, {"Bush_6", 1}, {"Button", 1}, {"Door", 1}, {"Hero", 1}, {"Star", 2}},
+           .instances = {
+               deco("Bush_6"),
+               {"Door", {{"hasLock", "0"}, {"horisontal", "0"}, {"opened", "0"}}},
+               {"Box", {{"rotation", "0"}}},
+               {"Hero", {{"flip.horisontal", "0"}}},
+           }},
+          {.col = 2, .row = 1, .tiles = 15,
+           .objects = {{"Bush_3", 1}, {"CheckPoint", 1}, {"Cloud", 1}, {"Spider", 1}, {"Star", 2}, {"Tree_2", 1}},
+           .instances = {
+               deco("Bush_3"),
+               deco("Tree_2"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Cloud", {{"lifeTime", "20"}, {"pauseTime", "50"}}},
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "1"}, {"leftEdge", "50"},
+                           {"rightEdge", "50"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+           }},
+          {.col = 3, .row = 1, .tiles = 18,
+           .objects = {{"Bush_2", 1}, {"Bush_5", 1}, {"Spider", 1}, {"Star", 3}},
+           .instances = {
+               deco("Bush_5"),
+               deco("Bush_2"),
+               {"Spider", {{"hasHorns", "0"}, {"invertDirection", "0"}, {"enableMove", "1"}, {"leftEdge", "70"},
+                           {"rightEdge", "70"}, {"enablePause", "0"}, {"minPause", "2"}, {"maxPause", "4"},
+                           {"minDelay", "5"}, {"maxDelay", "8"}}},
+           }},
+          {.col = 4, .row = 1, .tiles = 14,
+           .objects = {{"Bush_1", 1}, {"Bush_4", 1}, {"Island", 1}, {"Star", 2}},
+           .instances = {
+               deco("Bush_4"),
+               deco("Bush_1"),
+               {"Island", {{"isVertical", "0"}, {"invertDirection", "0"}, {"enableBraking", "1"},
+                           {"maxSpeed", "100"}, {"edgeDelay", "0"}, {"leftEdge", "210"}, {"rightEdge", "210"},
+                           {"enableMovement", "1"}, {"enableHotUpdate", "0"}}},
+           }},
+          {.col = 5, .row = 1, .tiles = 23,
+           .objects = {{"Bush_6", 1}, {"CheckPoint", 1}, {"Chest", 1}, {"Spring", 1}, {"Star", 2}, {"Tree_3", 1}},
+           .instances = {
+               deco("Tree_3"),
+               deco("Bush_6"),
+               {"CheckPoint", {{"active", "0"}}},
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+           }},
+          {.col = 6, .row = 1, .tiles = 33,
+           .objects = {{"Box", 1}, {"Bush_5", 1}, {"Button", 1}, {"Door", 1}, {"Exit", 1}, {"Spring", 1},
+                       {"Star", 2}},
+           .instances = {
+               deco("Bush_5"),
+               {"Box", {{"rotation", "0"}}},
+               {"Spring", {{"angle", "0"}, {"power", "700"}}},
+               {"Door", {{"hasLock", "0"}, {"horisontal", "0"}, {"opened", "0"}}},
+               {"Exit", {{"stars", "10"}}},
+           }},
+      },
+      .joints = 4,
+      .crossRoomJoints = 0,
+      .stars = 13,
+      .exitStars = 10,
+      .decorations = 10,
+      .tiles = 131,
+      .tileCells = 131,
+      .stackedCells = 0,
+      .codes = {{"Cba", 116}, {"Cma", 1}, {"Cna", 1}, {"Efa", 13}},
+      .walls = {{0, 1, 7}, {1, 0, 2}, {1, 2, 10}, {2, 2, 10}, {3, 2, 10}, {4, 2, 10}, {5, 2, 10}, {6, 0, 3},
+                {6, 2, 10}, {7, 1, 7}},
+      .dashedCells = 18,
+  };
+}
+
 // clang-format on
 
 }  // namespace
 
 std::vector<LevelExpectation> levels2To9() {
-  return {level2(), level3(), level4(), level5(), level6(), level7(), level8()};
+  return {level2(), level3(), level4(), level5(), level6(), level7(), level8(), level9()};
 }
 
 }  // namespace leveltools

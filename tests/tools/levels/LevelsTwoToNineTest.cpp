@@ -15,8 +15,6 @@ using namespace leveltools;
 using levels_test::joinedLines;
 using levels_test::shippedLevel;
 
-constexpr int kLastAuthored = 8;  // levels 2 to this one are authored; the others still stand in
-
 // What a player meets in a level: its object classes, spikes, secret ground and moving islands.
 std::set<std::string> thingsIn(const LevelExpectation& row) {
   std::set<std::string> out;
@@ -38,7 +36,7 @@ std::set<std::string> thingsIn(const LevelExpectation& row) {
 }
 
 TEST(LevelsTwoToNine, EachPassesItsRow) {
-  for (int n = 2; n <= kLastAuthored; ++n) {
+  for (int n = 2; n <= 9; ++n) {
     const LevelExpectation* row = expectationFor(n);
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->placeholder) << n;
@@ -59,6 +57,8 @@ TEST(LevelsTwoToNine, EachLevelIntroducesOneThing) {
       {"Cloud"},
       {"Spider"},
       {"Spring"},
+      {"Box", "Button", "Door"},
+      {},  // level 10
   };
   std::set<std::string> seen;
   int n = 1;
@@ -78,7 +78,6 @@ TEST(LevelsTwoToNine, TheRampNeverStepsBack) {
   const LevelExpectation* previous = expectationFor(1);
   ASSERT_NE(previous, nullptr);
   for (int n = 2; n <= 10; ++n) {
-    if (n > kLastAuthored && n < 10) continue;
     const LevelExpectation* row = expectationFor(n);
     ASSERT_NE(row, nullptr);
     EXPECT_GE(row->rooms.size(), previous->rooms.size()) << "level " << n;
