@@ -64,6 +64,8 @@ struct LevelExpectation {
   bool placeholder = false;             // a stand-in until the level is authored
 };
 
+// The rows of the levels 2 to 9 (ExpectationsLevels2To9.cpp).
+std::vector<LevelExpectation> levels2To9();
 // The rows of the authored levels 10 to 15 (ExpectationsLevels10To15.cpp).
 std::vector<LevelExpectation> levels10To15();
 // The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
