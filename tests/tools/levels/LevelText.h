@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,70 @@ inline std::string joinedLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += "\n  " + l;
   return out;
+}
+
+// The text with the first object of the class written twice, the copy under a fresh id.
+inline std::string withSecond(const std::string& text, const std::string& objectName) {
+  std::size_t start = text.find("<object name=\"" + objectName + "\"");
+  std::size_t end = text.find("</object>", start);
+  if (start == std::string::npos || end == std::string::npos) return text;
+  std::string copy = text.substr(start, end + 9 - start);
+  std::size_t id = copy.find(" id=\"");
+  copy.replace(id, copy.find('"', id + 5) - id + 1, " id=\"9999\"");
+  return text.substr(0, end + 9) + "\n        " + copy + text.substr(end + 9);
+}
+
+// The text without the first joint line.
+inline std::string withoutFirstJoint(const std::string& text) {
+  std::size_t at = text.find("<joint ");
+  if (at == std::string::npos) return text;
+  std::size_t lineStart = text.rfind('\n', at);
+  return text.substr(0, lineStart) + text.substr(text.find('\n', at));
+}
+
+// One change to a count an authored level's row holds, and a part of the failure line naming it.
+struct Mutation {
+  const char* what;
+  std::function<std::string(const std::string&)> apply;
+  const char* message;
+};
+
+// The changes every authored level (with a bush_1, a checkpoint and a joint) must be refused for.
+inline std::vector<Mutation> oneCountChanged() {
+  return {
+      {"one star more", [](const std::string& t) { return withSecond(t, "star"); }, "the number of stars placed"},
+      {"one tile code changed", [](const std::string& t) { return edited(t, "Cba ", "Cca "); },
+       "the number of tiles Cba"},
+      {"a room flag flipped",
+       [](const std::string& t) {
+         return edited(t, "\"settings.hidden\" type=\"boolean\" value=\"0\"",
+                       "\"settings.hidden\" type=\"boolean\" value=\"1\"");
+       },
+       "settings.hidden is 1"},
+      {"a variable value changed",
+       [](const std::string& t) {
+         return edited(t, "name=\"active\" type=\"boolean\" value=\"0\"",
+                       "name=\"active\" type=\"boolean\" value=\"1\"");
+       },
+       "no CheckPoint here carries"},
+      {"the exit's need changed",
+       [](const std::string& t) {
+         return edited(t, "<variable name=\"stars\" type=\"number\" value=\"",
+                       "<variable name=\"stars\" type=\"number\" value=\"1");
+       },
+       "the stars the exit asks for"},
+      {"a joint removed", withoutFirstJoint, "joint"},
+      {"a decoration picture changed",
+       [](const std::string& t) { return edited(t, "className=\"Bush_1\"", "className=\"Bush_3\""); },
+       " Bush_3; level"},
+      {"a decoration more", [](const std::string& t) { return withSecond(t, "bush_1"); }, "the number of decorations"},
+  };
+}
+
+// Whether a failure line holds the part.
+inline bool names(const std::vector<std::string>& failures, const std::string& part) {
+  return std::any_of(failures.begin(), failures.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 }  // namespace levels_test
