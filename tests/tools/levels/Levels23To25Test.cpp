@@ -11,7 +11,7 @@ namespace {
 using namespace leveltools;
 using levels_test::joinedLines;
 
-constexpr int kLevels[] = {23};
+constexpr int kLevels[] = {23, 24};
 
 TEST(Levels23To25, EachPassesTheRulesAndItsOwnRow) {
   for (int n : kLevels) {
