@@ -11,7 +11,7 @@ namespace {
 using namespace leveltools;
 using levels_test::joinedLines;
 
-constexpr int kLevels[] = {23, 24};
+constexpr int kLevels[] = {23, 24, 25};
 
 TEST(Levels23To25, EachPassesTheRulesAndItsOwnRow) {
   for (int n : kLevels) {
@@ -50,6 +50,9 @@ TEST(Levels23To25, RefuseCopiesLosingWhatTheirIdeasRestOn) {
        "name=\"hasLock\" type=\"boolean\" value=\"0\"", "no Door here carries"},
       {23, "the elevator's shaft shortened", "name=\"weight\" type=\"number\" value=\"8\"",
        "name=\"weight\" type=\"number\" value=\"7\"", "no Elevator here carries"},
+      {25, "the button's platform no longer hides", "name=\"autoHide\" type=\"boolean\" value=\"1\"",
+       "name=\"autoHide\" type=\"boolean\" value=\"0\"", "no Platform here carries"},
+      {25, "a secret cell without its background", "Gba-Dba ", "Gba ", "the number of stacked cells"},
   };
   for (const Case& c : cases) {
     std::string text = levels_test::edited(levels_test::shippedLevel(c.level), c.from, c.to);
