@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "levels/LevelChecker.h"
+#include "levels/LevelExpectations.h"
+
 // The shipped level documents and copies of them with one edit, for the level tools' tests.
 namespace levels_test {
 
@@ -101,6 +104,41 @@ inline std::vector<Mutation> oneCountChanged() {
 inline bool names(const std::vector<std::string>& failures, const std::string& part) {
   return std::any_of(failures.begin(), failures.end(),
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// The shipped level n passes every rule and its own authored row.
+inline void expectPassesItsRow(int n) {
+  const leveltools::LevelExpectation* row = leveltools::expectationFor(n);
+  ASSERT_NE(row, nullptr) << n;
+  EXPECT_FALSE(row->placeholder) << n;
+  leveltools::CheckResult r = leveltools::checkLevel(shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row,
+                                                     leveltools::CheckOptions{artDir()});
+  EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
+}
+
+// Level n refuses a copy with one thing its row counts changed, and names what changed.
+inline void expectRefusesOneCountChanged(int n) {
+  const std::string level = shippedLevel(n);
+  for (const Mutation& m : oneCountChanged()) {
+    leveltools::CheckResult r =
+        leveltools::checkLevel(m.apply(level), "Level_" + std::to_string(n) + ".xml", leveltools::expectationFor(n));
+    EXPECT_TRUE(names(r.failures, m.message)) << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
+  }
+}
+
+// One edit of a shipped level that its row must refuse, and a part of the failure line naming it.
+struct Edit {
+  int level;
+  const char* what;
+  std::string from, to;
+  const char* message;
+};
+
+inline void expectRefuses(const Edit& e) {
+  std::string text = edited(shippedLevel(e.level), e.from, e.to);
+  leveltools::CheckResult r =
+      leveltools::checkLevel(text, "Level_" + std::to_string(e.level) + ".xml", leveltools::expectationFor(e.level));
+  EXPECT_TRUE(names(r.failures, e.message)) << "level " << e.level << ", " << e.what << ":" << joinedLines(r.failures);
 }
 
 }  // namespace levels_test
