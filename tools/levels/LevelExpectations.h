@@ -70,6 +70,8 @@ std::vector<LevelExpectation> levels2To9();
 std::vector<LevelExpectation> levels10To15();
 // The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
 std::vector<LevelExpectation> levels16To22();
+// The rows of the authored levels 23 to 25 (ExpectationsLevels23To25.cpp).
+std::vector<LevelExpectation> levels23To25();
 
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);
