@@ -68,6 +68,8 @@ struct LevelExpectation {
 std::vector<LevelExpectation> levels10To15();
 // The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
 std::vector<LevelExpectation> levels16To22();
+// The rows of the authored levels 29 and 30 (ExpectationsLevels29To30.cpp).
+std::vector<LevelExpectation> levels29To30();
 
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);
