@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "levels/LevelChecker.h"
 #include "levels/LevelExpectations.h"
@@ -17,20 +18,10 @@ bool names(const CheckResult& r, const std::string& message) {
                      [&](const std::string& line) { return line.find(message) != std::string::npos; });
 }
 
-TEST(Levels29To30, EachPassesTheRulesAndItsOwnRow) {
-  for (int n : {29, 30}) {
-    const LevelExpectation* row = expectationFor(n);
-    ASSERT_NE(row, nullptr) << n;
-    EXPECT_FALSE(row->placeholder) << n;
-    CheckResult r = checkLevel(levels_test::shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row,
-                               CheckOptions{levels_test::artDir()});
-    EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
-  }
-}
-
-// Each level refuses a copy with one thing its row counts changed, and names what changed; the
-// last rows take what only one of the two holds (29's false wall and locked door, 30's ledges
-// driven from the room before theirs).
+// Both levels pass their rows (LevelChecker.EverySlotPassesTheRulesAndItsOwnRow); each refuses a
+// copy with one thing its row counts changed, and names what changed. The last rows take what
+// only one of the two holds (29's false wall, locked door and lift, 30's ledges driven from the
+// room before theirs and its spitter).
 TEST(Levels29To30, RefuseCopiesWithOneCountChanged) {
   struct Case {
     std::vector<int> levels;
