@@ -5,41 +5,20 @@
 #include <memory>
 #include <string>
 
-#include "Harlo/HarloMain.h"
-#include "Harlo/SimulatedAds.h"
-#include "Harlo/os.h"
-#include "MainBuild.h"
 #include "app/LevelFile.h"
-#include "app/OlvanaSendra.h"
+#include "app/ShellStart.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
-#include "runtime/ClassRegistry.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
 #include "runtime/HostOptions.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
-#include "runtime/VectorClip.h"
-#include "runtime/extensions/AlertOverlay.h"
-#include "runtime/gpu/GpuStage.h"
-#include "script/branding/Dovra.h"
 #include "script/gameplay/GameManager.h"
 #include "script/main/StartOptions.h"
-#include "script/main/DovraPreloader.h"
-#include "tavik/platform/display/views/TK_View.h"
 
 namespace {
-
-// The game movie's main class (the game's preloader), under the name the shell loads it by.
-void registerGameMovie(const std::string& name) {
-  runtime::ClassInfo info;
-  info.qualifiedName = name;
-  info.shortName = name;
-  info.factory = runtime::DisplayObjectFactory(
-      []() -> std::shared_ptr<runtime::DisplayObject> { return std::make_shared<script::DovraPreloader>(); });
-  runtime::ClassRegistry::instance().add(std::move(info));
-}
 
 // Frames a headless walkthrough run may take when --frames is not given: an hour of play.
 constexpr int kWalkthroughFrames = 60 * 60 * 60;
@@ -97,31 +76,14 @@ int main(int argc, char** argv) {
   start.quitWhenDecided = walkthroughRun;
   if (walkthroughRun && !framesGiven(argc, argv)) options->frames = kWalkthroughFrames;
   script::GameManager::startOptions = &start;
-  runtime::VectorClip::installClassResolver();
-  // The game reaches the operations SDK only through its sponsor facade.
-  static app::OlvanaSendra sdk;
-  script::Dovra::connect(&sdk);
   const bool shell = options->scene.empty();
-  auto stage = shell ? std::make_shared<runtime::Stage>(harlo::HarloMain::kStageWidth, harlo::HarloMain::kStageHeight)
-                     : std::make_shared<runtime::Stage>();
-  runtime::AlertOverlay::install(stage);
-  // The GPU display layer, when asked for, is chosen before the first view is made and drawn
-  // beneath the display list in the same window (the shell and its buttons stay on top).
-  if (options->gpu) {
-    tavik::TK_View::gpuMode = true;
-    runtime::GpuStage::start(*stage);
-  }
+  auto stage = app::ShellStart::makeStage(shell, options->gpu);
   std::unique_ptr<app::TestScene> scene;
   try {
     if (!shell) {
       scene = std::make_unique<app::TestScene>(*stage, options->scene);
     } else {
-      if (!options->emulateOs.empty()) harlo::os::useVersionText(options->emulateOs + " 1.0");
-      if (harlo::os::isMobile()) harlo::SimulatedAds::install(stage);
-      harlo::ShellSettings settings = harlo::ShellSettings::defaults();
-      registerGameMovie(settings.gameMovieClass);
-      MainBuild::registerHost(settings);
-      stage->addChild(std::make_shared<MainBuild>());
+      app::ShellStart::startShell(stage, options->emulateOs);
     }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
@@ -144,9 +106,7 @@ int main(int argc, char** argv) {
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
   scene.reset();
-  stage->removeChildren();
-  harlo::SimulatedAds::uninstall();
-  runtime::GpuStage::stop();
+  app::ShellStart::stop(*stage);
   script::GameManager::startOptions = nullptr;
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());

@@ -45,6 +45,12 @@ bool DesktopHost::open(std::string& error) {
   return true;
 }
 
+std::string DesktopHost::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name) return {};
+  return info.name;
+}
+
 DesktopHost::Box DesktopHost::fit(int w, int h, int stageW, int stageH) {
   if (w <= 0 || h <= 0) return {0, 0, 1};
   double scale = std::min(static_cast<double>(w) / stageW, static_cast<double>(h) / stageH);
@@ -159,6 +165,14 @@ void DesktopHost::present() {
   SDL_RenderPresent(renderer_.get());
 }
 
+void DesktopHost::step(bool forcePresent) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  FrameLoop::runFrame(stage_);
+  ++frames_;
+  if (!minimised_ || forcePresent || Application::instance().quitRequested()) present();
+}
+
 bool DesktopHost::run(int maxFrames, const std::string& screenshotPath, std::string& error) {
   if (!texture_) {
     error = "the window is not open";
@@ -168,13 +182,9 @@ bool DesktopHost::run(int maxFrames, const std::string& screenshotPath, std::str
   Clock::useRealTime();
   double next = Clock::millis();
   while (!app.quitRequested()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
-    FrameLoop::runFrame(stage_);
-    ++frames_;
-    bool last = app.quitRequested() || (maxFrames > 0 && frames_ >= maxFrames);
-    if (!minimised_ || last) present();
-    if (last) break;
+    bool last = maxFrames > 0 && frames_ + 1 >= maxFrames;
+    step(last);
+    if (last || app.quitRequested()) break;
     // While the frame rate is 0 the loop idles at 20 Hz for input, timers and replies.
     double rate = stage_.frameRate();
     next += 1000.0 / (rate > 0 ? rate : 20);

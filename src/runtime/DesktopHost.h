@@ -29,6 +29,12 @@ class DesktopHost {
   // the last frame is written as PNG; false (with `error`) when that fails.
   bool run(int maxFrames, const std::string& screenshotPath, std::string& error);
   int framesRun() const { return frames_; }
+  // The window renderer's name ("software", "opengl", ...); empty before open().
+  std::string rendererName() const;
+  // One frame without pacing: the pending SDL events, the frame loop's work, then the picture
+  // shown (skipped while minimised unless `forcePresent`). run() is made of these; a benchmark
+  // may drive them on the virtual clock. Needs an open window.
+  void step(bool forcePresent = false);
 
   // One SDL event turned into stage input, key events, activation or the quit request.
   // Without an open window, window px are taken as stage px.

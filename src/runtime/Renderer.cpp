@@ -10,9 +10,15 @@
 #include "runtime/CHandles.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/PixelOps.h"
+#include "runtime/ProcessState.h"
 
 namespace runtime {
 namespace {
+
+bool fastPathsOn = true;
+std::uint64_t composited = 0;
+[[maybe_unused]] const bool resetRegistered =
+    ProcessState::addReset(ProcessState::Layer::Runtime, [] { fastPathsOn = true; });
 
 // Off-screen layers, reused between frames by size so a steady scene allocates nothing.
 struct Layer {
@@ -124,6 +130,7 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
     }
   }
   cairo_t* cr = ctx.cr;
+  ++composited;
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, surface, x0, y0);
   if (maskSurface) {
@@ -161,7 +168,7 @@ Matrix maskToDevice(const DisplayObject& o, const DisplayObject& mask, const Ren
 // the two off-screen surfaces.
 bool clipsToRectangle(const DisplayObject& o, double alpha, const RenderContext& ctx, Rectangle& device) {
   const auto& mask = o.mask();
-  if (!mask || alpha != 1 || !o.filters().empty()) return false;
+  if (!fastPathsOn || !mask || alpha != 1 || !o.filters().empty()) return false;
   ColorTransform ct = o.colorTransform();
   ct.alphaMultiplier = 1;
   Rectangle local;
@@ -191,6 +198,12 @@ void renderClipped(const DisplayObject& o, const Matrix& m, const Rectangle& dev
 }
 
 }  // namespace
+
+void Renderer::setFastPaths(bool on) { fastPathsOn = on; }
+
+bool Renderer::fastPaths() { return fastPathsOn; }
+
+std::uint64_t Renderer::layersComposited() { return composited; }
 
 bool RenderContext::reaches(const Matrix& m, const Rectangle& local) const {
   Rectangle r = m.transformRect(local);

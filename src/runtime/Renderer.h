@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/CHandles.h"
 #include "runtime/ColorTransform.h"
@@ -40,6 +41,13 @@ class Renderer {
   // colour transform, filters and mask; `ct`, when given, colours the result.
   static void renderContent(const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
                             RenderContext& ctx);
+
+  // On (the default): objects that a cheaper way draws to the same pixels take it (a rectangle
+  // mask as a clip). Off: everything is drawn the general way, so tests compare both pictures.
+  static void setFastPaths(bool on);
+  static bool fastPaths();
+  // Off-screen layers composited since the start (tests and benchmarks tell which way ran).
+  static std::uint64_t layersComposited();
 };
 
 }  // namespace runtime

@@ -23,6 +23,8 @@ constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kMaxFile = 64u * 1024 * 1024;
 
+std::uint64_t flushes = 0;
+
 std::map<std::string, std::unique_ptr<SharedObject>>& stores() {
   static auto* m = new std::map<std::string, std::unique_ptr<SharedObject>>();
   return *m;
@@ -169,7 +171,10 @@ bool SharedObject::keepFileAside(const std::string& why, const std::string& then
   return false;
 }
 
+std::uint64_t SharedObject::flushCount() { return flushes; }
+
 SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
+  ++flushes;
   const std::string prefix = "SharedObject \"" + name_ + "\": flush failed: ";
   if (blocked_) {
     trace(prefix + "an unreadable file of this store is in the way");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ class SharedObject {
   // that the next flush writes a new file; the data in memory stays. False when the file could
   // not be moved: the store then refuses to flush over it.
   bool keepAside(const std::string& why);
+
+  // Flushes asked for since the start, of every store (benchmarks tell the frames that save).
+  static std::uint64_t flushCount();
 
   // Drops every opened store from memory (tests that simulate a restart).
   static void closeAllForTests();

@@ -240,6 +240,85 @@ TEST(Render, RectangleMasksClipAsTheirLayerWould) {
   EXPECT_TRUE(samePixel(pixelAt(f, 20, 5), 0xFF808080));
 }
 
+// Every pixel of the frame, to compare two ways of drawing it.
+std::vector<std::uint32_t> framePixels(Stage& stage) {
+  cairo_surface_t* f = stage.render();
+  std::vector<std::uint32_t> v;
+  for (int y = 0; y < stage.stageHeight(); ++y)
+    for (int x = 0; x < stage.stageWidth(); ++x) v.push_back(pixelAt(f, x, y));
+  return v;
+}
+
+TEST(Render, ARectangleMaskIsAClipWhateverHoldsItAndShowsWhatItsLayerShowed) {
+  // The shell's arrangement: an opaque game stretched sideways, masked by the stage's rectangle.
+  struct Case {
+    const char* holder;
+    std::shared_ptr<DisplayObject> (*make)();
+    bool clip;
+  } cases[] = {
+      {"a shape", [] { return std::static_pointer_cast<DisplayObject>(box(0xFFFFFF, 0, 0, 47, 20)); }, true},
+      {"a sprite's own drawing, the sprite hidden",
+       [] {
+         auto s = std::make_shared<Sprite>();
+         s->graphics().beginFill(0xFFFFFF);
+         s->graphics().drawRect(0, 0, 47, 20);
+         s->setVisible(false);
+         return std::static_pointer_cast<DisplayObject>(s);
+       },
+       true},
+      {"a shape inside a sprite",
+       [] {
+         auto s = std::make_shared<Sprite>();
+         auto inner = box(0xFFFFFF, 0, 0, 40, 20);
+         inner->setX(3);
+         s->addChild(inner);
+         s->addChild(std::make_shared<Sprite>());  // draws nothing
+         return std::static_pointer_cast<DisplayObject>(s);
+       },
+       true},
+      {"a rectangle with a second one beside it",
+       [] {
+         auto s = std::make_shared<Sprite>();
+         s->graphics().beginFill(0xFFFFFF);
+         s->graphics().drawRect(0, 0, 20, 20);
+         s->addChild(box(0xFFFFFF, 25, 0, 10, 20));
+         return std::static_pointer_cast<DisplayObject>(s);
+       },
+       false},
+      {"a half-transparent rectangle", [] { return std::static_pointer_cast<DisplayObject>(box(0xFFFFFF, 0, 0, 47, 20, 0.5)); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    auto stage = std::make_shared<Stage>(47, 20);
+    auto game = std::make_shared<Sprite>();
+    game->addChild(box(0x336699, 0, 0, 35, 20));
+    auto picture = std::make_shared<Bitmap>(redBlue(), true);
+    picture->setScaleX(7.3);
+    picture->setScaleY(9);
+    picture->setX(3.25);
+    game->addChild(picture);
+    game->addChild(box(0x00FF00, 10, 4, 12, 9, 0.4));
+    game->setScaleX(47.0 / 35);
+    auto mask = c.make();
+    stage->addChild(game);
+    stage->addChild(mask);
+    game->setMask(mask);
+    std::vector<std::uint32_t> frames[2];
+    std::uint64_t layers[2];
+    for (bool fast : {false, true}) {
+      Renderer::setFastPaths(fast);
+      std::uint64_t before = Renderer::layersComposited();
+      frames[fast] = framePixels(*stage);
+      layers[fast] = Renderer::layersComposited() - before;
+    }
+    Renderer::setFastPaths(true);
+    EXPECT_EQ(layers[false], 1u);
+    EXPECT_EQ(layers[true], c.clip ? 0u : 1u);
+    EXPECT_TRUE(frames[false] == frames[true]) << "the clip shows other pixels than the layer";
+  }
+}
+
 TEST(Render, TilesEdgeToEdgeAtAFractionalOffsetLeaveNoSeam) {
   // Three 10 px tiles side by side in a row moved by a fraction of a pixel, the first partly off
   // the left edge, as a scrolling background lays them: every column up to the third tile's end
