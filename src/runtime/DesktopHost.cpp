@@ -138,8 +138,20 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
 }
 
 void DesktopHost::present() {
-  cairo_surface_t* frame = stage_.render();
-  SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+  // Drawn straight into the streaming texture; through the stage's own frame only when cairo
+  // cannot draw into the texture's pixels.
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool drawn = false;
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) == 0) {
+    drawn = stage_.renderInto(pixels, pitch);
+    SDL_UnlockTexture(texture_.get());
+  }
+  if (!drawn) {
+    cairo_surface_t* frame = stage_.render();
+    SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame),
+                      cairo_image_surface_get_stride(frame));
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   Box b = fit(w, h, stage_.stageWidth(), stage_.stageHeight());

@@ -193,7 +193,32 @@ cairo_surface_t* Stage::render() {
     // A failed drawing call leaves a context unusable: start over with a fresh one.
     frameCr_.reset(cairo_create(frame_.get()));
   }
-  cairo_t* cr = frameCr_.get();
+  compose(frameCr_.get());
+  cairo_surface_flush(frame_.get());
+  return frame_.get();
+}
+
+bool Stage::renderInto(void* pixels, int stride) {
+  if (!pixels) return false;
+  if (!target_ || pixels != targetPixels_ || stride != targetStride_ ||
+      cairo_status(targetCr_.get()) != CAIRO_STATUS_SUCCESS) {
+    targetCr_.reset();
+    target_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width_,
+                                                      height_, stride));
+    targetPixels_ = pixels;
+    targetStride_ = stride;
+    if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) {
+      target_.reset();
+      return false;
+    }
+    targetCr_.reset(cairo_create(target_.get()));
+  }
+  compose(targetCr_.get());
+  cairo_surface_flush(target_.get());
+  return true;
+}
+
+void Stage::compose(cairo_t* cr) {
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (overlay_) {
@@ -210,8 +235,6 @@ cairo_surface_t* Stage::render() {
   ctx.useCaches = true;
   for (const auto& c : children()) Renderer::renderObject(*c, Matrix{}, 1.0, ctx);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the last bitmap drawn
-  cairo_surface_flush(frame_.get());
-  return frame_.get();
 }
 
 bool Stage::saveScreenshot(const std::string& path, std::string& error) {

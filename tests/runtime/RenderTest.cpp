@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -317,6 +318,34 @@ TEST(Render, ARectangleMaskIsAClipWhateverHoldsItAndShowsWhatItsLayerShowed) {
     EXPECT_EQ(layers[true], c.clip ? 0u : 1u);
     EXPECT_TRUE(frames[false] == frames[true]) << "the clip shows other pixels than the layer";
   }
+}
+
+TEST(Render, AFrameDrawnIntoTheCallersPixelsIsTheStagesOwnFrame) {
+  auto stage = std::make_shared<Stage>(23, 9);
+  stage->setColor(0x102030);
+  stage->addChild(box(0xFF8000, 2.5, 1, 10, 5, 0.6));
+  auto picture = std::make_shared<Bitmap>(redBlue());
+  picture->setX(14);
+  picture->setScaleY(4);
+  stage->addChild(picture);
+  const int stride = 4 * 23 + 12;  // rows wider than the stage, as a texture's may be
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * 9, 0xAB);
+  for (int frame = 0; frame < 2; ++frame) {  // the second draws over the first
+    ASSERT_TRUE(stage->renderInto(pixels.data(), stride));
+    cairo_surface_t* own = stage->render();
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 23; ++x) {
+        std::uint32_t into;
+        std::memcpy(&into, &pixels[static_cast<std::size_t>(y) * stride + 4 * x], 4);
+        const unsigned char* row = cairo_image_surface_get_data(own) + y * cairo_image_surface_get_stride(own);
+        std::uint32_t expected;
+        std::memcpy(&expected, row + 4 * x, 4);
+        ASSERT_EQ(into, expected) << x << "," << y;
+      }
+    EXPECT_EQ(pixels[4 * 23], 0xAB) << "the bytes beyond a row stay untouched";
+    picture->setX(15);
+  }
+  EXPECT_FALSE(stage->renderInto(nullptr, stride));
 }
 
 TEST(Render, TilesEdgeToEdgeAtAFractionalOffsetLeaveNoSeam) {
