@@ -6,8 +6,15 @@
 //   completed    1 when the walkthrough took the level (all five stars and the chest: stars 5,
 //                treasure 1).
 // BM_LevelOneNoRender runs the frames only; BM_LevelOneRender also composites every frame into
-// the stage's picture, as a window would show it. The start-up (art rasterised) is not timed.
+// the stage's picture, as a window would show it. The start-up (art rasterised) is not timed, and
+// under `valgrind --tool=callgrind --instr-atstart=no` not instrumented.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -74,10 +81,12 @@ Run playLevelOne(bool render) {
   if (!game()) return run;
   const int first = frame;
   const auto t0 = std::chrono::steady_clock::now();
+  CALLGRIND_START_INSTRUMENTATION;
   for (int i = 0; i < 60 * 60 && !start.result.decided; ++i) {
     step();
     if (render) stage->render();
   }
+  CALLGRIND_STOP_INSTRUMENTATION;
   const auto t1 = std::chrono::steady_clock::now();
   run.simSeconds = (frame - first) / 60.0;
   run.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();

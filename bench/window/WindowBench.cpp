@@ -16,7 +16,8 @@
 //   completed           1 when the walkthrough took the level.
 // Targets: cpu p50 at most 2 ms, p99 at most 4; no store frame above 5 ms; the first GPU level
 // frame under 50 ms. Start-up (the art rasterised, the loader, the level's opening) is left out
-// of the percentiles.
+// of the percentiles. Under `valgrind --tool=callgrind --instr-atstart=no` only the counted frames
+// are instrumented: instruction counts that a busy machine does not blur.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -28,6 +29,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "FakeOpsServer.h"
 #include "app/ShellStart.h"
@@ -120,6 +128,7 @@ Figures playLevelOne(bool gpu) {
         if (!script::Hero::getInstance()) out.error = "the level did not open";
         int after = 300;
         const double t0 = wallMs();
+        CALLGRIND_START_INSTRUMENTATION;
         for (int i = 0; out.error.empty() && i < 60 * 60 && after > 0; ++i) {
           std::uint64_t flushes = runtime::SharedObject::flushCount();
           double c0 = threadCpuMs(), w0 = wallMs();
@@ -130,6 +139,7 @@ Figures playLevelOne(bool gpu) {
           if (runtime::SharedObject::flushCount() != flushes) out.storeFrameMax = std::max(out.storeFrameMax, w);
           if (start.result.decided) --after;
         }
+        CALLGRIND_STOP_INSTRUMENTATION;
         out.wallTotal = wallMs() - t0;
         out.simSeconds = static_cast<double>(out.cpu.size()) / 60.0;
         out.completed = start.result.completed;

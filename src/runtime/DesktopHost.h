@@ -53,7 +53,8 @@ class DesktopHost {
   Stage& stage_;
   SdlWindow window_;
   SdlRenderer renderer_;
-  SdlTexture texture_;
+  SdlTexture texture_;        // ARGB, blended over the overlay's picture
+  SdlTexture opaqueTexture_;  // in the window's own layout, copied as it is; null when none serves
   bool videoStarted_ = false;
   bool minimised_ = false;
   int frames_ = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/BitmapData.h"
 #include "runtime/CHandles.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/PixelOps.h"
@@ -104,6 +105,7 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
   cairo_surface_t* surface = layer->surface;
   RenderContext sub = ctx;
   sub.cr = layer->cr;
+  sub.target = surface;
   sub.clip = {0, 0, static_cast<double>(w), static_cast<double>(h)};
   Matrix shift = Matrix::translation(-x0, -y0);
   sub.rootToDevice = ctx.rootToDevice.then(shift);
@@ -124,6 +126,7 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
         Matrix mm = maskToDevice(o, *mk, sub);
         RenderContext msub = sub;
         msub.cr = ml->cr;
+        msub.target = maskSurface;
         if (mm.drawable()) renderChildren(*mk, mm, 1.0, msub);
         cairo_surface_flush(maskSurface);
       }
@@ -208,6 +211,14 @@ std::uint64_t Renderer::layersComposited() { return composited; }
 bool RenderContext::reaches(const Matrix& m, const Rectangle& local) const {
   Rectangle r = m.transformRect(local);
   return r.right() > clip.x && r.bottom() > clip.y && r.x < clip.right() && r.y < clip.bottom();
+}
+
+bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, const Rectangle& area) const {
+  if (!target || !fastPathsOn || bitmap.disposed() || x != std::floor(x) || y != std::floor(y) ||
+      std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
+    return false;
+  return PixelOps::drawOver(target, bitmap.surface(), static_cast<int>(x), static_cast<int>(y),
+                            area.intersection(clip));
 }
 
 void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx) {

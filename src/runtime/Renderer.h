@@ -9,6 +9,7 @@
 
 namespace runtime {
 
+class BitmapData;
 class DisplayObject;
 
 // The whole device pixel a position snaps to: halves round up, and a position within a
@@ -24,9 +25,16 @@ struct RenderContext {
   bool forceSmoothing = false;  // smooth every bitmap (drawing into a bitmap with smoothing)
   bool lowQuality = false;      // vectors without anti-aliasing
   bool useCaches = false;       // objects may draw from pictures they keep between frames
+  // The ARGB32 surface `cr` draws into, when drawing code may write its pixels itself (no group
+  // pushed); null otherwise.
+  cairo_surface_t* target = nullptr;
 
   // True when `local` under `m` reaches into the clip.
   bool reaches(const Matrix& m, const Rectangle& local) const;
+  // Draws the bitmap at full opacity with its pixel (0, 0) at whole device pixel (x, y), within
+  // `area` (whole device px) and the clip, straight into the target: the pixels cairo would draw.
+  // False, drawing nothing, when it cannot (no target, fast paths off): draw through `cr` then.
+  bool drawBitmap(const BitmapData& bitmap, double x, double y, const Rectangle& area) const;
 };
 
 // The compositor: walks a display tree back to front onto a cairo context. Invisible objects,

@@ -8,6 +8,7 @@
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Renderer.h"
+#include "runtime/SampledDraws.h"
 #include "runtime/TouchEvent.h"
 
 namespace runtime {
@@ -230,11 +231,13 @@ void Stage::compose(cairo_t* cr) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   RenderContext ctx;
   ctx.cr = cr;
+  ctx.target = cairo_get_target(cr);
   ctx.clip = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   ctx.lowQuality = quality_ == "low";
   ctx.useCaches = true;
   for (const auto& c : children()) Renderer::renderObject(*c, Matrix{}, 1.0, ctx);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the last bitmap drawn
+  SampledDraws::endFrame();
 }
 
 bool Stage::saveScreenshot(const std::string& path, std::string& error) {

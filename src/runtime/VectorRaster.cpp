@@ -223,6 +223,7 @@ std::shared_ptr<BitmapData> VectorRaster::draw(Painters& painters, std::string* 
   cairo_destroy(targets.front().cr);
   targets.clear();
   cairo_surface_flush(bitmap->surface());
+  bitmap->changed();
   if (error) *error = failure;
   return bitmap;
 }

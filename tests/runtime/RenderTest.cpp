@@ -12,6 +12,7 @@
 #include "runtime/BitmapData.h"
 #include "runtime/Errors.h"
 #include "runtime/Renderer.h"
+#include "runtime/SampledDraws.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -346,6 +347,139 @@ TEST(Render, AFrameDrawnIntoTheCallersPixelsIsTheStagesOwnFrame) {
     picture->setX(15);
   }
   EXPECT_FALSE(stage->renderInto(nullptr, stride));
+}
+
+// A bitmap of varied colours and opacities.
+std::shared_ptr<BitmapData> speckled(int w, int h, std::uint32_t seed) {
+  auto b = std::make_shared<BitmapData>(w, h, true, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      std::uint32_t a = (seed >> 8) % 4 == 0 ? (seed >> 16) & 0xFF : 0xFF;
+      b->fillRect({static_cast<double>(x), static_cast<double>(y), 1, 1}, a << 24 | ((seed >> 4) & 0xFFFFFF));
+    }
+  return b;
+}
+
+// The shell's stretched game, some of it moving or changing from frame to frame.
+struct ChangingScene {
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(94, 60);
+  std::shared_ptr<Sprite> game = std::make_shared<Sprite>();
+  std::shared_ptr<BitmapData> sky = speckled(70, 45, 1), tile = speckled(12, 9, 2), changing = speckled(10, 10, 3);
+  std::shared_ptr<Bitmap> still, turned, moving, faded, altered;
+  std::shared_ptr<Shape> cropped, repeated;
+  std::shared_ptr<Sprite> tinted;
+
+  ChangingScene() {
+    stage->setColor(0x204060);
+    game->setScaleX(94.0 / 70);
+    stage->addChild(game);
+    still = std::make_shared<Bitmap>(sky, true);
+    game->addChild(still);
+    cropped = std::make_shared<Shape>();
+    Matrix at = Matrix::translation(3.3, 20);
+    cropped->graphics().beginBitmapFill(tile, &at, false, false);
+    cropped->graphics().drawRect(5, 21, 8, 6);
+    game->addChild(cropped);
+    repeated = std::make_shared<Shape>();
+    repeated->graphics().beginBitmapFill(tile, nullptr, true, true);
+    repeated->graphics().drawRect(40, 30, 25, 12);
+    game->addChild(repeated);
+    turned = std::make_shared<Bitmap>(tile, true);
+    turned->setRotation(33);
+    turned->setX(30);
+    turned->setY(5);
+    game->addChild(turned);
+    moving = std::make_shared<Bitmap>(tile);
+    game->addChild(moving);
+    faded = std::make_shared<Bitmap>(tile, true);
+    faded->setAlpha(0.5);
+    faded->setX(50);
+    game->addChild(faded);
+    altered = std::make_shared<Bitmap>(changing);
+    altered->setX(12.5);
+    altered->setY(40);
+    game->addChild(altered);
+    tinted = std::make_shared<Sprite>();
+    auto inTint = std::make_shared<Bitmap>(tile, true);
+    inTint->setScaleY(1.5);
+    tinted->addChild(inTint);
+    tinted->setX(55.25);
+    tinted->setY(44);
+    ColorTransform ct;
+    ct.redMultiplier = 0.5;
+    tinted->setColorTransform(ct);
+    game->addChild(tinted);
+  }
+  void toFrame(int f) {
+    moving->setX(10 + f * 0.7);
+    moving->setY(3 + f);
+    turned->setVisible(f != 4);
+    if (f == 3) changing->fillRect({2, 2, 5, 5}, 0x80FF0000);
+    if (f == 5) game->setScaleX(94.0 / 70 + 0.01);
+  }
+};
+
+TEST(Render, UprightUnscaledBitmapsCopiedByHandShowWhatCairoDraws) {
+  // Bitmaps and bitmap-filled rectangles at whole and fractional places, smoothed or not, cropped,
+  // opaque or not, partly off the stage, over what was drawn before them.
+  auto build = [] {
+    auto stage = std::make_shared<Stage>(80, 50);
+    stage->setColor(0x336699);
+    auto opaque = std::make_shared<BitmapData>(9, 7, false, 0xFF8040C0);
+    opaque->fillRect({2, 2, 3, 3}, 0xFF00FF00);
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      double x = static_cast<double>(seed % 900) / 10 - 8, y = static_cast<double>((seed >> 10) % 600) / 10 - 6;
+      if (i % 3 == 0) {
+        x = std::floor(x);
+        y = std::floor(y);
+      }
+      std::shared_ptr<BitmapData> picture = i % 5 == 0 ? opaque : speckled(7 + i % 6, 5 + i % 4, seed);
+      if (i % 2 == 0) {
+        auto b = std::make_shared<Bitmap>(picture, i % 4 == 0);
+        b->setX(x);
+        b->setY(y);
+        stage->addChild(b);
+      } else {
+        auto s = std::make_shared<Shape>();
+        Matrix at = Matrix::translation(x, y);
+        s->graphics().beginBitmapFill(picture, &at, false, i % 3 == 1);
+        if (i % 7 == 1) {  // a crop inside the picture
+          s->graphics().drawRect(x + 1, y + 1, picture->width() - 2, picture->height() - 2);
+        } else {
+          s->graphics().drawRect(x, y, picture->width(), picture->height());
+        }
+        stage->addChild(s);
+      }
+    }
+    return stage;
+  };
+  std::vector<std::uint32_t> frames[2];
+  for (bool fast : {false, true}) {
+    Renderer::setFastPaths(fast);
+    frames[fast] = framePixels(*build());
+  }
+  Renderer::setFastPaths(true);
+  EXPECT_TRUE(frames[false] == frames[true]);
+}
+
+TEST(Render, DrawsRepeatedFromFrameToFrameShowWhatCairoDrawsEachTime) {
+  std::vector<std::vector<std::uint32_t>> frames[2];
+  std::size_t kept = 0;
+  for (bool fast : {true, false}) {
+    Renderer::setFastPaths(fast);
+    ChangingScene scene;
+    for (int f = 0; f < 8; ++f) {
+      scene.toFrame(f);
+      frames[fast].push_back(framePixels(*scene.stage));
+      if (fast && f == 2) kept = SampledDraws::entries();
+    }
+  }
+  Renderer::setFastPaths(true);
+  EXPECT_GE(kept, 5u) << "the still, cropped, repeated, turned and tinted draws are kept";
+  for (int f = 0; f < 8; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
 }
 
 TEST(Render, TilesEdgeToEdgeAtAFractionalOffsetLeaveNoSeam) {
