@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Fails when an include points up a layer: runtime <- physics <- tavik <- script; olvana and harlo on
 runtime only; app may include all. The physics layer uses only the runtime's header-only base
-(runtime/Delegate.h, Errors.h, Log.h); physics/detail/ is private to the physics layer; no public
+(runtime/Delegate.h, Errors.h, Log.h); a layer's detail/ folder (physics/detail/, com/olvana/detail/) is
+private to that layer; no public
 physics header includes the solver's headers. Checks src/ and the layer folders of tests/.
 Run by CTest (test "layering"). Usage: tools/check_layers.py [REPO_ROOT]"""
 import os
@@ -51,8 +52,8 @@ def check_file(path, rel, layer, problems):
                 problems.append(f"{where} (points up a layer)")
             elif layer == "physics" and used == "runtime" and target not in RUNTIME_BASE:
                 problems.append(f"{where} (physics uses only the runtime's base: {', '.join(sorted(RUNTIME_BASE))})")
-            elif target.startswith("physics/detail/") and layer != "physics":
-                problems.append(f"{where} (physics/detail is private to the physics layer)")
+            elif "/detail/" in target and used != layer:
+                problems.append(f"{where} ({target.rsplit('/detail/', 1)[0]}/detail is private to the {used} layer)")
 
 
 def walk(root, top, problems):

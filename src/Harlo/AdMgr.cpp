@@ -102,7 +102,9 @@ void AdMgr::loadInterstitial() {
   if (admob_) admob_->loadInterstitial();
 }
 
+// No banner shows while a full-screen ad is up; the wish is applied when the ad ends.
 void AdMgr::setBannerVisible(bool visible) {
+  if (visible && fullScreen_ != FullScreen::None) return;
   if (admob_ && admob_->hasBanner()) admob_->setBannerVisible(visible);
 }
 

@@ -19,7 +19,8 @@ namespace harlo {
 // The phone's ads: a banner and interstitials of the banner network, videos of the video network
 // (each found by class name among the native extensions; an absent network is skipped). Made once
 // the configuration request has ended, with the document's `ads` (or the built-in values of the
-// settings when there is no document or it has no `ads`). A full-screen ad hides the banner; on
+// settings when there is no document or it has no `ads`). A full-screen ad hides the banner, which
+// stays hidden until the ad ends, whatever the game asks meanwhile; on
 // iOS "Stop_Game" goes out on the stage before it is shown, and every end of it (closed,
 // completed, skipped or failed) puts the banner back to the wish and raises "Resume_Game".
 // The pacing keeps the last show time (Unix ms) as `timeShow` in the store "gameProject".

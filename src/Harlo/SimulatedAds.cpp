@@ -1,5 +1,6 @@
 #include "Harlo/SimulatedAds.h"
 
+#include "runtime/Application.h"
 #include "runtime/Errors.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
@@ -47,6 +48,11 @@ std::shared_ptr<runtime::TextField> label(const std::string& text, double size, 
   t->setText(text);
   return t;
 }
+
+// A phone shows a full-screen ad over the app, which sees itself go to the background while the
+// ad is up and come back when it ends.
+void coverApp() { runtime::Application::instance().setActive(false); }
+void uncoverApp() { runtime::Application::instance().setActive(true); }
 
 // Frame of HarloAdButton and label of each button.
 int buttonFrame(const std::string& name) { return name == "fail" ? 2 : name == "skip" ? 3 : 1; }
@@ -230,6 +236,9 @@ void SimulatedAdNetwork::showInterstitial() {
                                                 std::vector<std::string>{"close", "fail"},
                                                 [this](const std::string& name) { onScreenButton(name); });
   stage->addChild(screen_);
+  notices_.atNextPoll([this] {
+    if (screen_) coverApp();
+  });
   notices_.post(AD_OPENED, INTERSTITIAL);
 }
 
@@ -237,6 +246,7 @@ void SimulatedAdNetwork::onScreenButton(const std::string& name) {
   if (!screen_) return;
   std::shared_ptr<SimulatedAdScreen> screen = std::move(screen_);
   if (screen->parent()) screen->parent()->removeChild(screen.get());
+  uncoverApp();
   if (name == "fail")
     notices_.post(AD_FAILED, INTERSTITIAL, 2, "the test interstitial failed");
   else
@@ -272,6 +282,9 @@ void SimulatedVideoAds::show() {
                                                 std::vector<std::string>{"complete", "skip", "fail"},
                                                 [this](const std::string& name) { onScreenButton(name); });
   stage->addChild(screen_);
+  notices_.atNextPoll([this] {
+    if (screen_) coverApp();
+  });
   notices_.post(VIDEO_STARTED);
 }
 
@@ -279,6 +292,7 @@ void SimulatedVideoAds::onScreenButton(const std::string& name) {
   if (!screen_) return;
   std::shared_ptr<SimulatedAdScreen> screen = std::move(screen_);
   if (screen->parent()) screen->parent()->removeChild(screen.get());
+  uncoverApp();
   if (name == "complete")
     notices_.post(VIDEO_COMPLETED);
   else

@@ -17,8 +17,10 @@ namespace harlo {
 
 // Desktop stand-ins of the phone's ad networks for runs that emulate a phone (--emulate-os):
 // the banner is a labelled test plaque (320 x 50 px) over the stage, a full-screen ad a test card
-// over everything whose buttons close it, complete it (videos) or make it fail. Loads succeed at
-// the next frame poll, and every notice is sent from a frame poll, never inside a call.
+// over everything whose buttons close it, complete it (videos) or make it fail. As on a phone, the
+// app goes to the background (deactivation) while a full-screen ad is up and comes back
+// (activation) when the ad ends, before the ad's end notice. Loads succeed at the next frame poll,
+// and every notice is sent from a frame poll, never inside a call.
 class SimulatedAds {
  public:
   // Registers both networks on `stage` as the ad extensions (one shared instance each).

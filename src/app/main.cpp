@@ -9,6 +9,7 @@
 #include "app/ShellStart.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
+#include "runtime/Application.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Errors.h"
 #include "runtime/HeadlessHost.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     runtime::HeadlessHost headless(*stage);
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
+  // Every way a run ends (a quit, a closed window, the frame limit) goes through the one quit, so
+  // the game saves and the SDK records its session end; a quit already made does nothing again.
+  runtime::Application::instance().quit();
   scene.reset();
   app::ShellStart::stop(*stage);
   script::GameManager::startOptions = nullptr;

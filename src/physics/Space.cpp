@@ -1,9 +1,12 @@
 #include "physics/Space.h"
 
 #include <chipmunk/chipmunk.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "physics/Limits.h"
@@ -21,10 +24,30 @@ using detail::Report;
 namespace {
 Vec2 vec(cpVect v) { return {v.x, v.y}; }
 bool simulated(const Body& b) { return cpBodyGetType(b.cp()) == CP_BODY_TYPE_DYNAMIC; }
+
+// Chipmunk's debug build prints a banner on standard output when the process makes its first
+// space. That first space is made with standard output sent to /dev/null, so the banner never
+// reaches a player's terminal; later spaces print nothing.
+cpSpace* newSpace() {
+  static const bool quiet = [] {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool swapped = saved >= 0 && null >= 0 && ::dup2(null, STDOUT_FILENO) >= 0;
+    cpSpaceFree(cpSpaceNew());
+    std::fflush(stdout);
+    if (swapped) ::dup2(saved, STDOUT_FILENO);
+    if (saved >= 0) ::close(saved);
+    if (null >= 0) ::close(null);
+    return swapped;
+  }();
+  (void)quiet;
+  return cpSpaceNew();
+}
 }  // namespace
 
 Space::Space()
-    : cp_(cpSpaceNew()),
+    : cp_(newSpace()),
       ledger_(std::make_unique<detail::ContactLedger>()),
       listeners_(std::make_unique<detail::ListenerTable>()) {
   cpSpaceSetIterations(cp_, 10);

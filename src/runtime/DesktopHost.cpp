@@ -77,6 +77,12 @@ void DesktopHost::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// SDL also reports every touch as mouse events of its own; while the stage takes touch points the
+// finger events carry the touch, and those copies would press a second time.
+bool DesktopHost::touchMade(std::uint32_t mouseId) const {
+  return mouseId == SDL_TOUCH_MOUSEID && stage_.touchPointInput();
+}
+
 void DesktopHost::handleEvent(const SDL_Event& e) {
   Application& app = Application::instance();
   switch (e.type) {
@@ -115,13 +121,14 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION: {
+      if (touchMade(e.motion.which)) break;
       Point p = toStage(e.motion.x, e.motion.y);
       stage_.pointerMove(p.x, p.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.button != SDL_BUTTON_LEFT || touchMade(e.button.which)) break;
       Point p = toStage(e.button.x, e.button.y);
       stage_.pointerButton(e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
       break;

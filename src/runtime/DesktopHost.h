@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "runtime/CHandles.h"
@@ -37,7 +38,8 @@ class DesktopHost {
   void step(bool forcePresent = false);
 
   // One SDL event turned into stage input, key events, activation or the quit request.
-  // Without an open window, window px are taken as stage px.
+  // Without an open window, window px are taken as stage px. While the stage takes touch points,
+  // the mouse events SDL makes from touches are ignored (the finger events carry them).
   void handleEvent(const SDL_Event& e);
   // Window px to stage px under the present letterbox.
   Point toStage(double windowX, double windowY) const;
@@ -49,6 +51,7 @@ class DesktopHost {
   static Box fit(int w, int h, int stageW, int stageH);
   void present();
   void toggleFullscreen();
+  bool touchMade(std::uint32_t mouseId) const;
 
   Stage& stage_;
   SdlWindow window_;

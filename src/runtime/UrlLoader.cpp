@@ -86,6 +86,11 @@ bool isSecurityFailure(CURLcode c, long status) {
   }
 }
 
+// The server answered with something that is not an HTTP reply (libcurl names it as a refused
+// scheme or a weird reply); the address itself is checked before anything is sent.
+bool notHttp(CURLcode c, long status) {
+  return (c == CURLE_UNSUPPORTED_PROTOCOL && (status < 300 || status >= 400)) || c == CURLE_WEIRD_SERVER_REPLY;
+}
 
 }  // namespace
 
@@ -255,6 +260,8 @@ struct HttpClient {
       } else if (d.code == CURLE_OPERATION_TIMEDOUT) {
         finish(d.loader, status, ErrorEvent::IO_ERROR,
                "no complete reply within " + std::to_string(t->timeoutMs) + " ms");
+      } else if (notHttp(d.code, d.status)) {
+        finish(d.loader, status, ErrorEvent::IO_ERROR, "the reply is not HTTP");
       } else {
         finish(d.loader, status,
                isSecurityFailure(d.code, d.status) ? ErrorEvent::SECURITY_ERROR : ErrorEvent::IO_ERROR,

@@ -17,6 +17,10 @@ std::string Xml::readFile(const std::filesystem::path& path, std::size_t maxByte
   auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) throw Error(name + ": no such file");
   if (std::filesystem::is_directory(status)) throw Error(name + ": is a folder, not a document");
+  if (std::filesystem::is_fifo(status)) throw Error(name + ": is a named pipe (FIFO), not a document");
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+    throw Error(name + ": is a device, not a document");
+  if (std::filesystem::is_socket(status)) throw Error(name + ": is a socket, not a document");
   if (!std::filesystem::is_regular_file(status)) throw Error(name + ": is not a regular file");
   auto size = std::filesystem::file_size(path, ec);
   if (ec) throw Error(name + ": cannot be read (" + ec.message() + ")");

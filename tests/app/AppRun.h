@@ -14,23 +14,38 @@
 // The executable run headless, and its screenshots read back.
 namespace fixtures {
 
-// Runs the executable with its stores in a fresh folder of the test's temporary directory and the
-// operations SDK pointed at a closed loopback port; its exit status. With `output`, the run's
-// stdout and stderr land there.
-inline int rollquest(const std::string& args, std::string* output = nullptr) {
+struct RunOptions {
+  std::string* output = nullptr;  // receives stdout and stderr (stdout alone with stdoutOnly)
+  bool stdoutOnly = false;
+  std::string dataDir;  // the stores' folder, kept after the run; empty: a fresh one, removed after it
+  std::string env;      // more VAR=value words for the run's environment
+};
+
+// Runs the executable with its stores in a folder of the test's temporary directory and the
+// operations SDK pointed at a closed loopback port; its exit status.
+inline int rollquest(const std::string& args, const RunOptions& o) {
   static int run = 0;
-  std::string data = ::testing::TempDir() + "rq-app-" + std::to_string(::getpid()) + "-" + std::to_string(++run);
-  std::string log = data + ".log";
-  std::string command = "rm -rf '" + data + "' && mkdir -p '" + data + "' && ROLLQUEST_DATA_DIR='" + data +
-                        "' ROLLQUEST_SDK_URL=http://127.0.0.1:9/ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                        RQ_ROLLQUEST + "' " + args + " > '" + log + "' 2>&1";
+  std::string tag = ::testing::TempDir() + "rq-app-" + std::to_string(::getpid()) + "-" + std::to_string(++run);
+  std::string data = o.dataDir.empty() ? tag : o.dataDir;
+  std::string log = tag + ".log";
+  std::string command = (o.dataDir.empty() ? "rm -rf '" + data + "' && " : std::string()) + "mkdir -p '" + data +
+                        "' && ROLLQUEST_DATA_DIR='" + data +
+                        "' ROLLQUEST_SDK_URL=http://127.0.0.1:9/ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + o.env +
+                        " '" + RQ_ROLLQUEST + "' " + args + " > '" + log + "' " + (o.stdoutOnly ? "2>/dev/null" : "2>&1");
   int status = std::system(command.c_str());
-  if (output) {
+  if (o.output) {
     std::ifstream in(log);
-    output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    o.output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  std::system(("rm -rf '" + data + "' '" + log + "'").c_str());
+  std::system(("rm -rf " + (o.dataDir.empty() ? "'" + data + "' " : std::string()) + "'" + log + "'").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same with a fresh stores' folder; with `output`, the run's stdout and stderr land there.
+inline int rollquest(const std::string& args, std::string* output = nullptr) {
+  RunOptions o;
+  o.output = output;
+  return rollquest(args, o);
 }
 
 // An opaque PNG read back for pixel probes.

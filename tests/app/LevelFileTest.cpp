@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -57,6 +58,9 @@ TEST(LevelFile, RefusedDocumentsNameTheFileAndEachFault) {
   std::string one = levelOne();
   std::string noHero = one;
   noHero.replace(noHero.find("className=\"Hero\""), 16, "className=\"Hera\"");
+  const std::string fifo = ::testing::TempDir() + "/level_fifo.xml";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string path;
@@ -64,7 +68,9 @@ TEST(LevelFile, RefusedDocumentsNameTheFileAndEachFault) {
   };
   const Case cases[] = {
       {"no file", ::testing::TempDir() + "/no_such_level.xml", "no_such_level.xml: no such file"},
-      {"a folder", ::testing::TempDir(), ": no such file"},
+      {"a folder", ::testing::TempDir(), ": is a folder, not a document"},
+      {"a FIFO", fifo, ": is a named pipe (FIFO), not a document"},
+      {"a device", "/dev/zero", "/dev/zero: is a device, not a document"},
       {"not XML", writeFile("broken.xml", "<map cols="), "broken.xml: line 1: the text is not an XML document"},
       {"an unknown class and no hero", writeFile("no_hero.xml", noHero),
        "no_hero.xml: line 120: room 2,1: Hera id 1 at (140, 391): unknown class \"Hera\""},

@@ -220,13 +220,17 @@ TEST_F(ShellGame, AnEmulatedPhoneShowsTheBannerAtPlayAndAPacedInterstitialBetwee
   EXPECT_FALSE(network->screen());
 
   // Space over the complete window asks for the next level: 90 s since the last show, more than the
-  // configuration's 60 s, so the interstitial shows (Android does not stop the game for it).
+  // configuration's 60 s, so the interstitial shows, and the app goes to the background beneath it
+  // as on a phone: nothing of the game runs until it ends, and no banner comes over it.
   frames(130);
   stage->dispatchKey(runtime::KeyboardEvent::KEY_DOWN, 32);
   stage->dispatchKey(runtime::KeyboardEvent::KEY_UP, 32);
   ASSERT_TRUE(framesUntil([&] { return network->screen() != nullptr; }, 10));
   EXPECT_FALSE(banner());
-  frames(2);
+  frames(120);
+  EXPECT_EQ(stage->frameRate(), 0);
+  EXPECT_FALSE(banner());
+  EXPECT_NE(host.currentFrame(), 4) << "no level plays beneath the ad";
   screenshot("shell_game_interstitial.png");
   runtime::Point close = network->screen()->buttonCentre("close");
   stage->pointerButton(true, close.x, close.y);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "AppRun.h"
+#include "runtime/SharedObject.h"
+#include "runtime/TempDataDir.h"
 
 namespace {
 
@@ -51,4 +53,19 @@ TEST(StartupRun, TheLaunchScreenShowsOnTheFirstFramesAndTheFirstScreenAfterTheAr
 TEST(StartupRun, OnTheGpuLayerTheMenusStartAndRun) {
   std::string out;
   EXPECT_EQ(fixtures::rollquest("--headless --gpu --frames 200", &out), 0) << out;
+}
+
+// A run that ends at its frame limit ends as a quit does: the session end is recorded for the
+// next start.
+TEST(StartupRun, ARunEndedByItsFrameLimitQuitsAsEveryRunDoes) {
+  TempDataDir data;
+  std::string out;
+  fixtures::RunOptions o;
+  o.output = &out;
+  o.dataDir = data.path().string();
+  ASSERT_EQ(fixtures::rollquest("--headless --frames 400", o), 0) << out;
+  runtime::SharedObject::closeAllForTests();
+  const runtime::Value* end = runtime::SharedObject::getLocal("OlvanaSendra")->data().get("sessionEndEvent");
+  EXPECT_TRUE(end && end->isRecord()) << out;
+  runtime::SharedObject::closeAllForTests();
 }

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "AppRun.h"
+#include "runtime/SharedObject.h"
+#include "runtime/TempDataDir.h"
+#include "tavik/platform/progress/TK_GameProgress.h"
 
 namespace {
 
@@ -66,3 +69,42 @@ TEST(WalkthroughRun, ALevelAskedForOpensStraightAfterStartUp) {
   std::filesystem::remove(png);
 }
 
+
+// A player's terminal shows the game's own lines only: nothing of the libraries beneath it.
+TEST(WalkthroughRun, StandardOutputHoldsOnlyTheGamesOwnLines) {
+  std::string out;
+  fixtures::RunOptions o;
+  o.output = &out;
+  o.stdoutOnly = true;
+  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --level-file '" + kLevel + "' --walkthrough '" + kWalk + "'", o), 0);
+  ASSERT_FALSE(out.empty());
+  std::size_t at = 0;
+  while (at < out.size()) {
+    std::size_t end = out.find('\n', at);
+    std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    EXPECT_EQ(line.rfind("rollquest: ", 0), 0u) << line;
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+}
+
+// The run ends as soon as the level is decided; the level it won is in the save slot all the
+// same, solved with its stars.
+TEST(WalkthroughRun, AWonLevelIsSolvedWithItsStarsAtTheNextStart) {
+  TempDataDir data;
+  std::string out;
+  fixtures::RunOptions o;
+  o.output = &out;
+  o.dataDir = data.path().string();
+  ASSERT_EQ(fixtures::rollquest("--headless --level 1 --level-file '" + kLevel + "' --walkthrough '" + kWalk + "'", o), 0)
+      << out;
+  ASSERT_NE(out.find("stars earned 3"), std::string::npos) << out;
+  runtime::SharedObject::closeAllForTests();
+  tavik::TK_GameProgress progress(30, 1, false);
+  std::shared_ptr<tavik::TK_GameScore> score = progress.loadGame("slot");
+  const tavik::LevelScore* one = score ? score->getLevel(1) : nullptr;
+  ASSERT_TRUE(one);
+  EXPECT_TRUE(one->solved);
+  EXPECT_EQ(one->stars, 3);
+  EXPECT_EQ(score->solvedLevels(), 1u);
+  runtime::SharedObject::closeAllForTests();
+}

@@ -1,7 +1,10 @@
 // The touch buttons: key events for presses by fingers and the mouse, and never a key left down.
+#include <SDL.h>
+
 #include "Harlo/EventButton.h"
 #include "Harlo/GameEvent.h"
 #include "ShellFixture.h"
+#include "runtime/DesktopHost.h"
 
 using namespace shelltest;
 using harlo::GameEvent;
@@ -131,4 +134,47 @@ TEST_F(TouchButtons, EachVisitToFrameFourBindsTheButtonsOnce) {
   touch(1, host->leftButton);
   lift(1, host->leftButton);
   EXPECT_EQ(keys.keys, (Keys{"down 37", "up 37"}));
+}
+
+// A finger in the window as SDL reports it: as finger events, and again as mouse events made from
+// the touch. A finger that slides off its button ends the press there, not when it lifts.
+TEST_F(TouchButtons, AFingerSlidingOffItsButtonInTheWindowReleasesItsKeyAtOnce) {
+  runtime::DesktopHost window(*stage);  // not opened: window px are stage px
+  const runtime::Point on = centre(host->rightButton);
+  const runtime::Point off{on.x, on.y - 250};
+  auto finger = [&](Uint32 type, runtime::Point p) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = static_cast<float>(p.x / stage->stageWidth());
+    e.tfinger.y = static_cast<float>(p.y / stage->stageHeight());
+    window.handleEvent(e);
+  };
+  auto mouse = [&](Uint32 type, runtime::Point p) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = SDL_TOUCH_MOUSEID;
+      e.motion.x = static_cast<Sint32>(p.x);
+      e.motion.y = static_cast<Sint32>(p.y);
+    } else {
+      e.button.which = SDL_TOUCH_MOUSEID;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(p.x);
+      e.button.y = static_cast<Sint32>(p.y);
+    }
+    window.handleEvent(e);
+  };
+  finger(SDL_FINGERDOWN, on);
+  mouse(SDL_MOUSEMOTION, on);
+  mouse(SDL_MOUSEBUTTONDOWN, on);
+  EXPECT_EQ(keys.keys, Keys{"down 39"});
+  finger(SDL_FINGERMOTION, off);
+  mouse(SDL_MOUSEMOTION, off);
+  EXPECT_EQ(keys.keys, (Keys{"down 39", "up 39"}));
+  finger(SDL_FINGERUP, off);
+  mouse(SDL_MOUSEBUTTONUP, off);
+  EXPECT_EQ(keys.keys, (Keys{"down 39", "up 39"}));
+  EXPECT_FALSE(host->rightEventButton->held());
 }

@@ -103,13 +103,22 @@ TEST_F(EmulatedPhone, TheTestBannerShowsAtLevelPlayAndAPacedInterstitialBetweenL
   playLevel(25);
   ASSERT_TRUE(network->screen());
   EXPECT_FALSE(network->banner()->stage());
-  EXPECT_EQ(stage->frameRate(), 60);  // Android does not stop the game for it
+  frame();
+  // The ad covers the app, which goes to the background as on a phone: the next level, started
+  // beneath the ad, does not run, and its controls bring no banner over the ad.
+  EXPECT_FALSE(runtime::Application::instance().active());
+  EXPECT_EQ(stage->frameRate(), 0);
+  raise(GameEvent::SHOW_CONTROL);
+  frame();
+  EXPECT_FALSE(network->banner()->stage());
   screenshot("shell_interstitial.png");
   Rgb card = at(288, 252), dim = at(60, 60);
   EXPECT_TRUE(card.r > 0xF0 && card.g > 0xE0) << card.r << " " << card.g << " " << card.b;
   EXPECT_LT(dim.b, 0x50);  // the game dimmed behind the card
   press(network->screen(), "close");
   EXPECT_FALSE(network->screen());
+  EXPECT_TRUE(runtime::Application::instance().active());
+  EXPECT_EQ(stage->frameRate(), 60);
   EXPECT_TRUE(network->banner()->stage());  // back to the wish
   // Level 3, 5 s: too soon for another.
   playLevel(5);
@@ -117,9 +126,12 @@ TEST_F(EmulatedPhone, TheTestBannerShowsAtLevelPlayAndAPacedInterstitialBetweenL
   // Level 4, 18 s more (23 s since the last show): the next one, made to fail, gives the game back.
   playLevel(18);
   ASSERT_TRUE(network->screen());
+  frame();
+  EXPECT_EQ(stage->frameRate(), 0);
   press(network->screen(), "fail");
   EXPECT_FALSE(network->screen());
   EXPECT_TRUE(network->banner()->stage());
+  EXPECT_TRUE(runtime::Application::instance().active());
   EXPECT_EQ(stage->frameRate(), 60);
 }
 
@@ -133,10 +145,13 @@ TEST_F(EmulatedPhone, OnIosATestVideoStopsTheGameUntilItEndsHoweverItEnds) {
     raise(GameEvent::SHOW_INTER);
     ASSERT_TRUE(video->screen());
     EXPECT_EQ(stage->frameRate(), 0);
+    frame();
+    EXPECT_FALSE(runtime::Application::instance().active());
     EXPECT_EQ(runtime::SoundMixer::soundTransform().volume, 0);
     if (std::string(end) == "complete") screenshot("shell_video.png");
     press(video->screen(), end);
     EXPECT_FALSE(video->screen());
+    EXPECT_TRUE(runtime::Application::instance().active());
     EXPECT_EQ(stage->frameRate(), 60);
     EXPECT_DOUBLE_EQ(runtime::SoundMixer::soundTransform().volume, 0.6);
   }

@@ -90,9 +90,11 @@ TEST_F(SendraTest, EachOutcomeOfAnEventsRequestTakesItsPath) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(logged(c.logLine)) << logText();
     ASSERT_EQ(Sendra::unsentCount(), c.kept ? 1u : 0u);
-    restart();  // what the disk holds: a kept batch for sure (a delivered one at most until the next write)
+    restart();  // what the disk holds: a kept batch, and no delivered one
     if (c.kept) {
       EXPECT_EQ(typesOf(storedQueue()).back(), c.what);
+    } else {
+      EXPECT_EQ(typesOf(storedQueue()), std::vector<std::string>{});
     }
     online();
     server_.answer(kEvents, FakeOpsServer::json("{}"));
@@ -226,6 +228,76 @@ TEST_F(SendraTest, AnOverflowingQueueDropsTheOldestAndMarksEveryLaterEnvelope) {
   restart();
   ASSERT_TRUE(start());
   EXPECT_TRUE(runtime::Json::getBool(envelopes().back(), "partial_data"));
+}
+
+// A batch the server has confirmed leaves the file at once: a kill right after the reply sends
+// none of it again.
+TEST_F(SendraTest, AConfirmedBatchLeavesTheStoreBeforeAKill) {
+  ASSERT_TRUE(start());
+  Sendra::levelStarted(5);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(Sendra::unsentCount(), 0u);
+  restart();  // killed: no session end, no shutdown
+  EXPECT_EQ(typesOf(storedQueue()), std::vector<std::string>{});
+
+  ASSERT_TRUE(start());
+  EXPECT_EQ(countSent("level_started"), 1);
+  EXPECT_EQ(countSent("first_run"), 1);
+}
+
+// A stored queue longer than the cap (an older file, a hand-edited one) keeps only its newest
+// records when it is read, and no request carries more than the configured number of records.
+TEST_F(SendraTest, AStoredQueueBeyondTheCapIsCutWhenReadAndSentInBatchesOfTheConfiguredSize) {
+  Array old;
+  for (int i = 0; i < 1500; ++i) old.push_back(Value(Record{{"event_type", Value("old")}, {"n", Value(i)}}));
+  stored()["unsentEvents"] = old;
+  runtime::SharedObject::getLocal(Sendra::STORE)->flush();
+  restart();
+  olvana::SendraSettings::current().maxEventsPerPost = 300;
+
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(pumpUntil([] { return Sendra::unsentCount() == 0 && Sendra::inFlightCount() == 0; }));
+  std::size_t largest = 0, oldSent = 0;
+  int lowest = 1500;
+  for (const auto& b : batchesSent()) largest = std::max(largest, b.size());
+  for (const auto& e : eventsSent()) {
+    if (runtime::Json::getString(e, "event_type") != "old") continue;
+    ++oldSent;
+    lowest = std::min(lowest, runtime::Json::getInt(e, "n"));
+  }
+  EXPECT_LE(largest, 300u);
+  EXPECT_LE(oldSent, 1000u);
+  EXPECT_GE(lowest, 500);  // the oldest 500 were dropped when the file was read
+  EXPECT_EQ(countSent("session_start"), 1);
+  for (const auto& env : envelopes()) EXPECT_TRUE(runtime::Json::getBool(env, "partial_data"));
+}
+
+// A server setting that is refused (not https, plain http off loopback, a control character)
+// sends nothing anywhere, not even to the default server: the reports stay queued, and the run
+// says so once.
+TEST_F(SendraTest, ARefusedServerSettingReportsToNoServerAndKeepsTheEvents) {
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "http://ops.example.com/", "https://ops.example.com/\x01"}) {
+    SCOPED_TRACE(url);
+    log_.clear();
+    std::size_t before = server_.requests().size();
+    ::setenv("ROLLQUEST_SDK_URL", url, 1);
+    olvana::SendraSettings::current() = olvana::SendraSettings::fromEnvironment();
+    ::unsetenv("ROLLQUEST_SDK_URL");
+    EXPECT_TRUE(olvana::SendraSettings::current().baseUrl.empty());
+    EXPECT_FALSE(start());
+    Sendra::levelStarted(1);
+    pumpFor(30);
+    EXPECT_EQ(server_.requests().size(), before);
+    EXPECT_EQ(runtime::UrlLoader::activeCount(), 0u);
+    std::vector<std::string> types = typesOf(storedQueue());
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.back(), "level_started");
+    long said = std::count_if(log_.begin(), log_.end(),
+                              [](const std::string& l) { return l.find("ROLLQUEST_SDK_URL") != std::string::npos; });
+    EXPECT_EQ(said, 1) << logText();
+    EXPECT_FALSE(logged("Error caught")) << logText();
+    restart();
+  }
 }
 
 }  // namespace

@@ -182,6 +182,23 @@ TEST_F(GameDataTest, LoadingNeedsAKeyOrASocialIdAndEncodesIt) {
   }
 }
 
+// A key of dots is a key, not a step of the path: "." and ".." fetch their own entry, never the
+// game-data path itself or the one above it.
+TEST_F(GameDataTest, AKeyOfDotsStaysAKeyInThePath) {
+  struct Case {
+    const char* key;
+    const char* target;
+  };
+  for (const Case& c : {Case{".", "/v1/game_data/%2E?domain=gorlin_5"}, Case{"..", "/v1/game_data/%2E%2E?domain=gorlin_5"},
+                        Case{"v1.2", "/v1/game_data/v1.2?domain=gorlin_5"}}) {
+    SCOPED_TRACE(c.key);
+    bool called = false;
+    Sendra::loadGameState(c.key, [&](const Value&) { called = true; });
+    ASSERT_TRUE(pumpUntil([&] { return called; }));
+    EXPECT_EQ(lastGet().target, c.target);
+  }
+}
+
 TEST_F(GameDataTest, TheEmailIsStoredBeforeItIsSentAndGoesWithTheNextStart) {
   server_.answer("/v1/user_email_set/", FakeOpsServer::status(500));
   Sendra::setUserEmail("a+b@example.com");

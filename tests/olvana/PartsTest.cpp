@@ -93,8 +93,8 @@ TEST_F(EventQueueTest, CompletedBatchesLeaveTheStoreAndOthersStay) {
   EXPECT_EQ(q.inFlight(), 0u);
   q.complete(first.id);  // twice is nothing
   EXPECT_EQ(numbersOf(q.records()), (std::vector<int>{3}));
-  // The removal reaches the disk with the next flush; until then a restart only sends 1 and 2 again.
-  EXPECT_EQ(numbersOf(onDisk()), (std::vector<int>{1, 2, 3}));
+  // The removal is on disk at once: a restart does not send 1 and 2 again.
+  EXPECT_EQ(numbersOf(onDisk()), (std::vector<int>{3}));
   EventQueue again("OlvanaSendra");
   EventQueue::Batch b = again.takeWaiting();
   again.complete(b.id);
@@ -114,6 +114,23 @@ TEST_F(EventQueueTest, OverflowDropsTheOldestAndMarksPartialData) {
   EXPECT_EQ(numbersOf(disk).front(), 2);
   EXPECT_EQ(numbersOf(disk).back(), 1001);
   EXPECT_TRUE(runtime::SharedObject::getLocal("OlvanaSendra")->data()["partialData"].asBool());
+}
+
+TEST_F(EventQueueTest, AStoredListBeyondTheCapKeepsItsNewestAndBatchesTakeAtMostTheLimit) {
+  Array many;
+  for (int i = 0; i < 1200; ++i) many.push_back(record("x", i));
+  runtime::SharedObject::getLocal("OlvanaSendra")->data()["unsentEvents"] = many;
+  EventQueue q("OlvanaSendra");
+  EXPECT_EQ(q.size(), 1000u);
+  EXPECT_EQ(numbersOf(q.records()).front(), 200);
+  EXPECT_TRUE(runtime::SharedObject::getLocal("OlvanaSendra")->data()["partialData"].asBool());
+
+  EventQueue::Batch first = q.takeWaiting(400);
+  EXPECT_EQ(first.texts.size(), 400u);
+  EXPECT_EQ(numbersOf(first.texts).back(), 599);
+  EXPECT_EQ(numbersOf(q.takeWaiting(400).texts).front(), 600);
+  EXPECT_EQ(q.takeWaiting(400).texts.size(), 200u);
+  EXPECT_EQ(q.appendAndTake({record("y", 1), record("y", 2)}, 1).texts.size(), 1u);
 }
 
 TEST_F(EventQueueTest, AReopenedStoreKeepsEveryRecordAsWaitingAndSkipsForeignEntries) {
@@ -234,7 +251,7 @@ TEST(SendraSettingsTest, TheEnvironmentPointsARunAtAnotherServer) {
   ::setenv("ROLLQUEST_SDK_URL", "http://127.0.0.1:4567", 1);
   EXPECT_EQ(olvana::SendraSettings::fromEnvironment().baseUrl, "http://127.0.0.1:4567/");
   ::setenv("ROLLQUEST_SDK_URL", "http://ops.example.com/", 1);
-  EXPECT_EQ(olvana::SendraSettings::fromEnvironment().baseUrl, olvana::SendraSettings::kDefaultBaseUrl);
+  EXPECT_EQ(olvana::SendraSettings::fromEnvironment().baseUrl, "");  // refused: no server at all
   ::unsetenv("ROLLQUEST_SDK_URL");
   runtime::setTraceSink(prev);
 

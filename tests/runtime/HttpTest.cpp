@@ -266,7 +266,7 @@ TEST_F(HttpTest, FailuresEndInStatusThenError) {
   post.method = UrlRequest::Method::Post;
   post.body = "data=secret";
   Case cases[] = {
-      {"a reply that is not HTTP", garbage, {"open", "httpStatus", "ioError"}, 0, ""},
+      {"a reply that is not HTTP", garbage, {"open", "httpStatus", "ioError"}, 0, "the reply is not HTTP"},
       {"server error", get("/fail"), {"open", "httpStatus", "ioError"}, 500, "HTTP status 500"},
       {"time-out", timeout, {"open", "httpStatus", "ioError"}, 0, "within 200 ms"},
       {"refused", refused, {"open", "httpStatus", "ioError"}, 0, ""},

@@ -143,12 +143,19 @@ TEST_F(GameObject, TheRulesAreRegisteredOnceAndFollowEachLevelsHeroAndExit) {
   EXPECT_EQ(game->starsCollected, 1u) << "one pickup rule, however many levels were opened";
 }
 
-TEST_F(GameObject, ALevelWithoutStarsOrTimeStillCountsOneOfEach) {
+// The counters keep a level's own totals, 0 included, so a level without stars has every one of
+// them collected (its rating's star goal is met); only the HUD bars take a zero total as 1.
+TEST_F(GameObject, ALevelWithoutStarsOrTimeCountsNoneAndItsBarsStayInPlace) {
   std::string doc = room(object("Hero", 100, 391));
   doc.replace(doc.find("levelTime=\"60\""), 14, "levelTime=\"x\"");
   open(doc);
-  EXPECT_EQ(game->starsTotal, 1u);
-  EXPECT_EQ(game->timeTotal, 1u);
+  EXPECT_EQ(game->starsTotal, 0u);
+  EXPECT_EQ(game->starsCollected, game->starsTotal);
+  EXPECT_EQ(game->timeTotal, 0u);
+  ticks(Game::TICKS_PER_SECOND);
+  EXPECT_EQ(game->gui->starsBar->textField->text(), "0/0");
+  EXPECT_EQ(game->gui->starsBar->lock->x(), 0);
+  EXPECT_EQ(game->gui->timeBar->textField->text(), "0:00");
 }
 
 TEST_F(GameObject, RestartPutsTheLevelBackWithFullHealthAndDropsItsTweens) {

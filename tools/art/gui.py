@@ -12,7 +12,8 @@ Registration points:
   to 158 (stars, the bar's BAR_WIDTH), 16 px high, in a track 26 px high that reaches 6 px beyond
   both ends. The icons (clock, star) are meant to be centred on the left end of the track.
 - StarsBarLock (frame 1 locked, frame 2 open): the mark's place on the bar's middle line; the
-  padlock hangs under the bar from a notch through it."""
+  padlock hangs under the bar from a notch through it, a little to the left of the notch, so that
+  it stays on the track when the mark stands at the fill's very end."""
 from .gear import key_items
 from .menu import clock_items
 from .objects import bays_sprite, star_body
@@ -25,6 +26,7 @@ FILL_H = 8.0
 # The stars bar stands at the top of the screen with no room above it: the padlock hangs from the
 # mark under the bar, its shackle over the bar's lower half.
 LOCK_DROP = 35.0
+LOCK_SHIFT = -6.0
 
 
 def pause_top():
@@ -109,7 +111,7 @@ def stars_lock():
                         path(shackle, fill="none", stroke=STEEL, stroke_width=2.4, stroke_linecap="round")]
         padlock.append(rect(-8, -25, 16, 13, rx=3, fill=body, stroke=INK, stroke_width=2.2))
         padlock.append(circle(0, -19.5, 2, fill=INK))
-        items.append(g(padlock, transform=f"translate(0 {num(LOCK_DROP)})"))
+        items.append(g(padlock, transform=f"translate({num(LOCK_SHIFT)} {num(LOCK_DROP)})"))
         frames.append(items)
     s.frames(frames)
     return s

@@ -142,11 +142,8 @@ def small_star(name, r_out):
 
 def bcg_window():
     s = Symbol("BcgWindow")
+    # A plain board: the game-over window's figure stands in its middle.
     s.add(board(s, -220, -200, 440, 400, frame=20, r=34))
-    # two faint lines where the stat lines go
-    for y in (-20, 40):
-        s.add(path(f"M-150,{y} L150,{y}", stroke=PARCHMENT_LINE, stroke_width=2, stroke_linecap="round",
-                   stroke_dasharray="2 9"))
     return s
 
 
@@ -266,7 +263,8 @@ def level_button_slots():
 
 def level_button_bays():
     s = Symbol("LevelButtonBays")
-    s.add(s.embed(objects.bays_sprite(), 0, 0, scale=0.42))
+    # Small enough to stay on the card in the corner above the face (LevelButton puts it at (30, -30)).
+    s.add(s.embed(objects.bays_sprite(), 0, 0, scale=0.32))
     return s
 
 # ---------------------------------------------------------------- the menu hero figure

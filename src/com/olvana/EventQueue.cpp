@@ -17,14 +17,26 @@ runtime::Array& EventQueue::stored() {
     // records cannot be sent and are left out.
     a.erase(std::remove_if(a.begin(), a.end(), [](const runtime::Value& v) { return !v.isRecord(); }), a.end());
     marks_.assign(a.size(), 0);
-    texts_.clear();
-    texts_.reserve(a.size());
-    for (const auto& r : a) texts_.push_back(runtime::Json::stringify(r));
+    texts_.assign(a.size(), std::string());
+    dropOldest(a);
+    for (std::size_t i = 0; i < a.size(); ++i) texts_[i] = runtime::Json::stringify(a[i]);
   }
   return a;
 }
 
 void EventQueue::flush() { runtime::SharedObject::getLocal(storeName_)->flush(); }
+
+std::size_t EventQueue::dropOldest(runtime::Array& a) {
+  if (a.size() <= kMax) return 0;
+  const std::size_t dropped = a.size() - kMax;
+  const auto cut = static_cast<std::ptrdiff_t>(dropped);
+  a.erase(a.begin(), a.begin() + cut);
+  marks_.erase(marks_.begin(), marks_.begin() + cut);
+  texts_.erase(texts_.begin(), texts_.begin() + cut);
+  runtime::SharedObject::getLocal(storeName_)->data()["partialData"] = true;
+  SendraLogger::debug("The unsent events queue is full: dropped the " + std::to_string(dropped) + " oldest events.");
+  return dropped;
+}
 
 std::size_t EventQueue::append(runtime::Array records) {
   runtime::Array& a = stored();
@@ -34,23 +46,15 @@ std::size_t EventQueue::append(runtime::Array records) {
     a.push_back(std::move(r));
     marks_.push_back(0);
   }
-  std::size_t dropped = 0;
-  if (a.size() > kMax) {
-    dropped = a.size() - kMax;
-    a.erase(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(dropped));
-    marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    texts_.erase(texts_.begin(), texts_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    runtime::SharedObject::getLocal(storeName_)->data()["partialData"] = true;
-    SendraLogger::debug("The unsent events queue is full: dropped the " + std::to_string(dropped) + " oldest events.");
-  }
+  std::size_t dropped = dropOldest(a);
   flush();
   return dropped;
 }
 
-EventQueue::Batch EventQueue::markFrom(std::size_t first) {
+EventQueue::Batch EventQueue::markFrom(std::size_t first, std::size_t limit) {
   runtime::Array& a = stored();
   Batch b;
-  for (std::size_t i = first; i < a.size(); ++i) {
+  for (std::size_t i = first; i < a.size() && b.texts.size() < limit; ++i) {
     if (marks_[i] != 0) continue;
     if (b.id == 0) b.id = nextBatch_++;
     marks_[i] = b.id;
@@ -59,17 +63,19 @@ EventQueue::Batch EventQueue::markFrom(std::size_t first) {
   return b;
 }
 
-EventQueue::Batch EventQueue::appendAndTake(runtime::Array records) {
+EventQueue::Batch EventQueue::appendAndTake(runtime::Array records, std::size_t limit) {
   std::size_t before = stored().size();
   std::size_t dropped = append(std::move(records));
   std::size_t first = before > dropped ? before - dropped : 0;
-  return markFrom(first);
+  return markFrom(first, limit);
 }
 
-EventQueue::Batch EventQueue::takeWaiting() { return markFrom(0); }
+EventQueue::Batch EventQueue::takeWaiting(std::size_t limit) { return markFrom(0, limit); }
 
 void EventQueue::complete(std::uint64_t batch) {
-  if (batch != 0) partition(batch, false);
+  if (batch == 0) return;
+  partition(batch, false);
+  flush();
 }
 
 void EventQueue::requeue(std::uint64_t batch) {

@@ -9,14 +9,14 @@
 namespace olvana {
 
 // The stored queue of event records not yet taken by the server: the list `unsentEvents` of a
-// local store, flushed whenever records are added, so a record survives restarts and kills until
-// a reply confirmed it. A batch taken for sending stays stored (marked in flight, in memory only)
-// until complete() removes it; requeue() moves it back to the end as waiting. Those two changes
-// lose nothing if the program ends before they reach the disk (a batch may then only be sent
-// again), so they are written with the store's next flush and never hold up a frame. Appending
-// beyond kMax records drops the oldest and stores `partialData` = true for good. Each record's
-// JSON text is kept beside it, made when it is added (or when the store is first read), so
-// taking a batch costs no serialising.
+// local store, flushed whenever records are added or a batch is confirmed, so a record survives
+// restarts and kills until a reply confirmed it, and a confirmed one is not sent again. A batch
+// taken for sending stays stored (marked in flight, in memory only) until complete() removes it;
+// requeue() moves it back to the end as waiting, which loses nothing if the program ends before it
+// reaches the disk, so it waits for the store's next flush. The queue holds at most kMax records:
+// appending beyond them, or a stored list longer than that when it is first read, drops the
+// oldest and stores `partialData` = true for good. Each record's JSON text is kept beside it,
+// made when it is added (or when the store is first read), so taking a batch costs no serialising.
 class EventQueue {
  public:
   static constexpr std::size_t kMax = 1000;
@@ -30,11 +30,12 @@ class EventQueue {
 
   // Appends the records in order and flushes; returns how many old records the cap dropped.
   std::size_t append(runtime::Array records);
-  // append(), then the appended records as one batch in flight.
-  Batch appendAndTake(runtime::Array records);
-  // Every waiting record, in order, as one batch in flight (id 0 when none waits).
-  Batch takeWaiting();
-  // The batch was delivered (or refused for good): its records leave the store.
+  // append(), then the first `limit` appended records as one batch in flight (the rest wait).
+  Batch appendAndTake(runtime::Array records, std::size_t limit = kMax);
+  // The first `limit` waiting records, in order, as one batch in flight (id 0 when none waits).
+  Batch takeWaiting(std::size_t limit = kMax);
+  // The batch was delivered (or refused for good): its records leave the store, and the store is
+  // flushed.
   void complete(std::uint64_t batch);
   // The batch failed: its records move to the end of the queue and wait again.
   void requeue(std::uint64_t batch);
@@ -50,7 +51,9 @@ class EventQueue {
  private:
   runtime::Array& stored();
   void flush();
-  Batch markFrom(std::size_t first);
+  Batch markFrom(std::size_t first, std::size_t limit);
+  // Drops the oldest records beyond kMax and marks the data partial; how many were dropped.
+  std::size_t dropOldest(runtime::Array& a);
   // Keeps the stored records whose mark passes `keep`, then appends the others when `moveBack`.
   void partition(std::uint64_t batch, bool moveBack);
 

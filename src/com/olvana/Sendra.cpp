@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <map>
 #include <memory>
 #include <random>
 
@@ -14,11 +12,13 @@
 #include "com/olvana/SendraLogger.h"
 #include "com/olvana/SendraSettings.h"
 #include "com/olvana/URLLoaderPro.h"
+#include "com/olvana/detail/BatchEncoder.h"
+#include "com/olvana/detail/RequestSet.h"
+#include "com/olvana/detail/Timers.h"
 #include "runtime/Application.h"
 #include "runtime/DateFormat.h"
 #include "runtime/Errors.h"
 #include "runtime/FramePollers.h"
-#include "runtime/HttpEvents.h"
 #include "runtime/ProcessState.h"
 #include "runtime/Json.h"
 #include "runtime/SharedObject.h"
@@ -26,25 +26,12 @@
 
 namespace olvana {
 
+using detail::Reply;
 using runtime::Array;
 using runtime::Record;
 using runtime::Value;
 
 namespace {
-// What a request's owner does with its end: every request ends in exactly one of onComplete
-// (a 2xx reply) and onFailure (any other status, no answer, a refused address), after onStatus.
-struct Reply {
-  std::function<void(int status)> onStatus;
-  std::function<void(const std::string& body)> onComplete;
-  std::function<void(int status, const std::string& text)> onFailure;
-};
-
-struct TimerEntry {
-  double start = 0;        // Unix ms at which the running stretch began
-  double accumulated = 0;  // ms of earlier stretches
-  bool running = true;
-};
-
 struct Deferred {
   std::string type;
   Value params;
@@ -88,6 +75,16 @@ void storeText(std::string_view key, const std::optional<std::string>& text) {
 std::string serverText(const std::string& text) { return text.size() > 200 ? text.substr(0, 200) + "..." : text; }
 
 std::string baseUrl() { return SendraSettings::current().baseUrl; }
+
+// The most records one events request carries.
+std::size_t postLimit() { return static_cast<std::size_t>(std::max(1, SendraSettings::current().maxEventsPerPost)); }
+
+// A key as one step of a URL path: percent-encoded, and a key of one or two dots, which a client
+// or a server would resolve as a step of the path, with its dots encoded as well.
+std::string pathSegment(const std::string& key) {
+  if (key == "." || key == "..") return key == "." ? "%2E" : "%2E%2E";
+  return runtime::UrlEncoding::percentEncode(key);
+}
 
 runtime::UrlRequest post(const std::string& url, runtime::FormFields fields) {
   runtime::UrlRequest r;
@@ -146,29 +143,17 @@ struct Sendra::State {
   std::vector<int> levelsNumbers;
   std::vector<Deferred> deferredReportEvents;
   std::vector<double> movesDuration;
-  std::map<std::string, TimerEntry> timers;
+  detail::Timers timers;
   EventQueue queue{Sendra::STORE};
   NativeServices natives;
   InitCallback initCallback;
   bool hostListening = false;
-  std::vector<std::unique_ptr<runtime::UrlLoader>> requests;
-  std::vector<std::unique_ptr<runtime::UrlLoader>> finished;  // freed by the next frame poll
-  // Events requests whose body is still being encoded, a slice per frame (a batch of a thousand
-  // records encoded at once would hold up a frame).
-  struct PendingPost {
-    std::uint64_t batch = 0;
-    std::size_t count = 0;
-    std::string json;
-    std::size_t encoded = 0;  // bytes of json encoded into body
-    std::string body;
-  };
-  std::deque<PendingPost> pending;
+  detail::RequestSet requests;
+  detail::BatchEncoder encoder;
 
   State();
   ~State();
   void listenToHost();
-  runtime::UrlLoader& send(std::unique_ptr<runtime::UrlLoader> loader, Reply reply);
-  void retire(runtime::UrlLoader* loader);
   static void poll();
   static void onDeactivate(runtime::Event&);
   static void onActivate(runtime::Event&);
@@ -189,8 +174,7 @@ Sendra::State& state() {
 
 const runtime::FramePollers::Poller kPoll = runtime::FramePollers::Poller::function(&Sendra::State::poll);
 
-constexpr std::size_t kEncodeSlice = 32 * 1024;  // JSON bytes encoded per frame
-constexpr std::size_t kReleaseSlice = 100;       // delivered records freed per frame
+constexpr std::size_t kReleaseSlice = 100;  // delivered records freed per frame
 const runtime::EventListener kOnDeactivate = runtime::EventListener::function(&Sendra::State::onDeactivate);
 const runtime::EventListener kOnActivate = runtime::EventListener::function(&Sendra::State::onActivate);
 const runtime::EventListener kOnExiting = runtime::EventListener::function(&Sendra::State::onExiting);
@@ -239,50 +223,10 @@ void Sendra::State::onExiting(runtime::Event&) {
 void Sendra::State::poll() {
   if (!holder()) return;
   State& s = *holder();
-  s.finished.clear();
+  s.requests.releaseFinished();
   s.queue.releaseRetired(kReleaseSlice);
-  if (s.pending.empty()) return;
-  PendingPost& p = s.pending.front();
-  std::size_t n = std::min(kEncodeSlice, p.json.size() - p.encoded);
-  runtime::UrlEncoding::appendPercentEncoded(p.body, std::string_view(p.json).substr(p.encoded, n));
-  p.encoded += n;
-  if (p.encoded < p.json.size()) return;
-  PendingPost done = std::move(p);
-  s.pending.pop_front();
-  Sendra::sendBatch(done.batch, done.count, std::move(done.body));
-}
-
-void Sendra::State::retire(runtime::UrlLoader* loader) {
-  auto it = std::find_if(requests.begin(), requests.end(), [&](const auto& r) { return r.get() == loader; });
-  if (it == requests.end()) return;
-  finished.push_back(std::move(*it));
-  requests.erase(it);
-}
-
-runtime::UrlLoader& Sendra::State::send(std::unique_ptr<runtime::UrlLoader> owned, Reply reply) {
-  runtime::UrlLoader* loader = owned.get();
-  auto status = std::make_shared<int>(0);
-  loader->addEventListener(runtime::HttpStatusEvent::HTTP_STATUS,
-                           runtime::EventListener::closure([status, reply](runtime::Event& e) {
-                             auto* s = dynamic_cast<runtime::HttpStatusEvent*>(&e);
-                             *status = s ? s->status : 0;
-                             if (reply.onStatus) reply.onStatus(*status);
-                           }));
-  loader->addEventListener(runtime::Event::COMPLETE, runtime::EventListener::closure([loader, reply](runtime::Event&) {
-                             std::string body = loader->data();
-                             state().retire(loader);
-                             if (reply.onComplete) reply.onComplete(body);
-                           }));
-  auto failed = runtime::EventListener::closure([loader, status, reply](runtime::Event& e) {
-    auto* err = dynamic_cast<runtime::ErrorEvent*>(&e);
-    std::string text = err ? err->text : e.type();
-    state().retire(loader);
-    if (reply.onFailure) reply.onFailure(*status, text);
-  });
-  loader->addEventListener(runtime::ErrorEvent::IO_ERROR, failed);
-  loader->addEventListener(runtime::ErrorEvent::SECURITY_ERROR, failed);
-  requests.push_back(std::move(owned));
-  return *loader;
+  if (std::optional<detail::BatchEncoder::Post> post = s.encoder.step())
+    Sendra::sendBatch(post->batch, post->count, std::move(post->body));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,6 +306,11 @@ void Sendra::init(const std::string& pDomain, const std::string& pGameVersion, c
 
 void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
   State& s = state();
+  s.initCallback = std::move(callback);
+  if (baseUrl().empty()) {  // no server to report to: the run's reports wait in the stored queue
+    configFailed();
+    return;
+  }
   SendraLogger::verbose("Fetching game config for:", s.domain);
   runtime::FormFields fields = {{"domain", s.domain},
                                 {"game_state", runtime::Json::stringify(gameState)},
@@ -374,7 +323,6 @@ void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
   if (auto email = storedText("userEmail")) fields.emplace_back("user_email", *email);
   fields.emplace_back("compress", "zlib");
 
-  s.initCallback = std::move(callback);
   auto loader = std::make_unique<URLLoaderPro>(1000);
   URLLoaderPro* pro = loader.get();
   pro->payload = s.initCallback;
@@ -390,7 +338,7 @@ void Sendra::loadGameConfig(Value gameState, InitCallback callback) {
     SendraLogger::error("Error caught " + text);
     configFailed();
   };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   pro->load(post(baseUrl() + CONFIG_PATH, std::move(fields)));
 }
 
@@ -501,7 +449,7 @@ void Sendra::reportEvents(Array events) {
     queueEvents(std::move(events));
     return;
   }
-  EventQueue::Batch batch = s.queue.appendAndTake(std::move(events));
+  EventQueue::Batch batch = s.queue.appendAndTake(std::move(events), postLimit());
   postBatch(batch.id, std::move(batch.texts));
 }
 
@@ -519,7 +467,7 @@ void Sendra::queueEvents(Array events) {
 
 void Sendra::reportUnsentEvents() {
   State& s = state();
-  EventQueue::Batch batch = s.queue.takeWaiting();
+  EventQueue::Batch batch = s.queue.takeWaiting(postLimit());
   postBatch(batch.id, std::move(batch.texts));
 }
 
@@ -552,32 +500,10 @@ void Sendra::postBatch(std::uint64_t batch, std::vector<std::string> texts) {
   Value members = getEventsStaticParams({});
   members.record()->erase("events");
   std::string others = runtime::Json::stringify(members);
-  std::size_t total = others.size() + texts.size() + 16;
-  for (const auto& t : texts) total += t.size();
-  std::string envelope;
-  envelope.reserve(total);
-  envelope.append("{\"events\":[");
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) envelope.push_back(',');
-    envelope.append(texts[i]);
-  }
-  envelope.push_back(']');
-  if (others.size() > 2) envelope.push_back(',');
-  envelope.append(others, 1, std::string::npos);
   std::size_t count = texts.size();
-
-  State::PendingPost p;
-  p.batch = batch;
-  p.count = count;
-  p.body.reserve(envelope.size() * 2 + 8);
-  p.body = "data=";
-  p.json = std::move(envelope);
-  if (s.pending.empty() && p.json.size() <= kEncodeSlice) {
-    runtime::UrlEncoding::appendPercentEncoded(p.body, p.json);
-    sendBatch(batch, count, std::move(p.body));
-  } else {
-    s.pending.push_back(std::move(p));
-  }
+  if (std::optional<detail::BatchEncoder::Post> post =
+          s.encoder.add(batch, count, detail::BatchEncoder::envelope(texts, others)))
+    sendBatch(batch, count, std::move(post->body));
 }
 
 void Sendra::sendBatch(std::uint64_t batch, std::size_t count, std::string body) {
@@ -607,7 +533,7 @@ void Sendra::sendBatch(std::uint64_t batch, std::size_t count, std::string body)
       state().queue.requeue(batch);
     }
   };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   runtime::UrlRequest request = post(baseUrl() + EVENTS_PATH, {});
   request.body = std::move(body);
   pro->load(std::move(request));
@@ -658,7 +584,7 @@ void Sendra::sessionEnd(const Value& extraParams) {
   store().data()["sessionEndEvent"] = record;
   store().flush();
 
-  if (s.platform == "Android" && s.natives.hasSendraNE()) {
+  if (s.platform == "Android" && s.natives.hasSendraNE() && !baseUrl().empty()) {
     Value copy = record;
     copy["sent_by"] = "service";
     s.natives.startEventsSender(baseUrl() + EVENTS_PATH, s.sessionId,
@@ -720,37 +646,11 @@ void Sendra::endMove(int moveIndex) {
   state().movesDuration.push_back(roundHalfUp(ms / 10) / 100);
 }
 
-void Sendra::startTimer(const std::string& key) {
-  State& s = state();
-  s.timers[key] = TimerEntry{static_cast<double>(SendraClock::now()), 0, true};
-  SendraLogger::verbose("Timer '" + key + "' started.");
-}
+void Sendra::startTimer(const std::string& key) { state().timers.start(key); }
 
-double Sendra::sampleTimer(const std::string& key, bool remove) {
-  State& s = state();
-  auto it = s.timers.find(key);
-  if (it == s.timers.end()) return -1;
-  double ms = it->second.accumulated;
-  if (it->second.running) ms += static_cast<double>(SendraClock::now()) - it->second.start;
-  if (remove) s.timers.erase(it);
-  SendraLogger::verbose("Timer '" + key + "' sampled:", ms, "ms");
-  return ms;
-}
+double Sendra::sampleTimer(const std::string& key, bool remove) { return state().timers.sample(key, remove); }
 
-void Sendra::pauseTimers(bool pause) {
-  double now = static_cast<double>(SendraClock::now());
-  for (auto& [key, t] : state().timers) {
-    if (pause == !t.running) {
-      SendraLogger::verbose("Timer '" + key + (pause ? "' is already paused." : "' is already running."));
-      continue;
-    }
-    if (pause)
-      t.accumulated += now - t.start;
-    else
-      t.start = now;
-    t.running = !pause;
-  }
-}
+void Sendra::pauseTimers(bool pause) { state().timers.pauseAll(pause); }
 
 Value& Sendra::extendObject(Value& obj1, const Value& obj2) {
   const Record* from = obj2.record();
@@ -821,7 +721,7 @@ void Sendra::saveGameState(const Value& gameState, const std::optional<std::stri
     if (callback) callback(token);
   };
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   plain->load(post(url, std::move(fields)));
 }
 
@@ -838,7 +738,7 @@ void Sendra::loadGameState(const std::optional<std::string>& key, std::function<
   }
   SendraLogger::verbose("Fetching game state for key:", charactersText(k->size()));
   runtime::UrlRequest request;
-  request.url = baseUrl() + GAME_DATA_PATH + runtime::UrlEncoding::percentEncode(*k) +
+  request.url = baseUrl() + GAME_DATA_PATH + pathSegment(*k) +
                 "?domain=" + runtime::UrlEncoding::percentEncode(s.domain);
   request.timeoutMs = SendraSettings::current().requestTimeoutMs;
 
@@ -886,7 +786,7 @@ void Sendra::loadGameState(const std::optional<std::string>& key, std::function<
     if (callback) callback(chosen);
   };
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   plain->load(request);
 }
 
@@ -912,7 +812,7 @@ void Sendra::setUserEmail(const std::string& email) {
     if (!error.empty()) SendraLogger::error("Error caught " + serverText(error));
   };
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   plain->load(post(url, std::move(fields)));
 }
 
@@ -927,7 +827,7 @@ void Sendra::reportScore(const std::string& board_id, int score, const std::opti
   URLLoaderPro* pro = loader.get();
   Reply reply;
   reply.onFailure = [](int, const std::string& text) { SendraLogger::error("Error caught " + text); };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   pro->load(post(baseUrl() + SCORES_PATH + "set", std::move(fields)));
 }
 
@@ -963,7 +863,7 @@ void Sendra::getScores(const std::string& board_id, const std::optional<std::vec
     SendraLogger::error("Error caught " + text);
     if (callback) callback(std::nullopt);
   };
-  s.send(std::move(loader), reply);
+  s.requests.add(std::move(loader), reply);
   pro->load(post(baseUrl() + SCORES_PATH + "get", std::move(fields)));
 }
 

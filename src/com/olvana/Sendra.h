@@ -109,7 +109,8 @@ class Sendra {
   // Posts the records as one events request when INITIALIZED (stored first), else queues them.
   static void reportEvents(runtime::Array events);
   static void queueEvents(runtime::Array events);
-  // Posts every stored record that is not already in flight as one events request.
+  // Posts the stored records that are not already in flight as one events request, at most
+  // SendraSettings::maxEventsPerPost of them (the rest go once it is answered).
   static void reportUnsentEvents();
   // The events envelope around a list of records.
   static runtime::Value getEventsStaticParams(const runtime::Array& events);

@@ -16,11 +16,14 @@ SendraSettings SendraSettings::fromEnvironment() {
   SendraSettings s;
   const char* env = std::getenv("ROLLQUEST_SDK_URL");
   if (env && *env) {
-    if (auto url = checkedBaseUrl(env))
+    if (auto url = checkedBaseUrl(env)) {
       s.baseUrl = *url;
-    else
+    } else {
+      s.baseUrl.clear();
       SendraLogger::error(
-          "ROLLQUEST_SDK_URL is not an https address (plain http only on loopback); using the default server");
+          "ROLLQUEST_SDK_URL is refused (not an https address, or plain http off loopback): this run reports to no "
+          "server and keeps its events for a later one");
+    }
   }
   return s;
 }

@@ -14,29 +14,29 @@
 namespace script {
 
 std::vector<std::string> GpuAssetLoader::load() {
-  std::vector<std::string_view> names;
-  auto append = [&names](const auto& list) { names.insert(names.end(), list.begin(), list.end()); };
-  append(Assets::BMD_ASSETS);
-  append(Assets::gpuGameAssets());
-  append(Assets::MENU_ASSETS);
-  append(Assets::GUI_ASSETS);
-  append(Assets::BACKGROUNDS);
-  append(Assets::NO_BORDER_ASSETS);
+  // Each picture with the bitmap path's measure: the opaque lists without strokes, the others with.
+  std::vector<std::pair<std::string_view, bool>> names;
+  auto append = [&names](const auto& list, bool transparent) {
+    for (std::string_view name : list) names.emplace_back(name, transparent);
+  };
+  append(Assets::BMD_ASSETS, true);
+  append(Assets::gpuGameAssets(), true);
+  append(Assets::MENU_ASSETS, true);
+  append(Assets::GUI_ASSETS, true);
+  append(Assets::BACKGROUNDS, false);
+  append(Assets::NO_BORDER_ASSETS, false);
 
   tavik::TK_DynamicAtlas atlas(ATLAS_NAME, TEXTURE_TYPE);
   std::vector<std::string> missing;
   std::set<std::string_view> loaded;
-  for (std::string_view name : names) {
+  for (auto [name, transparent] : names) {
     if (!loaded.insert(name).second) continue;
-    const runtime::ClassInfo* cls = nullptr;
     try {
-      cls = &tavik::TK_BmdAssets::getDefinition(name);
+      atlas.loadFromClassAsBitmap(tavik::TK_BmdAssets::getDefinition(name), transparent);
     } catch (const runtime::Error&) {
       missing.emplace_back(name);
       runtime::trace("GpuAssetLoader: the art library has no picture \"" + std::string(name) + "\"; left out");
-      continue;
     }
-    atlas.loadFromClass(*cls);
   }
   atlas.startRendering(true);
   atlas.setColorFilter(Settings::BRIGHTNESS, Settings::CONTRAST, Settings::SATURATION);

@@ -6,9 +6,10 @@ namespace script {
 
 // The GPU display path's pictures: every list the game shows (BMD_ASSETS, then gpuGameAssets,
 // which adds the bat-wing parts to GAME_ASSETS, then MENU_ASSETS, GUI_ASSETS, BACKGROUNDS and
-// NO_BORDER_ASSETS) drawn into one runtime atlas, given the game's colour filter as the bitmap
-// store's pictures are, and uploaded into the GPU texture tables, where the views find each
-// picture by its short class name. Needs the GPU display layer started and the bone animations
+// NO_BORDER_ASSETS) drawn into one runtime atlas, measured as the bitmap store measures them (no
+// margin; strokes included but for the opaque lists), so each texture has the bitmap frame's size
+// and registration point, given the game's colour filter as the bitmap store's pictures are, and
+// uploaded into the GPU texture tables, where the views find each picture by its short class name. Needs the GPU display layer started and the bone animations
 // read. Main thread.
 class GpuAssetLoader {
  public:

@@ -117,13 +117,13 @@ void Game::startLevelCounters() {
   }
   healthAmount = healthTotal;
   starsCollected = 0;
-  starsTotal = std::max<std::uint32_t>(1, starsInLevel_);
+  starsTotal = starsInLevel_;  // a zero total stays 0 here; the HUD bars divide by at least 1
   starsForExit = exit_ ? exit_->stars() : 0;
   double limit = NAN;
   if (core())
     if (const runtime::Value* v = core()->levelSettings.get("levelTime"))
       limit = v->isNumber() ? v->asNumber() : runtime::Xml::parseNumber(v->asString()).value_or(NAN);
-  timeTotal = std::max<std::uint32_t>(1, runtime::toUint32(limit));
+  timeTotal = runtime::toUint32(limit);
   timeElapsed = 0;
   baysCollected = false;
   collectedKey = nullptr;

@@ -79,6 +79,8 @@ GameManager::GameManager()
   Dovra::setLastLevel(lastLevel);
 
   addEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
+  runtime::Application::instance().addEventListener(runtime::Event::EXITING,
+                                                    runtime::delegate<&GameManager::onExiting>(this));
   menuClips_ = std::make_unique<tavik::TK_ClipController>(screenManager);
   addEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
 
@@ -105,6 +107,8 @@ void GameManager::dispose() {
   if (!disposed) {
     removeEnterFrame(runtime::delegate<&GameManager::onEnterFrame>(this));
     removeEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameManager::onAddedToStage>(this));
+    runtime::Application::instance().removeEventListener(runtime::Event::EXITING,
+                                                         runtime::delegate<&GameManager::onExiting>(this));
     if (keyStage_ && keyStageAlive_ && *keyStageAlive_)
       keyStage_->removeEventListener(runtime::KeyboardEvent::KEY_DOWN, runtime::delegate<&GameManager::onKeyDown>(this));
     keyStage_ = nullptr;
@@ -223,7 +227,9 @@ void GameManager::restartStep(const tavik::FaderRecord&) {
 
 void GameManager::respawnStep(const tavik::FaderRecord&) { game->respawn(); }
 
-void GameManager::saveProgress(const tavik::FaderRecord&) {
+void GameManager::saveProgress(const tavik::FaderRecord&) { saveSlot(); }
+
+void GameManager::saveSlot() {
   if (!gameScore) return;
   gameScore->enableSound = tavik::TK_SoundPlayer::enabled();
   gameScore->enableMusic = tavik::TK_MusicPlayer::enabled();
@@ -265,6 +271,7 @@ void GameManager::completionSteps() {
   std::int32_t stars = screenManager->completeWindow->showStats(game);
   std::int32_t score = stars * 100 + (game->baysCollected ? 1000 : 0);
   if (gameScore) gameScore->saveScore(stars, static_cast<std::int32_t>(game->timeElapsed), score, levelNumber);
+  saveSlot();
   Dovra::stopLevel(static_cast<std::int32_t>(levelNumber), true, stars);
   lastLevelCheck();
   if (startOptions) {
@@ -288,6 +295,8 @@ void GameManager::decide(bool completed) {
   if (!completed) startOptions->result.level = static_cast<std::int32_t>(levelNumber);
   if (startOptions->quitWhenDecided) runtime::Application::instance().quit();
 }
+
+void GameManager::onExiting(runtime::Event&) { saveSlot(); }
 
 void GameManager::raiseStage(const char* type) const {
   if (runtime::Stage* stage = tavik::TK_GlobalConstants::STAGE) stage->dispatchEvent(runtime::Event(type));
@@ -324,19 +333,23 @@ bool GameManager::playing() const {
 
 void GameManager::onPressR() {
   if (!playing() || screenManager->currentFader()) return;
+  tavik::TK_Window* window = screenManager->currentWindow();
+  if (window && (window->locked() || window->isHiding)) return;
   onRestartLevel();
+  if (window) window->setLocked(true);
 }
 
-// Escape and Space act only where a click could: never under a running fade (which covers the
-// buttons, and whose middle clears every window without resuming the game), and Space never on a
-// window that is already on its way out or has taken a press.
+// Escape, Space and R act only where a click could: never under a running fade (which covers the
+// buttons, and whose middle clears every window without resuming the game), and never on a window
+// that is already on its way out or has taken an action (a button's press, an earlier key); a key
+// that acts on a window locks it, as a button's press does.
 void GameManager::onPressEscape() {
   if (!playing() || screenManager->currentFader()) return;
   tavik::TK_Window* window = screenManager->currentWindow();
   if (!window) {
     dispatchGameEvent(TK_GameEvent::PAUSE_GAME);
     screenManager->showWindowByName(Windows::GAME_MENU);
-  } else if (window->name() == Windows::GAME_MENU && window->isShowed()) {
+  } else if (window->name() == Windows::GAME_MENU && window->isShowed() && !window->locked()) {
     dispatchGameEvent(TK_GameEvent::RESUME_GAME);
     window->closeWindow();
   }
@@ -346,8 +359,10 @@ void GameManager::onPressSpace() {
   tavik::TK_Window* window = screenManager->currentWindow();
   if (!window || window->locked() || window->isHiding || screenManager->currentFader()) return;
   if (window->name() == Windows::COMPLETE) {
+    window->setLocked(true);
     onNextLevel();
   } else if (window->name() == Windows::GAME_OVER) {
+    window->setLocked(true);
     onRestartLevel();
   }
 }

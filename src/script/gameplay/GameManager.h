@@ -42,8 +42,10 @@ struct GameManagerParts {
 // pair, at once otherwise) whose listeners run newest first: the one-shot step of that change
 // (level start, restart or respawn), then the save of the progress to slot "slot" (written
 // atomically; a slot that cannot be read was kept aside when it was opened), then the menus'
-// clearing of the windows. A request for a restart, the next level or another level drops the
-// completion and death countdowns still pending, so that none fires during or after its fade.
+// clearing of the windows. The progress is also saved as soon as a won level is merged into it
+// (the complete window opens) and when the application quits. A request for a restart, the next
+// level or another level drops the completion and death countdowns still pending, so that none
+// fires during or after its fade.
 // Keys R and Esc act only while the "Game" screen shows an open level. Main thread.
 class GameManager : private detail::GameManagerParts, public tavik::TK_GameManager {
  public:
@@ -103,6 +105,8 @@ class GameManager : private detail::GameManagerParts, public tavik::TK_GameManag
   void restartStep(const tavik::FaderRecord& record);
   void respawnStep(const tavik::FaderRecord& record);
   void saveProgress(const tavik::FaderRecord& record);
+  // The progress record, with the sound and music switches, to slot "slot".
+  void saveSlot();
   // Screen and window rules.
   void screenShown(const tavik::ScreenRecord& record);
   void windowShown(const tavik::WindowRecord& record);
@@ -111,6 +115,7 @@ class GameManager : private detail::GameManagerParts, public tavik::TK_GameManag
   void onAddedToStage(runtime::Event& event);
   void onKeyDown(runtime::Event& event);
   void onEnterFrame(runtime::Event& event);
+  void onExiting(runtime::Event& event);
   void decide(bool completed);
 
   std::unique_ptr<GameController> controller_;

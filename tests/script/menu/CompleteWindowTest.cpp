@@ -117,5 +117,25 @@ TEST_F(CompleteWindow, TheLevelsButtonDuringTheShowDropsTheRevealsStillToComeAnd
   EXPECT_EQ(w()->starsCounter, 1u) << "no reveal comes after the hide";
 }
 
+// A show cut short by the middle of a fade (a restart at frame 112, the shine at its largest)
+// leaves nothing behind for the next show: each part starts from its first state.
+TEST_F(CompleteWindow, AShowCutShortLeavesNothingForTheNextShow) {
+  set({5, 5, 3, 3, 10, 60});
+  sm()->showWindowByName("complete");
+  frames(112);
+  ASSERT_EQ(w()->effect->parent(), w()->stars);
+  ASSERT_GT(w()->effect->scale(), 1.2);
+  sm()->clearWindows();  // what the middle of the restart's fade does
+  sm()->showWindowByName("complete");
+  ASSERT_EQ(window(), "complete");
+  frames(1);
+  EXPECT_EQ(w()->effect->parent(), nullptr);
+  for (tavik::TK_SpriteView* star : w()->starViews) EXPECT_EQ(star->scale(), 0);
+  for (tavik::TK_SpriteView* slot : w()->slotViews) EXPECT_EQ(slot->scale(), 0);
+  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_FALSE(w()->statsLayout->getViewAt(i)->visible());
+  ASSERT_GT(framesUntil([&] { return windowShown(); }), 0);
+  EXPECT_EQ(w()->starsCounter, 3u);
+}
+
 }  // namespace
 }  // namespace menus

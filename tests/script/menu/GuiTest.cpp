@@ -1,5 +1,9 @@
 // The in-game HUD: hearts, the stars bar with the exit's lock, the time bar and their tweens.
 #include "MenuFixture.h"
+#include "runtime/gpu/GpuTexture.h"
+#include "script/assets/GpuAssetLoader.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
+#include "tavik/platform/textures/TK_GpuAssets.h"
 #include "script/gameplay/GameGUI.h"
 #include "script/menu/components/BitmapText.h"
 #include "script/menu/gui/HealthBar.h"
@@ -150,6 +154,21 @@ TEST_F(Gui, TheHudIsDrawnInsideTheScreen) {
     }
 }
 
+// The lock's padlock stays on the bar's track wherever the exit's need puts its mark, every star
+// needed (the mark at the fill's very end) included.
+TEST_F(Gui, TheLocksPadlockStaysOnTheBarAtEveryNeed) {
+  script::StarsBar* bar = gui()->starsBar;
+  const runtime::DisplayObject* in = bar->barContainer->bmdView.get();
+  const runtime::Rectangle track = bar->barContainer->getViewAt(0)->bmdView->getBounds(in);
+  for (std::uint32_t forExit : {1u, 3u, 5u}) {
+    bar->reset(5);
+    bar->update(0, 5, forExit);
+    const runtime::Rectangle lock = bar->lock->bmdView->getBounds(in);
+    EXPECT_GE(lock.x, track.x) << forExit << "/5";
+    EXPECT_LE(lock.x + lock.width, track.x + track.width) << forExit << "/5";
+  }
+}
+
 // From the level's start the lock marks what the exit needs, and is open when it needs nothing:
 // it does not wait for the first star.
 TEST_F(Gui, AtTheLevelStartTheLockMarksTheExitsNeed) {
@@ -180,6 +199,25 @@ TEST_F(Gui, AtTheLevelStartTheLockMarksTheExitsNeed) {
     EXPECT_NEAR(gui()->starsBar->lock->x(), c.x, 1e-9);
     EXPECT_EQ(gui()->starsBar->lock->currentFrame(), c.frame);
     EXPECT_NEAR(gui()->starsBar->starIcon->scale(), 1, 1e-9) << "no star, no pulse";
+  }
+}
+
+// The GPU path's pictures take the sizes and registration points of the bitmap path's: no atlas
+// margin where the bitmap path draws none, so the HUD's digits and hearts, which follow each
+// other by their widths, and the fill textures stand where they stand on the bitmap path.
+TEST_F(Gui, TheGpuPathsPicturesHaveTheBitmapPathsSizes) {
+  script::GpuAssetLoader::load();
+  for (const char* name : {"Digit_2_0", "Digit_2_Slash", "Digit_4_7", "GuiStar", "StarsBarMiddle", "TimeBarFront",
+                           "PauseButtonTop", "GroundTexture", "BlackTexture", "BcgSky"}) {
+    SCOPED_TRACE(name);
+    std::shared_ptr<runtime::GpuTexture> texture = tavik::TK_GpuAssets::getTextureByName(name);
+    std::shared_ptr<tavik::TK_BmdTexture> frame = tavik::TK_BmdAssets::getTextureByName(name);
+    ASSERT_TRUE(texture && frame);
+    EXPECT_EQ(texture->width(), frame->rect.width);
+    EXPECT_EQ(texture->height(), frame->rect.height);
+    ASSERT_TRUE(texture->hasPivot());
+    EXPECT_EQ(texture->pivot().x, -frame->rect.x);
+    EXPECT_EQ(texture->pivot().y, -frame->rect.y);
   }
 }
 

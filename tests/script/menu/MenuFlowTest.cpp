@@ -3,6 +3,7 @@
 // kept across a restart of the program.
 #include "../FlowFixture.h"
 #include "MenuFixture.h"
+#include "runtime/Application.h"
 #include "runtime/SharedObject.h"
 #include "script/gameplay/GameGUI.h"
 #include "script/gameplay/Walkthrough.h"
@@ -170,6 +171,45 @@ TEST_F(MenuFlow, TheSettingsSwitchesSurviveARestartOfTheProgram) {
   EXPECT_FALSE(sm()->settingsWindow->btnSound->enabled());
   EXPECT_FALSE(sm()->settingsWindow->btnMusic->enabled());
   EXPECT_TRUE(sm()->settingsWindow->btnSound->disableLine->visible());
+}
+
+// A level won reaches the save slot when the complete window opens, not at the next screen
+// change: a program killed on that window starts again with the level solved and its stars.
+TEST_F(MenuFlow, AWonLevelIsSavedWhenTheCompleteWindowOpens) {
+  start();
+  ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+  clickTo(sm()->mainScreen->btnStartGame, "Levels");
+  clickTo(levelButton(1), "Game");
+  ASSERT_TRUE(reachExit());
+  ASSERT_GT(framesUntil([&] { return window() == "complete" && windowShown(); }, 600), 0);
+  const std::int32_t earned = static_cast<std::int32_t>(sm()->completeWindow->starsEarned);
+  ASSERT_GT(earned, 0);
+
+  restartProgram();  // no quit, no screen change
+  ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+  ASSERT_TRUE(manager()->gameScore->getLevel(1));
+  EXPECT_TRUE(manager()->gameScore->getLevel(1)->solved);
+  EXPECT_EQ(manager()->gameScore->getLevel(1)->stars, earned);
+  clickTo(sm()->mainScreen->btnStartGame, "Levels");
+  EXPECT_EQ(stars(1), earned);
+  EXPECT_TRUE(levelButton(2)->enabled());
+}
+
+// Quitting saves the slot with the switches as they stand: one turned off in the settings window
+// just before the quit is off at the next start.
+TEST_F(MenuFlow, ASwitchChangedJustBeforeQuittingIsKept) {
+  start();
+  ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+  clickToWindow(sm()->mainScreen->btnSettings, "settings");
+  ASSERT_TRUE(click(sm()->settingsWindow->btnMusic));
+  frames(script::GameButton::TWEEN_TIME * 2);
+  ASSERT_FALSE(tavik::TK_MusicPlayer::enabled());
+  runtime::Application::instance().quit();
+
+  restartProgram();
+  ASSERT_GT(framesUntil([&] { return settled(); }), 0);
+  EXPECT_FALSE(tavik::TK_MusicPlayer::enabled());
+  EXPECT_TRUE(tavik::TK_SoundPlayer::enabled());
 }
 
 }  // namespace

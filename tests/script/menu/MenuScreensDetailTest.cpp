@@ -9,6 +9,7 @@
 #include "script/menu/sunny/HappyHero.h"
 #include "script/menu/sunny/SadHero.h"
 #include "script/menu/windows/GameOverWindow.h"
+#include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace menus {
 namespace {
@@ -51,6 +52,41 @@ TEST_F(Screens, TheLevelsScreenShowsTheProgressRecordAtEveryVisit) {
   EXPECT_EQ(levels()->tables[0]->getButtonAt(15), levels()->levelButton(15));
   EXPECT_EQ(levels()->tables[1]->getButtonAt(1), levels()->levelButton(16));
   EXPECT_EQ(levels()->tables[1]->length(), 15u);
+}
+
+// A level button's treasure mark stays on the button's card, so that on the top row it does not
+// reach into the board's frame.
+TEST_F(Screens, TheTreasureMarkStaysOnTheLevelButtonsCard) {
+  const script::LevelButton* b = levels()->levelButton(1);
+  const runtime::DisplayObject* in = b->bmdView.get();
+  const runtime::Rectangle card = b->background->bmdView->getBounds(in);
+  const runtime::Rectangle mark = b->bays->bmdView->getBounds(in);
+  ASSERT_GT(mark.width, 0);
+  EXPECT_GE(mark.y, card.y);
+  EXPECT_GE(mark.x, card.x);
+  EXPECT_LE(mark.x + mark.width, card.x + card.width);
+}
+
+// The board of the level-complete and game-over windows is a plain board: the game-over window's
+// figure stands on it with no dotted line running behind it.
+TEST_F(Screens, TheWindowBoardCarriesNoSeparatorsBehindTheSadFigure) {
+  std::shared_ptr<tavik::TK_BmdTexture> board = tavik::TK_BmdAssets::getTextureByName("BcgWindow");
+  ASSERT_TRUE(board && board->bitmapData);
+  // The rows where the separators ran (board y -20 and 40), against the row just above each.
+  for (int y : {-20, 40}) {
+    const int row = y - static_cast<int>(board->rect.y), above = row - 6;
+    int differ = 0;
+    for (int x = -150; x <= 150; ++x) {
+      const int col = x - static_cast<int>(board->rect.x);
+      const std::uint32_t a = board->bitmapData->getPixel32(col, row), b = board->bitmapData->getPixel32(col, above);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 6) {
+          ++differ;
+          break;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "board row " << y;
+  }
 }
 
 TEST_F(Screens, TheArrowsTurnThePagesAndTheShownPageIsKeptBetweenVisits) {

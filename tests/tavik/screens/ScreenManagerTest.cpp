@@ -265,6 +265,9 @@ TEST_F(ScreenManagerTest, ComponentRequestsReachTheManagerUnlessLocked) {
   m->onShowWidnow().add(logger<WindowRecord>("showWindow"));
   w->openWindow("w");  // the current window's own name: dropped
   EXPECT_TRUE(take().empty());
+  w->changeScreen("B");  // locked by its own request: no further change
+  EXPECT_EQ(m->currentScreen()->name(), "A");
+  w->setLocked(false);
   w->changeScreen("B");
   EXPECT_EQ(m->currentScreen()->name(), "B");
 }

@@ -99,9 +99,10 @@ TEST_F(WindowStackTest, WindowRequestedDuringAShowOpensOnTopOfIt) {
 }
 
 // clearWindows during a fade raises nothing, leaves no current window and an unlocked screen
-// layer, and keeps the return stack: the covered window comes back when a later window closes.
-TEST_F(WindowStackTest, ClearWindowsKeepsTheReturnStack) {
-  auto* a = screen<TestWindow>(m, "A");
+// layer, and empties the return stack too: no window covered before it comes back when a later
+// window closes.
+TEST_F(WindowStackTest, ClearWindowsAlsoEmptiesTheReturnStack) {
+  screen<TestWindow>(m, "A");
   screen<TestWindow>(m, "B", 15, 0);
   auto* c = screen<TestWindow>(m, "C");
   screen<TestScreen>(m, "Game");
@@ -111,11 +112,12 @@ TEST_F(WindowStackTest, ClearWindowsKeepsTheReturnStack) {
   m->changeScreen("Game");
   watch(m);
   frames(10);
+  ASSERT_TRUE(m->hasPrevWindow());
   m->clearWindows();
   EXPECT_TRUE(take().empty());
   EXPECT_EQ(m->currentWindow(), nullptr);
   EXPECT_FALSE(m->hasNextWindow());
-  EXPECT_TRUE(m->hasPrevWindow());
+  EXPECT_FALSE(m->hasPrevWindow());
   EXPECT_FALSE(m->screenContainer->locked());
   EXPECT_EQ(m->windowContainer->numChildren(), 0u);
   frames(30);
@@ -123,8 +125,21 @@ TEST_F(WindowStackTest, ClearWindowsKeepsTheReturnStack) {
 
   m->showWindowByName("C");
   c->closeWindow();
-  EXPECT_EQ(take(), (Log{"showWindow:C", "windowShowed:C", "hideWindow:C", "windowHidden:C", "showWindow:A",
-                         "windowShowed:A"}));
+  EXPECT_EQ(take(), (Log{"showWindow:C", "windowShowed:C", "hideWindow:C", "windowHidden:C"}));
+  EXPECT_EQ(m->currentWindow(), nullptr);
+}
+
+// A request for the current window while it hides (the pause button pressed again during the
+// pause window's hide) shows it again once the hide has completed.
+TEST_F(WindowStackTest, AWindowAskedForWhileItHidesShowsAgain) {
+  auto* a = screen<TestWindow>(m, "A", 0, 5);
+  m->showWindowByName("A");
+  a->closeWindow();
+  ASSERT_TRUE(a->isHiding);
+  watch(m);
+  main->openWindow("A");
+  frames(5);
+  EXPECT_EQ(take(), (Log{"windowHidden:A", "showWindow:A", "windowShowed:A"}));
   EXPECT_EQ(m->currentWindow(), a);
 }
 

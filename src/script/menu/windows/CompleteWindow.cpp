@@ -76,6 +76,7 @@ CompleteWindow::CompleteWindow() {
   btnLevels->addEventListener(ButtonEvent::TRIGGERED, runtime::delegate<&CompleteWindow::onLevels>(this));
   btnRestart->addEventListener(ButtonEvent::TRIGGERED, runtime::delegate<&CompleteWindow::onRestart>(this));
   btnNext->addEventListener(ButtonEvent::TRIGGERED, runtime::delegate<&CompleteWindow::onNext>(this));
+  for (GameButton* button : {btnLevels, btnRestart, btnNext}) locksOnPress(button);
 
   sunnyOwner_ = tavik::TK_View::construct<HappyHero>();
   sunny = sunnyOwner_.get();
@@ -174,6 +175,9 @@ void CompleteWindow::showAnimation() {
     star->setRotation(10);
     star->setScale(0);
   }
+  // A show cut short (the windows cleared at a fade's middle) may have left the shine on a star.
+  if (effect->parent() == stars) stars->removeView(effect);
+  effect->setScale(0);
 
   tweener.addTween(background, {{"init_y", 550}, {"y", BOARD_Y}}, {.time = TWEEN_TIME_1, .ease = TK_Easing::slowBackOut});
   addView(sunny);

@@ -24,6 +24,7 @@ GameMenuWindow::GameMenuWindow() {
   buttonsLayout->setPosition(BUTTONS_X, BUTTONS_Y);
   addView(buttonsLayout);
   const char* icons[] = {"IconPlay", "IconHelpVideo", "IconRestart", "IconMenu", "IconSettings"};
+  const bool acts[] = {true, false, true, true, true};  // the walkthrough hook leaves the window as it is
   const runtime::EventListener handlers[] = {
       runtime::delegate<&GameMenuWindow::onResume>(this), runtime::delegate<&GameMenuWindow::onWalkthrough>(this),
       runtime::delegate<&GameMenuWindow::onRestart>(this), runtime::delegate<&GameMenuWindow::onLevels>(this),
@@ -32,6 +33,7 @@ GameMenuWindow::GameMenuWindow() {
     buttonOwners_[i] = tavik::TK_View::construct<GameButton>(&MenuArt::picture(icons[i]), "medium", 1);
     buttons[i] = buttonOwners_[i].get();
     buttons[i]->addEventListener(ButtonEvent::TRIGGERED, handlers[i]);
+    if (acts[i]) locksOnPress(buttons[i]);
     buttonsLayout->addView(buttons[i]);
   }
 

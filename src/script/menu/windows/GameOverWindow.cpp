@@ -38,6 +38,8 @@ GameOverWindow::GameOverWindow() {
   btnWalkthrough = buttonOwners_[0].get();
   btnLevels = buttonOwners_[1].get();
   btnRestart = buttonOwners_[2].get();
+  locksOnPress(btnLevels);
+  locksOnPress(btnRestart);
   addEventCallback(runtime::Event::ADDED_TO_STAGE, runtime::delegate<&GameOverWindow::onAdded>(this));
 }
 

@@ -31,11 +31,22 @@ void TK_DynamicAtlas::loadFromClipsArray(const std::vector<ClipRecord>& assets, 
   for (const ClipRecord& r : assets) loadFromClip(r.clip, r.name, enablePadding);
 }
 
-void TK_DynamicAtlas::loadFromClass(const runtime::ClassInfo& clipClass, bool enablePadding) {
+namespace {
+std::shared_ptr<runtime::DisplayObject> instanceOf(const runtime::ClassInfo& clipClass) {
   const auto* factory = clipClass.factoryAs<runtime::DisplayObjectFactory>();
   std::shared_ptr<runtime::DisplayObject> clip = factory && *factory ? (*factory)() : nullptr;
   if (!clip) throw runtime::Error(TK_BmdAssets::CLASS_ERROR + clipClass.qualifiedName);
-  loadFromClip(std::move(clip), getClassName(clipClass), enablePadding);
+  return clip;
+}
+}  // namespace
+
+void TK_DynamicAtlas::loadFromClass(const runtime::ClassInfo& clipClass, bool enablePadding) {
+  loadFromClip(instanceOf(clipClass), getClassName(clipClass), enablePadding);
+}
+
+void TK_DynamicAtlas::loadFromClassAsBitmap(const runtime::ClassInfo& clipClass, bool transparent) {
+  childs.push_back(
+      std::make_shared<TK_DynamicAtlasChild>(instanceOf(clipClass), getClassName(clipClass), 0, scaleFactor, transparent));
 }
 
 void TK_DynamicAtlas::loadFromClip(std::shared_ptr<runtime::DisplayObject> clip, const std::string& clipName,

@@ -42,6 +42,10 @@ class TK_DynamicAtlas : public runtime::EventDispatcher, public TweenTarget {
   void loadFromClass(const runtime::ClassInfo& clipClass, bool enablePadding = true);
   // The clip under `name`, with the atlas's padding (none when enablePadding is false).
   void loadFromClip(std::shared_ptr<runtime::DisplayObject> clip, const std::string& name, bool enablePadding = true);
+  // loadFromClass measured as the bitmap store measures its pictures: no margin, and line
+  // strokes included for a transparent picture (none for an opaque one), so that each texture
+  // has the size and registration point of the bitmap path's frame.
+  void loadFromClassAsBitmap(const runtime::ClassInfo& clipClass, bool transparent);
   // Packs on the first run, then draws every frame into fresh page bitmaps.
   void startRendering(bool fastMode = false);
   // The colour adjustment applied in place to every page bitmap.

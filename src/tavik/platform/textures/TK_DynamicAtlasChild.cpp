@@ -8,7 +8,7 @@
 namespace tavik {
 
 TK_DynamicAtlasChild::TK_DynamicAtlasChild(std::shared_ptr<runtime::DisplayObject> c, std::string name, int pad,
-                                           double scale)
+                                           double scale, bool withStrokes)
     : clip(std::move(c)), clipName(std::move(name)), scaleFactor(scale), padding(pad) {
   gotoFrame(1);
   clip->setScaleX(scaleFactor);
@@ -21,7 +21,7 @@ TK_DynamicAtlasChild::TK_DynamicAtlasChild(std::shared_ptr<runtime::DisplayObjec
   atlasData.resize(totalFrames, nullptr);
   for (std::uint32_t f = 1; f <= totalFrames; ++f) {
     gotoFrame(f);
-    runtime::Rectangle r = padding > 0 ? getBounds(this) : getRect(this);
+    runtime::Rectangle r = padding > 0 || withStrokes ? getBounds(this) : getRect(this);
     if (r.width != 0 && r.height != 0) {
       TK_Math::roundRect(r);
       if (padding > 0) TK_Math::resizeRect(r, padding, padding);

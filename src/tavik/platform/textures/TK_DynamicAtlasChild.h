@@ -18,9 +18,10 @@ class TK_DynamicAtlasData;
 // vector clip counts as one frame. Made with std::make_shared; owned by its atlas.
 class TK_DynamicAtlasChild : public runtime::Sprite {
  public:
-  // Measures every frame (with strokes when padding is above 0) and leaves the clip on frame 1.
+  // Measures every frame (with strokes when padding is above 0, or when `withStrokes` says so)
+  // and leaves the clip on frame 1.
   TK_DynamicAtlasChild(std::shared_ptr<runtime::DisplayObject> clip, std::string clipName, int padding,
-                       double scaleFactor);
+                       double scaleFactor, bool withStrokes = false);
 
   // Draws the clip's current frame into its page at its place and lists it in the page's
   // description.

@@ -27,7 +27,7 @@ LevelButton::LevelButton(std::uint32_t number) : number_(number) {
   digitText = textOwner_.get();
   digitText->setAlign("center", "center");
   button->setIcon(digitText);
-  bays = createSpriteView(MenuArt::picture("LevelButtonBays"), true, 32, -34);
+  bays = createSpriteView(MenuArt::picture("LevelButtonBays"), true, 30, -30);
   bays->setVisible(false);
   lockIcon = createSpriteView(MenuArt::picture("IconLock"), true);
   lockIcon->setVisible(false);

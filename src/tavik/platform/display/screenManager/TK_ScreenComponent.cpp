@@ -78,6 +78,7 @@ void TK_ScreenComponent::dispatchGameEvent(const std::string& type, GameFlowReco
 }
 
 void TK_ScreenComponent::changeScreen(const std::string& screenName) {
+  if (locked()) return;
   onChangeScreen_->dispatch(screenName);
   setLocked(true);
 }

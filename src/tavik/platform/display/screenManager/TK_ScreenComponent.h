@@ -14,7 +14,9 @@ namespace tavik {
 // showAnimation() and hideAnimation(); a show or hide completes when the tweener runs empty, or at
 // once when the hook added nothing. Each request the component raises (a game-flow record, a
 // screen, a window) locks it against pointer input until its next completed show or hide or until
-// the manager shows it again. Made directly (TK_View::construct) and kept for the run.
+// the manager shows it again, and a locked component asks for no screen change: a button whose
+// notice comes after the component already asked for something (a press, then a trigger) changes
+// nothing more. Made directly (TK_View::construct) and kept for the run.
 class TK_ScreenComponent : public TK_ViewContainer {
  public:
   ~TK_ScreenComponent() override;
@@ -62,6 +64,7 @@ class TK_ScreenComponent : public TK_ViewContainer {
   void dispatchGameEvent(const std::string& type);
   // Sets the caller's record's type and raises that record, then locks the component.
   void dispatchGameEvent(const std::string& type, GameFlowRecord& args);
+  // Asks for the screen and locks the component; nothing while it is locked.
   void changeScreen(const std::string& screenName);
   void openWindow(const std::string& windowName);
 

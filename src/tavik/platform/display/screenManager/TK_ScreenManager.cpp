@@ -286,6 +286,7 @@ void TK_ScreenManager::windowHiddenCallback(const WindowRecord& record) {
 
 void TK_ScreenManager::clearWindows() {
   nextWindows.clear();
+  prevWindows.clear();
   activeWindows.removeAll();
   windowContainer->removeAll();
   screenContainer->setLocked(false);
@@ -313,8 +314,10 @@ void TK_ScreenManager::changeScreenRequest(const std::string& name) {
   if (!isLocked) changeScreen(name);
 }
 
+// A request for the window already shown is dropped; one for the current window while it hides
+// shows it again once its hide has completed.
 void TK_ScreenManager::openWindowRequest(const std::string& name) {
-  if (isLocked || (currentWindow_ && currentWindow_->name() == name)) return;
+  if (isLocked || (currentWindow_ && currentWindow_->name() == name && !currentWindow_->isHiding)) return;
   showWindowByName(name);
 }
 

@@ -67,7 +67,7 @@ class TK_ScreenManager : public TK_ViewContainer {
   void showWindowByName(const std::string& name);
   // Shows the window at once on top, bypassing the stack.
   void showWindow(TK_Window* window);
-  // Drops every window without notices; covered windows stay on the return stack.
+  // Drops every window without notices, the windows waiting to return included.
   void clearWindows();
 
   TK_Screen* currentScreen() const { return currentScreen_; }
