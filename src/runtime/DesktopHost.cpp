@@ -7,6 +7,7 @@
 
 #include "runtime/Application.h"
 #include "runtime/Clock.h"
+#include "runtime/FileWriter.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/KeyCodes.h"
 #include "runtime/KeyboardEvent.h"
@@ -17,6 +18,7 @@ namespace runtime {
 DesktopHost::DesktopHost(Stage& stage) : stage_(stage) {}
 
 DesktopHost::~DesktopHost() {
+  if (writesInBackground_) FileWriter::stop();
   if (renderer_ && stage_.overlay()) stage_.overlay()->rendererClosing(renderer_.get());
   opaqueTexture_.reset();  // before the video subsystem goes
   texture_.reset();
@@ -49,6 +51,9 @@ bool DesktopHost::open(std::string& error) {
       SDL_GetWindowPixelFormat(window_.get()) == SDL_PIXELFORMAT_RGB888)
     opaqueTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                            stage_.stageWidth(), stage_.stageHeight()));
+  // While the window shows frames, no frame waits for the disk.
+  writesInBackground_ = !FileWriter::background();
+  FileWriter::startBackground();
   return true;
 }
 

@@ -16,7 +16,8 @@ class Stage;
 // Alt+Enter toggles full screen), one streaming texture per frame with the stage's overlay (the
 // GPU layer) drawn over it through the window's renderer, the real clock, pacing to the
 // stage frame rate. Focus loss or minimising deactivates the application, regaining activates
-// it; closing the window asks it to quit.
+// it; closing the window asks it to quit. From open() to its end, files are written off the frame
+// (FileWriter), and all of them are on disk when it is gone.
 class DesktopHost {
  public:
   explicit DesktopHost(Stage& stage);
@@ -59,6 +60,7 @@ class DesktopHost {
   SdlTexture texture_;        // ARGB, blended over the overlay's picture
   SdlTexture opaqueTexture_;  // in the window's own layout, copied as it is; null when none serves
   bool videoStarted_ = false;
+  bool writesInBackground_ = false;  // this host started the file writer's thread
   bool minimised_ = false;
   int frames_ = 0;
 };

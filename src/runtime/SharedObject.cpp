@@ -11,6 +11,7 @@
 #include "runtime/AtomicFile.h"
 #include "runtime/ByteArray.h"
 #include "runtime/DataFolder.h"
+#include "runtime/FileWriter.h"
 #include "runtime/Log.h"
 #include "runtime/ProcessState.h"
 
@@ -117,11 +118,15 @@ SharedObject* SharedObject::getLocal(const std::string& name) {
   return slot.get();
 }
 
-void SharedObject::closeAllForTests() { stores().clear(); }
+void SharedObject::closeAllForTests() {
+  FileWriter::drain();  // what was flushed is on disk before a store reads it again
+  stores().clear();
+}
 
 void SharedObject::load() {
   std::filesystem::path file = fileOf(name_);
   if (file.empty()) return;
+  FileWriter::settle(file);
   std::error_code ec;
   // A temp file left by a write that never finished: the store file itself is intact.
   std::filesystem::remove(AtomicFile::tempPathOf(file), ec);
@@ -151,6 +156,7 @@ void SharedObject::load() {
 
 bool SharedObject::keepAside(const std::string& why) {
   std::filesystem::path file = fileOf(name_);
+  FileWriter::settle(file);
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return true;
   if (keepFileAside(why, "the data is written anew")) return true;
@@ -160,6 +166,7 @@ bool SharedObject::keepAside(const std::string& why) {
 
 bool SharedObject::keepFileAside(const std::string& why, const std::string& then) {
   std::filesystem::path file = fileOf(name_);
+  FileWriter::settle(file);  // the file as the writes asked so far leave it
   std::string error;
   const std::string prefix = "SharedObject \"" + name_ + "\": " + file.filename().string() + " " + why;
   if (auto kept = AtomicFile::keepAside(file, &error)) {
@@ -192,6 +199,7 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
     for (const auto& o : undecoded_)
       dropsOne = dropsOne || std::find(present.begin(), present.end(), o) == present.end();
     if (dropsOne) {
+      FileWriter::settle(file);
       std::error_code ec;
       if (std::filesystem::exists(file, ec) &&
           !keepFileAside("holds objects of unknown classes that the data no longer has", "the data is written anew")) {
@@ -233,25 +241,33 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
     }
   }
   std::string error;
-  if (!AtomicFile::write(file, bytes, &error)) {
-    trace(prefix + error);
-    return FlushStatus::Failed;
+  switch (FileWriter::write(file, std::move(bytes), prefix, &error)) {
+    case FileWriter::Outcome::Done: return FlushStatus::Flushed;
+    case FileWriter::Outcome::Queued: return FlushStatus::Pending;
+    case FileWriter::Outcome::Failed: break;
   }
-  return FlushStatus::Flushed;
+  trace(prefix + error);
+  return FlushStatus::Failed;
 }
 
 void SharedObject::clear() {
   data_ = Value(Record{});
   std::filesystem::path file = fileOf(name_);
   if (file.empty()) return;
-  std::error_code ec;
   blocked_ = false;
-  if (!undecoded_.empty() && std::filesystem::exists(file, ec)) {
-    blocked_ = !keepFileAside("holds objects of unknown classes", "the store is cleared");
-  } else {
-    std::filesystem::remove(file, ec);
-  }
+  bool keep = !undecoded_.empty();
   undecoded_.clear();
+  if (keep) {
+    FileWriter::settle(file);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      blocked_ = !keepFileAside("holds objects of unknown classes", "the store is cleared");
+      return;
+    }
+  }
+  const std::string prefix = "SharedObject \"" + name_ + "\": clear failed: ";
+  std::string error;
+  if (FileWriter::remove(file, prefix, &error) == FileWriter::Outcome::Failed) trace(prefix + error);
 }
 
 }  // namespace runtime
