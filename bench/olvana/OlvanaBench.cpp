@@ -5,20 +5,23 @@
 // event), longest_frame_ms (the longest frame while the batch was built, sent and confirmed)
 // and idle_frame_ms (the longest of as many frames with nothing in flight); the difference is
 // what sending costs a frame.
-// ReportOneEvent: one report while the server is reached: record, stored queue and its flush to
-// disk, the request, then frames until it is confirmed.
+// ReportOneEvent: one report while the server is reached: record, stored queue and its flush
+// (written off the frame, as under a host), the request, then frames until it is confirmed;
+// longest_frame_ms in wall time, longest_frame_cpu_ms in this thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <time.h>
 #include <thread>
 
 #include "FakeOpsServer.h"
 #include "com/olvana/Sendra.h"
 #include "com/olvana/SendraLogger.h"
 #include "com/olvana/SendraSettings.h"
+#include "runtime/FileWriter.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
 #include "runtime/SharedObject.h"
@@ -33,6 +36,13 @@ using runtime::Record;
 using runtime::Value;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// CPU time of this thread, ms: what a frame costs whatever else the machine runs.
+double cpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // One frame's work of the SDK's services; its duration in ms.
 double frame() {
@@ -52,6 +62,7 @@ struct Run {
     dir = ::mkdtemp(tmpl.data());
     ::setenv("ROLLQUEST_DATA_DIR", dir.c_str(), 1);
     runtime::setTraceSink([](std::string_view) {});
+    runtime::FileWriter::startBackground();  // as the hosts write
     olvana::SendraSettings s;
     s.baseUrl = server.baseUrl();
     olvana::SendraSettings::current() = s;
@@ -63,6 +74,7 @@ struct Run {
   }
   ~Run() {
     Sendra::resetForTests();
+    runtime::FileWriter::stop();
     runtime::SharedObject::closeAllForTests();
     for (int i = 0; i < 3; ++i) frame();
     runtime::setTraceSink({});
@@ -117,14 +129,21 @@ BENCHMARK(FlushQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 void ReportOneEvent(benchmark::State& state) {
   Run run;
   int i = 0;
-  double longest = 0;
+  double longest = 0, longestCpu = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    double c0 = cpuMs();
     Sendra::levelStarted(1 + i++ % 30);
+    longestCpu = std::max(longestCpu, cpuMs() - c0);
     longest = std::max(longest, msSince(t0));
-    while (Sendra::unsentCount() > 0) longest = std::max(longest, Run::pace());
+    while (Sendra::unsentCount() > 0) {
+      c0 = cpuMs();
+      longest = std::max(longest, Run::pace());
+      longestCpu = std::max(longestCpu, cpuMs() - c0);
+    }
   }
   state.counters["longest_frame_ms"] = longest;
+  state.counters["longest_frame_cpu_ms"] = longestCpu;
 }
 BENCHMARK(ReportOneEvent)->Unit(benchmark::kMillisecond)->Iterations(200);
 
