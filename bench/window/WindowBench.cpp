@@ -1,17 +1,18 @@
 // The frame a player sees: level 1 played by its held walkthrough through the whole program as
 // `rollquest` runs it in a window (the phone shell on a 936 x 525 stage, its mask and stretch, the
 // HUD and the touch buttons, the operations SDK talking to a loopback server, the stores on disk),
-// each frame presented to an SDL window. Frames run back to back on the virtual clock, so the play
-// is the same on every run. SDL_VIDEODRIVER picks the video driver; unset, the display list runs
+// each frame presented to an SDL window. Frames run back to back on the real clock, as the window
+// host runs them but for the pacing; the level's play counts frames, so it is the same on every
+// run. SDL_VIDEODRIVER picks the video driver; unset, the display list runs
 // on "dummy" (SDL's software renderer into the window's memory: the CPU cost is all ours) and the
 // GPU layer on "offscreen" (an OpenGL renderer, as the layer is meant to be drawn). The label
 // names the driver and renderer that ran. From the level's first frame
 // to 300 frames after it is decided (the level-complete window, its save and its SDK report):
 //   cpu_p50_ms, cpu_p99_ms, cpu_max_ms  the main thread's CPU time per frame;
 //   wall_p50_ms, wall_p99_ms, wall_max_ms  its wall time per frame;
-//   store_frame_max_ms  the longest wall time of a frame that flushed a store (a save, the SDK's
-//                       queue);
-//   first_frame_ms      wall time of the frame that opens the level (under --gpu: its atlas);
+//   store_frame_max_ms, store_frame_cpu_max_ms  the longest wall and CPU time of a frame that
+//                       flushed a store (a save, the SDK's queue);
+//   first_frame_ms, first_frame_cpu_ms  wall and CPU time of the frame that opens the level;
 //   speed               simulated seconds per wall second;
 //   completed           1 when the walkthrough took the level.
 // Targets: cpu p50 at most 2 ms, p99 at most 4; no store frame above 5 ms; the first GPU level
@@ -71,8 +72,8 @@ double percentile(std::vector<double> v, double p) {
 
 struct Figures {
   std::vector<double> cpu, wall;
-  double storeFrameMax = 0;
-  double firstFrame = 0;
+  double storeFrameMax = 0, storeFrameCpuMax = 0;
+  double firstFrame = 0, firstFrameCpu = 0;
   double simSeconds = 0;
   double wallTotal = 0;
   bool completed = false;
@@ -112,18 +113,14 @@ Figures playLevelOne(bool gpu) {
         out.error = error;
       } else {
         out.renderer = video + ", renderer " + host.rendererName();
-        runtime::Clock::useVirtualTime();
-        int frame = 0;
-        auto step = [&] {
-          runtime::Clock::setVirtualMillis(frame * 1000.0 / 60.0);
-          host.step(true);
-          ++frame;
-        };
+        runtime::Clock::useRealTime();
+        auto step = [&] { host.step(true); };
         // Start-up and the fade into the level: only the frame that opens the level is timed.
         for (int i = 0; i < 20000 && !script::Hero::getInstance(); ++i) {
-          double w0 = wallMs();
+          double c0 = threadCpuMs(), w0 = wallMs();
           step();
           out.firstFrame = wallMs() - w0;
+          out.firstFrameCpu = threadCpuMs() - c0;
         }
         if (!script::Hero::getInstance()) out.error = "the level did not open";
         int after = 300;
@@ -136,7 +133,10 @@ Figures playLevelOne(bool gpu) {
           double c = threadCpuMs() - c0, w = wallMs() - w0;
           out.cpu.push_back(c);
           out.wall.push_back(w);
-          if (runtime::SharedObject::flushCount() != flushes) out.storeFrameMax = std::max(out.storeFrameMax, w);
+          if (runtime::SharedObject::flushCount() != flushes) {
+            out.storeFrameMax = std::max(out.storeFrameMax, w);
+            out.storeFrameCpuMax = std::max(out.storeFrameCpuMax, c);
+          }
           if (start.result.decided) --after;
         }
         CALLGRIND_STOP_INSTRUMENTATION;
@@ -169,7 +169,9 @@ void report(benchmark::State& state, bool gpu) {
   state.counters["wall_p99_ms"] = percentile(f.wall, 0.99);
   state.counters["wall_max_ms"] = percentile(f.wall, 1);
   state.counters["store_frame_max_ms"] = f.storeFrameMax;
+  state.counters["store_frame_cpu_max_ms"] = f.storeFrameCpuMax;
   state.counters["first_frame_ms"] = f.firstFrame;
+  state.counters["first_frame_cpu_ms"] = f.firstFrameCpu;
   state.counters["speed"] = f.wallTotal > 0 ? f.simSeconds / (f.wallTotal / 1000) : 0;
   state.counters["frames"] = static_cast<double>(f.cpu.size());
   state.counters["completed"] = f.completed ? 1 : 0;

@@ -86,6 +86,24 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
   return copy;
 }
 
+std::shared_ptr<BitmapData> BitmapData::region(int x, int y, int width, int height) const {
+  check();
+  if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > width_ || y + height > height_)
+    throw ArgumentError("region " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + " x " +
+                        std::to_string(height) + " is outside the bitmap");
+  auto copy = std::make_shared<BitmapData>(width, height, transparent_, 0);
+  cairo_surface_flush(surface_.get());
+  cairo_surface_flush(copy->surface());
+  const int from = cairo_image_surface_get_stride(surface_.get()), to = cairo_image_surface_get_stride(copy->surface());
+  for (int row = 0; row < height; ++row)
+    std::memcpy(cairo_image_surface_get_data(copy->surface()) + static_cast<std::size_t>(row) * to,
+                cairo_image_surface_get_data(surface_.get()) + static_cast<std::size_t>(y + row) * from + x * 4,
+                static_cast<std::size_t>(width) * 4);
+  cairo_surface_mark_dirty(copy->surface());
+  copy->changed();
+  return copy;
+}
+
 void BitmapData::dispose() {
   pattern_.reset();
   surface_.reset();

@@ -45,6 +45,8 @@ class BitmapData {
   void applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
                    const ColorMatrixFilter& filter);
   std::shared_ptr<BitmapData> clone() const;
+  // A new bitmap of the pixels of the rectangle (whole px, within this bitmap), as they are.
+  std::shared_ptr<BitmapData> region(int x, int y, int width, int height) const;
   void dispose();
   bool disposed() const { return !surface_; }
 

@@ -333,6 +333,22 @@ bool PixelOps::drawOver(cairo_surface_t* dst, cairo_surface_t* src, int x, int y
                   cairo_image_surface_get_height(src), cairo_image_surface_get_stride(src), hasAlpha(src), x, y, area);
 }
 
+bool PixelOps::clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int y) {
+  if (!isImage(dst) || !isImage(src)) return false;
+  cairo_surface_flush(dst);
+  cairo_surface_flush(src);
+  const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
+  const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+  const bool opaque = !hasAlpha(src);
+  for (int sy = std::max(0, -y); sy < sh && y + sy < dh; ++sy) {
+    const std::uint32_t* s = row(src, sy);
+    const std::uint32_t* d = row(dst, y + sy);
+    for (int sx = std::max(0, -x); sx < sw && x + sx < dw; ++sx)
+      if ((opaque || s[sx] != 0) && d[x + sx] != 0) return false;
+  }
+  return true;
+}
+
 bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, int width, int height, int stride, int x,
                         int y, const Rectangle& area) {
   return drawRows(dst, reinterpret_cast<const unsigned char*>(pixels), width, height, stride, true, x, y, area);
