@@ -8,3 +8,5 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AU
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"
+# Each replayed walkthrough's level, time and stars (tests/walkthroughs).
+grep -h "^walkthrough replay: " "build/$preset/Testing/Temporary/LastTest.log" | sort || true

@@ -39,17 +39,19 @@
 #endif
 
 #include "FakeOpsServer.h"
-#include "app/ShellStart.h"
+#include "app/GameProgram.h"
+#include "runtime/Application.h"
 #include "runtime/Clock.h"
 #include "runtime/DesktopHost.h"
 #include "runtime/Log.h"
 #include "runtime/ProcessState.h"
 #include "runtime/SharedObject.h"
 #include "runtime/Stage.h"
-#include "script/gameplay/GameManager.h"
+#include "runtime/gpu/GpuStage.h"
 #include "script/gameplay/Walkthrough.h"
 #include "script/main/StartOptions.h"
 #include "script/objects/characters/Hero.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 namespace {
 
@@ -103,11 +105,14 @@ Figures playLevelOne(bool gpu) {
     script::StartOptions start;
     start.level = 1;
     start.walkthrough = std::string(script::Walkthrough::getLevel(1));
-    script::GameManager::startOptions = &start;
-    auto stage = app::ShellStart::makeStage(true, gpu);
-    app::ShellStart::startShell(stage, "");
+    app::GameProgram program(start, true);
+    if (gpu) {
+      tavik::TK_View::gpuMode = true;
+      runtime::GpuStage::start(program.stage());
+    }
+    program.startShell("");
     {
-      runtime::DesktopHost host(*stage);
+      runtime::DesktopHost host(program.stage());
       std::string error;
       if (!host.open(error)) {
         out.error = error;
@@ -145,8 +150,8 @@ Figures playLevelOne(bool gpu) {
         out.completed = start.result.completed;
       }
     }
-    app::ShellStart::stop(*stage);
-    script::GameManager::startOptions = nullptr;
+    runtime::Application::instance().quit();  // as the program ends a run
+    program.end();
   }
   runtime::setTraceSink({});
   std::error_code ec;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/GameProgram.h"
 #include "app/LevelFile.h"
-#include "app/ShellStart.h"
 #include "app/TestScene.h"
 #include "app/WalkthroughFile.h"
 #include "runtime/Application.h"
@@ -15,34 +15,16 @@
 #include "runtime/HeadlessHost.h"
 #include "runtime/HostOptions.h"
 #include "runtime/Log.h"
-#include "runtime/Stage.h"
-#include "script/gameplay/GameManager.h"
+#include "runtime/gpu/GpuStage.h"
 #include "script/main/StartOptions.h"
+#include "tavik/platform/display/views/TK_View.h"
 
 namespace {
-
-// Frames a headless walkthrough run may take when --frames is not given: an hour of play.
-constexpr int kWalkthroughFrames = 60 * 60 * 60;
 
 bool framesGiven(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (argv[i] && std::strcmp(argv[i], "--frames") == 0) return true;
   return false;
-}
-
-// The outcome of a headless walkthrough run, on stdout; the run's exit status.
-int reportWalkthroughRun(const script::StartOptions& start) {
-  const script::StartOptions::Result& r = start.result;
-  if (!r.completed) {
-    std::printf("rollquest: level %d not completed\n", start.level);
-    if (r.decided) std::printf("rollquest: final state %016llx\n", static_cast<unsigned long long>(r.stateHash));
-    return 1;
-  }
-  std::printf("rollquest: level %d completed in %u:%02u (%u s), stars taken %u of %u, stars earned %d%s\n", r.level,
-              r.timeElapsed / 60, r.timeElapsed % 60, r.timeElapsed, r.starsCollected, r.starsTotal, r.stars,
-              r.treasure ? ", treasure taken" : "");
-  std::printf("rollquest: final state %016llx\n", static_cast<unsigned long long>(r.stateHash));
-  return 0;
 }
 
 }  // namespace
@@ -75,16 +57,21 @@ int main(int argc, char** argv) {
   }
   const bool walkthroughRun = options->headless && options->level > 0 && !start.walkthrough.empty();
   start.quitWhenDecided = walkthroughRun;
-  if (walkthroughRun && !framesGiven(argc, argv)) options->frames = kWalkthroughFrames;
-  script::GameManager::startOptions = &start;
+  if (walkthroughRun && !framesGiven(argc, argv)) options->frames = app::kWalkthroughFrames;
   const bool shell = options->scene.empty();
-  auto stage = app::ShellStart::makeStage(shell, options->gpu);
+  app::GameProgram program(start, shell);
+  // The GPU display layer, when asked for, is chosen before the first view is made and drawn
+  // beneath the display list in the same window (the shell and its buttons stay on top).
+  if (options->gpu) {
+    tavik::TK_View::gpuMode = true;
+    runtime::GpuStage::start(program.stage());
+  }
   std::unique_ptr<app::TestScene> scene;
   try {
     if (!shell) {
-      scene = std::make_unique<app::TestScene>(*stage, options->scene);
+      scene = std::make_unique<app::TestScene>(program.stage(), options->scene);
     } else {
-      app::ShellStart::startShell(stage, options->emulateOs);
+      program.startShell(options->emulateOs);
     }
   } catch (const runtime::Error& e) {
     std::fprintf(stderr, "rollquest: %s\n", e.what());
@@ -94,7 +81,7 @@ int main(int argc, char** argv) {
   bool ok = false;
   bool ran = false;
   if (!options->headless) {
-    runtime::DesktopHost desktop(*stage);
+    runtime::DesktopHost desktop(program.stage());
     if (desktop.open(error)) {
       ok = desktop.run(options->frames, options->screenshot, error);
       ran = true;
@@ -103,18 +90,19 @@ int main(int argc, char** argv) {
     }
   }
   if (!ran) {
-    runtime::HeadlessHost headless(*stage);
+    runtime::HeadlessHost headless(program.stage());
     ok = headless.run(options->frames > 0 ? options->frames : 1, options->screenshot, error);
   }
   // Every way a run ends (a quit, a closed window, the frame limit) goes through the one quit, so
   // the game saves and the SDK records its session end; a quit already made does nothing again.
   runtime::Application::instance().quit();
   scene.reset();
-  app::ShellStart::stop(*stage);
-  script::GameManager::startOptions = nullptr;
+  program.end();
   if (!ok) {
     std::fprintf(stderr, "rollquest: %s\n", error.c_str());
     return 1;
   }
-  return walkthroughRun ? reportWalkthroughRun(start) : 0;
+  if (!walkthroughRun) return 0;
+  std::fputs(app::walkthroughRunReport(start, "rollquest").c_str(), stdout);
+  return start.result.completed ? 0 : 1;
 }

@@ -306,6 +306,7 @@ class Run {
       report("a cell holds \"*\", one tile code (optionally followed by \"-\") or two codes joined by \"-\"");
       return;
     }
+    dashed_ += token.back() == '-';
     for (std::string_view code : codes) {
       if (code.size() != 3) {
         report(inQuotes(code) + " is not a code of three letters (material, shape, variant)");
@@ -426,6 +427,7 @@ class Run {
       if (o.type != "sprite_object") report("a decoration is a \"sprite_object\", not \"" + o.type + "\"");
       if (layer != STATIC_BACK) report("decorations stand on layer Static_Back, not " + layer);
       if (!isFlag(node.attribute("smoothing").value())) report("smoothing is 0 or 1");
+      o.values["smoothing"] = node.attribute("smoothing").value();
       if ((o.className.rfind("Tree_", 0) == 0 && background_ != "GameBackground") ||
           (o.className.rfind("Palm_", 0) == 0 && background_ != "GameBackground_2"))
         report("the picture " + o.className + " does not go with the background " + background_);
@@ -868,6 +870,11 @@ class Run {
         }
     }
 
+    for (const RoomExpectation& re : e.rooms) {
+      auto it = std::find_if(rooms_.begin(), rooms_.end(), [&](const RoomInfo& r) { return r.col == re.col && r.row == re.row; });
+      if (it != rooms_.end()) instances(*it, re, e.level);
+    }
+
     std::uint32_t decorations = 0;
     for (const ObjectInfo& o : objects_) decorations += o.decoration;
     if (joints_ != e.joints) mismatch(root, "the number of joints", joints_, e.joints);
@@ -889,6 +896,8 @@ class Run {
           for (const std::string& code : stack) ++codes[code];
         }
     if (tiles != e.tiles) mismatch(root, "the number of tiles", tiles, e.tiles);
+    if (e.dashedCells && dashed_ != *e.dashedCells)
+      mismatch(root, "the number of cells ending in a dash", dashed_, *e.dashedCells);
     if (cells != e.tileCells) mismatch(root, "the number of cells with tiles", cells, e.tileCells);
     if (stacked != e.stackedCells) mismatch(root, "the number of stacked cells", stacked, e.stackedCells);
     compareCounts(codes, e.codes, [&](const std::string& code, std::uint32_t got, std::uint32_t want) {
@@ -901,6 +910,51 @@ class Run {
     if (walls != wantWalls)
       fail(root, "the wall builder adds the rooms " + joined(walls) + "; level " + std::to_string(e.level) + " has " +
                      joined(wantWalls));
+  }
+
+  // The room's objects of each class named in `instances` against those entries, one to one: a
+  // failure names every entry that no object of the class can be given.
+  void instances(const RoomInfo& r, const RoomExpectation& re, std::int32_t level) {
+    std::set<std::string> classes;
+    for (const ClassValues& cv : re.instances) classes.insert(cv.className);
+    for (const std::string& cls : classes) {
+      std::vector<const ClassValues*> entries;
+      for (const ClassValues& cv : re.instances)
+        if (cv.className == cls) entries.push_back(&cv);
+      std::vector<const ObjectInfo*> objects;
+      for (std::size_t i : r.objects)
+        if (objects_[i].className == cls) objects.push_back(&objects_[i]);
+      if (objects.size() != entries.size()) continue;  // the object counts report it
+      auto fits = [](const ObjectInfo& o, const ClassValues& cv) {
+        return std::all_of(cv.values.begin(), cv.values.end(), [&](const auto& nv) {
+          auto v = o.values.find(nv.first);
+          return v != o.values.end() && v->second == nv.second;
+        });
+      };
+      std::function<bool(std::size_t, std::vector<bool>&)> assign = [&](std::size_t k, std::vector<bool>& taken) {
+        if (k == entries.size()) return true;
+        for (std::size_t o = 0; o < objects.size(); ++o) {
+          if (taken[o] || !fits(*objects[o], *entries[k])) continue;
+          taken[o] = true;
+          if (assign(k + 1, taken)) return true;
+          taken[o] = false;
+        }
+        return false;
+      };
+      std::vector<bool> taken(objects.size(), false);
+      if (assign(0, taken)) continue;
+      bool named = false;
+      for (const ClassValues* cv : entries) {
+        if (std::any_of(objects.begin(), objects.end(), [&](const ObjectInfo* o) { return fits(*o, *cv); })) continue;
+        std::string values;
+        for (const auto& [name, value] : cv->values) values += (values.empty() ? "" : ", ") + name + " " + inQuotes(value);
+        failRoom(r, {}, "no " + cls + " here carries level " + std::to_string(level) + "'s " + values);
+        named = true;
+      }
+      if (!named)
+        failRoom(r, {}, "the " + cls + " objects cannot be matched one to one with level " + std::to_string(level) +
+                            "'s values for them");
+    }
   }
 
   template <class T>
@@ -921,7 +975,7 @@ class Run {
   std::vector<RoomInfo> rooms_;
   std::vector<ObjectInfo> objects_;
   std::map<std::string, std::optional<std::pair<std::uint32_t, std::uint32_t>>> pictures_;
-  std::uint32_t joints_ = 0, crossRoomJoints_ = 0, duplicates_ = 0, stars_ = 0, exitStars_ = 0;
+  std::uint32_t joints_ = 0, crossRoomJoints_ = 0, duplicates_ = 0, stars_ = 0, exitStars_ = 0, dashed_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,9 @@ struct Count {
   std::uint32_t count = 0;
 };
 
-// Values that every instance of a class in a room carries: level variables by name, and
-// "flip.horisontal", "flip.vertical" and "rotation" for the transform.
+// Values that every instance of a class in a room carries: level variables by name,
+// "flip.horisontal", "flip.vertical" and "rotation" for the transform, and "smoothing" for
+// decorations.
 struct ClassValues {
   std::string className{};
   std::vector<std::pair<std::string, std::string>> values{};
@@ -31,6 +33,9 @@ struct RoomExpectation {
   std::uint32_t tiles = 0;
   std::vector<Count> objects{};  // every class and decoration picture of the room with its count
   std::vector<ClassValues> values{};
+  // The values of each instance, one entry per object: the room's objects of every class named
+  // here match these entries one to one, in any order.
+  std::vector<ClassValues> instances{};
 };
 
 struct WallExpectation {
@@ -55,8 +60,12 @@ struct LevelExpectation {
   std::vector<Count> codes{};             // every tile code with its total
   std::vector<WallExpectation> walls{};   // every wall room the builder adds, in its order
   std::uint32_t duplicateIds = 0;       // objects that share an id with one read earlier
+  std::optional<std::uint32_t> dashedCells{};  // filled cells whose token ends in a dash
   bool placeholder = false;             // a stand-in until the level is authored
 };
+
+// The rows of the authored levels 10 to 15 (ExpectationsLevels10To15.cpp).
+std::vector<LevelExpectation> levels10To15();
 
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);

@@ -12,8 +12,9 @@ namespace {
 struct KeyName {
   const char* name;
   std::uint32_t code;
+  std::uint8_t bit;
 };
-constexpr std::array<KeyName, 3> KEYS = {{{"left", 37}, {"up", 38}, {"right", 39}}};
+constexpr std::array<KeyName, 3> KEYS = {{{"left", 37, HOLD_LEFT}, {"up", 38, HOLD_UP}, {"right", 39, HOLD_RIGHT}}};
 
 std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> out;
@@ -87,7 +88,9 @@ WalkthroughPlan parseWalkthrough(std::string_view text, std::string_view name) {
   return plan;
 }
 
-std::string compileWalkthrough(const WalkthroughPlan& plan) {
+std::string compileWalkthrough(const WalkthroughPlan& plan) { return compileHeldKeys(heldKeys(plan)); }
+
+HeldKeys heldKeys(const WalkthroughPlan& plan) {
   // Per key, the change of its held count at each frame: +1 where a range starts, -1 after it.
   std::vector<std::array<std::int32_t, KEYS.size()>> change(plan.frames + 1, {0, 0, 0});
   for (const KeyRange& r : plan.ranges) {
@@ -97,19 +100,84 @@ std::string compileWalkthrough(const WalkthroughPlan& plan) {
     change[r.first][k] += 1;
     change[std::min(r.last + 1, plan.frames)][k] -= 1;
   }
-  tavik::TK_WalkRecorder recorder("walkthrough");
-  std::array<std::int32_t, KEYS.size()> held{0, 0, 0};
-  for (std::uint32_t f = 0; f < plan.frames; ++f) {
-    recorder.addMouseXY(0, 0);
+  HeldKeys held(plan.frames, 0);
+  std::array<std::int32_t, KEYS.size()> count{0, 0, 0};
+  for (std::uint32_t f = 0; f < plan.frames; ++f)
     for (std::size_t k = 0; k < KEYS.size(); ++k) {
-      bool was = held[k] > 0;
-      held[k] += change[f][k];
-      bool is = held[k] > 0;
-      if (is && !was) recorder.keyDown(KEYS[k].code);
-      if (was && !is) recorder.keyUp(KEYS[k].code);
+      count[k] += change[f][k];
+      if (count[k] > 0) held[f] = static_cast<std::uint8_t>(held[f] | KEYS[k].bit);
     }
+  return held;
+}
+
+std::string compileHeldKeys(const HeldKeys& held, std::optional<std::uint8_t> before) {
+  tavik::TK_WalkRecorder recorder("walkthrough");
+  std::uint8_t was = before.value_or(0);
+  for (std::size_t f = 0; f < held.size(); ++f) {
+    recorder.addMouseXY(0, 0);
+    for (const KeyName& k : KEYS) {
+      const bool had = (was & k.bit) != 0, has = (held[f] & k.bit) != 0;
+      if (has && (!had || (f == 0 && before))) recorder.keyDown(k.code);
+      if (!has && (had || (f == 0 && before))) recorder.keyUp(k.code);
+    }
+    was = held[f];
   }
   return recorder.xml();
+}
+
+std::string writeHeldKeys(const HeldKeys& held, std::uint32_t from) {
+  struct Run {
+    std::uint32_t first, last;
+    std::string keys;
+  };
+  std::vector<Run> runs;
+  for (const KeyName& k : KEYS) {
+    for (std::size_t f = from; f < held.size();) {
+      if (!(held[f] & k.bit)) {
+        ++f;
+        continue;
+      }
+      std::size_t last = f;
+      while (last + 1 < held.size() && (held[last + 1] & k.bit)) ++last;
+      auto same = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.first == f && r.last == last; });
+      if (same != runs.end()) {
+        same->keys += ' ';
+        same->keys += k.name;
+      } else {
+        runs.push_back({static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(last), k.name});
+      }
+      f = last + 1;
+    }
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
+  std::string out;
+  for (const Run& r : runs) {
+    out += std::to_string(r.first);
+    if (r.last != r.first) {
+      out += '-';
+      out += std::to_string(r.last);
+    }
+    out += ' ';
+    out += r.keys;
+    out += '\n';
+  }
+  return out;
+}
+
+std::string withoutEndLine(std::string_view text) {
+  std::string out;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    std::string_view code = line.substr(0, line.find('#'));
+    if (!code.empty() && code.back() == '\r') code.remove_suffix(1);
+    std::vector<std::string_view> w = words(code);
+    if (w.size() == 2 && w[1] == "end") continue;
+    out.append(line);
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace leveltools

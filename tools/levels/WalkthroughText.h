@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,28 @@ struct WalkthroughPlan {
 // The most frames a walkthrough may last (about 4.6 hours at 60 frames per second).
 constexpr std::uint32_t MAX_WALKTHROUGH_FRAMES = 1000000;
 
+// The keys held in each frame of a walkthrough, one set of bits per frame.
+using HeldKeys = std::vector<std::uint8_t>;
+constexpr std::uint8_t HOLD_LEFT = 1, HOLD_UP = 2, HOLD_RIGHT = 4;
+
 // Reads a text walkthrough; WalkthroughError "NAME: line N: ..." for the first bad line.
 WalkthroughPlan parseWalkthrough(std::string_view text, std::string_view name);
 // The walkthrough document, as TK_WalkRecorder would have recorded the plan.
 std::string compileWalkthrough(const WalkthroughPlan& plan);
+
+// The keys the plan holds in each of its frames.
+HeldKeys heldKeys(const WalkthroughPlan& plan);
+// The walkthrough document of the held keys. With `before` (the keys held before its first
+// frame, as a running game's flags), the first frame states every key, pressed or released, so
+// that the document can take over a game in play; otherwise it starts from no key held.
+std::string compileHeldKeys(const HeldKeys& held, std::optional<std::uint8_t> before = std::nullopt);
+// The text lines of the held keys from frame `from` on: one line per run of a key (runs of
+// several keys over the same frames share a line), in the order of their first frames, e.g.
+//   0-80 right
+//   104 up
+// No end line.
+std::string writeHeldKeys(const HeldKeys& held, std::uint32_t from = 0);
+// The text without its end line (the rest kept as written), so that lines can follow it.
+std::string withoutEndLine(std::string_view text);
 
 }  // namespace leveltools

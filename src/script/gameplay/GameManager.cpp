@@ -33,6 +33,7 @@
 #include "tavik/platform/events/TK_GameEvent.h"
 #include "tavik/platform/media/TK_MusicPlayer.h"
 #include "tavik/platform/media/TK_SoundPlayer.h"
+#include "tavik/platform/utils/TK_WalkPlayer.h"
 
 namespace script {
 
@@ -171,6 +172,7 @@ void GameManager::onCompleteLevel() {
 }
 
 void GameManager::onGameOver() {
+  if (startOptions && !startOptions->result.decided) ++startOptions->result.deaths;
   game->tweener.addTimeoutFrom(this, RESPAWN_DELAY, [this] {
     if (game->healthAmount != 0) {
       changeToGame(runtime::delegate<&GameManager::respawnStep>(this));
@@ -292,6 +294,7 @@ void GameManager::decide(bool completed) {
   startOptions->result.decided = true;
   startOptions->result.completed = completed;
   if (game) startOptions->result.stateHash = game->stateHash();
+  if (controller_->player) startOptions->result.walkthroughFrames = static_cast<std::uint32_t>(controller_->player->timer);
   if (!completed) startOptions->result.level = static_cast<std::int32_t>(levelNumber);
   if (startOptions->quitWhenDecided) runtime::Application::instance().quit();
 }

@@ -29,6 +29,8 @@ struct StartOptions {
     std::uint32_t starsTotal = 0;
     std::int32_t stars = 0;  // earned, 0 to 3
     bool treasure = false;   // the chest was opened
+    std::uint32_t deaths = 0;             // the hero's deaths in the level so far
+    std::uint32_t walkthroughFrames = 0;  // frames of the walkthrough played when the level was decided
     std::uint64_t stateHash = 0;  // Game::stateHash when the level was decided
   } result;
 };

@@ -75,6 +75,70 @@ class Island : public StandIn {
             "enableMovement"};
   }
 };
+class Key : public StandIn {};
+class Button : public StandIn {};
+class Box : public StandIn {};
+class Spike : public StandIn {};
+class CheckPoint : public StandIn {
+  std::vector<const char*> names() const override { return {"active"}; }
+};
+class Cloud : public StandIn {
+  std::vector<const char*> names() const override { return {"lifeTime", "pauseTime"}; }
+};
+class Spider : public StandIn {
+  std::vector<const char*> names() const override {
+    return {"hasHorns",    "invertDirection", "enableMove", "leftEdge", "rightEdge",
+            "enablePause", "minPause",        "maxPause",   "minDelay", "maxDelay"};
+  }
+};
+class SpiderOnWeb : public StandIn {
+  std::vector<const char*> names() const override { return {"length", "isLifted"}; }
+};
+class Bat : public StandIn {
+  std::vector<const char*> names() const override {
+    return {"hasHorns",    "enableFlying", "verticalMode", "invertDirection",
+            "flyingSpeed", "edgeDelay",    "leftEdge",     "rightEdge"};
+  }
+};
+class Spitter : public StandIn {
+  std::vector<const char*> names() const override {
+    return {"delay", "amount", "hasHorns", "isVertical", "spitAtStart", "noseSpikes"};
+  }
+};
+class SpikeBall : public StandIn {
+  std::vector<const char*> names() const override {
+    return {"maxSpeed", "reactionDelay", "useHotUpdate", "useHotAwake", "isSleeping", "useRespawn", "lockMoving"};
+  }
+};
+class Door : public StandIn {
+  std::vector<const char*> names() const override { return {"hasLock", "horisontal", "opened"}; }
+};
+class Lever : public StandIn {
+  std::vector<const char*> names() const override { return {"flip"}; }
+};
+class Elevator : public StandIn {
+  std::vector<const char*> names() const override {
+    return {"isLifted", "hasLever", "flipLever", "railToBack", "maxSpeed", "weight"};
+  }
+};
+class Platform : public StandIn {
+  std::vector<const char*> names() const override { return {"opened", "autoHide", "hideSpeed"}; }
+};
+class Saw : public StandIn {
+  std::vector<const char*> names() const override {
+    return {"isVertical", "invertDirection", "enableBraking", "maxSpeed",
+            "edgeDelay",  "leftEdge",        "rightEdge",     "active"};
+  }
+};
+class Spring : public StandIn {
+  std::vector<const char*> names() const override { return {"angle", "power"}; }
+};
+
+template <class T>
+void registerStandIn(const char* name) {
+  world_test::registerClass(
+      tavik::TK_GameObject::classInfo<T>(std::string("levels_test.") + name, tavik::TK_PhysicObject::QUALIFIED_NAME));
+}
 
 class LevelsLoadTest : public world_test::WorldTest {
  protected:
@@ -87,8 +151,27 @@ class LevelsLoadTest : public world_test::WorldTest {
     world_test::registerClass(TK_GameObject::classInfo<Chest>("levels_test.Chest", TK_PhysicObject::QUALIFIED_NAME));
     world_test::registerClass(TK_GameObject::classInfo<Star>("levels_test.Star", TK_PhysicObject::QUALIFIED_NAME));
     world_test::registerClass(TK_GameObject::classInfo<Island>("levels_test.Island", TK_PhysicObject::QUALIFIED_NAME));
-    for (const char* bush : {"Bush_2", "Bush_3", "Bush_4", "Bush_5"})
-      if (!tavik::TK_BmdAssets::content().count(bush)) fixtures::addPicture(bush, 1, 40, 30, -20, -30);
+    registerStandIn<Key>("Key");
+    registerStandIn<Button>("Button");
+    registerStandIn<Box>("Box");
+    registerStandIn<Spike>("Spike");
+    registerStandIn<CheckPoint>("CheckPoint");
+    registerStandIn<Cloud>("Cloud");
+    registerStandIn<Spider>("Spider");
+    registerStandIn<SpiderOnWeb>("SpiderOnWeb");
+    registerStandIn<Bat>("Bat");
+    registerStandIn<Spitter>("Spitter");
+    registerStandIn<SpikeBall>("SpikeBall");
+    registerStandIn<Door>("Door");
+    registerStandIn<Lever>("Lever");
+    registerStandIn<Elevator>("Elevator");
+    registerStandIn<Platform>("Platform");
+    registerStandIn<Saw>("Saw");
+    registerStandIn<Spring>("Spring");
+    for (const char* picture :
+         {"Bush_1", "Bush_2", "Bush_3", "Bush_4", "Bush_5", "Bush_6", "Tree_1", "Tree_2", "Tree_3", "Tree_4", "Palm_1",
+          "Palm_2", "Palm_3", "Palm_4", "WoodenArrow", "WoodenArrow_2", "WoodenArrow_3", "WoodenArrow_4"})
+      if (!tavik::TK_BmdAssets::content().count(picture)) fixtures::addPicture(picture, 1, 40, 30, -20, -30);
     for (const char* background : {"GameBackground", "GameBackground_2"})
       world_test::registerClass(tavik::TK_DynamicBackground::classInfo<world_test::TestBackground>(
           std::string("levels_test.") + background));

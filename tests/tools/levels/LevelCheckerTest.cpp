@@ -11,13 +11,8 @@ namespace {
 
 using namespace leveltools;
 using levels_test::edited;
+using levels_test::joinedLines;
 using levels_test::shippedLevel;
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += "\n  " + l;
-  return out;
-}
 
 // Whether one failure line holds every part.
 bool reports(const CheckResult& r, const std::vector<std::string>& parts) {
@@ -37,7 +32,7 @@ TEST(LevelChecker, EverySlotPassesTheRulesAndItsOwnRow) {
   for (int n = 1; n <= 30; ++n) {
     const LevelExpectation* row = expectationFor(n);
     ASSERT_NE(row, nullptr) << n;
-    EXPECT_EQ(row->placeholder, n != 1);
+    EXPECT_EQ(row->placeholder, n != 1 && (n < 10 || n > 15)) << n;
     CheckResult r = checkLevel(shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row, options);
     EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
   }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The shipped level documents and copies of them with one edit, for the level tools' tests.
 namespace levels_test {
@@ -27,6 +28,13 @@ inline std::string edited(std::string text, const std::string& from, const std::
   EXPECT_NE(at, std::string::npos) << "the document has no \"" << from << "\"";
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+// Failure lines, each on a line of its own, for a test's message.
+inline std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "\n  " + l;
+  return out;
 }
 
 }  // namespace levels_test

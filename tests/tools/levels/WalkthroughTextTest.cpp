@@ -76,6 +76,40 @@ TEST(WalkthroughText, TheLevelOneDraftReplaysItsRangesFrameByFrame) {
   }
 }
 
+TEST(WalkthroughText, HeldKeysWriteBackAsLinesThatReadAsTheSameKeys) {
+  const std::string text = "0-80 right\n30 up\n50-60 left up\n100-101 left\n";
+  HeldKeys held = heldKeys(parseWalkthrough(text, "w"));
+  ASSERT_EQ(held.size(), 103u);
+  EXPECT_EQ(held[30], HOLD_RIGHT | HOLD_UP);
+  EXPECT_EQ(held[55], HOLD_LEFT | HOLD_UP | HOLD_RIGHT);
+  EXPECT_EQ(held[102], 0);
+  const std::string lines = writeHeldKeys(held);
+  EXPECT_EQ(lines, "0-80 right\n30 up\n50-60 left up\n100-101 left\n");
+  EXPECT_EQ(heldKeys(parseWalkthrough(lines, "w")), held);
+  EXPECT_EQ(writeHeldKeys(held, 56), "56-60 left up\n56-80 right\n100-101 left\n") << "only the frames from 56 on";
+  EXPECT_EQ(compileHeldKeys(held), compileWalkthrough(parseWalkthrough(text, "w")));
+}
+
+TEST(WalkthroughText, KeysThatTakeOverAGameInPlayStateEveryKeyInTheirFirstFrame) {
+  // The game holds Up and Right; the keys hold Right for a frame, then nothing.
+  tavik::TK_WalkPlayer player(compileHeldKeys({HOLD_RIGHT, 0}, HOLD_UP | HOLD_RIGHT));
+  std::set<std::uint32_t> held{38, 39};
+  std::vector<std::set<std::uint32_t>> frames;
+  while (const tavik::WalkStep* step = player.getStep()) {
+    for (std::uint32_t k : step->keysDown) held.insert(k);
+    for (std::uint32_t k : step->keysUp) held.erase(k);
+    frames.push_back(held);
+  }
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], std::set<std::uint32_t>{39});
+  EXPECT_EQ(frames[1], std::set<std::uint32_t>{});
+}
+
+TEST(WalkthroughText, AStartWithoutItsEndLineKeepsEverythingElseAsWritten) {
+  EXPECT_EQ(withoutEndLine("# start\n0-10 right  # roll\n\n40 end   # stop here\r\n"), "# start\n0-10 right  # roll\n\n");
+  EXPECT_EQ(withoutEndLine("0-10 right\n"), "0-10 right\n");
+}
+
 TEST(WalkthroughText, BadLinesNameTheirLine) {
   struct Case {
     const char* text;

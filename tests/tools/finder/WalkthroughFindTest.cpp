@@ -1,0 +1,169 @@
+// walkthrough_find run as level authors run it: searches that end in walkthroughs the program
+// itself replays to the same final state, a check, an extended hand-written start, a budget
+// that runs out, and refused input.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/levels/LevelText.h"
+
+namespace {
+
+const std::string kFixtures = RQ_FIXTURES_DIR "/levels/";
+
+// Runs a program headless with a fresh store folder; its exit status, its output in `out`.
+int run(const std::string& program, const std::string& args, std::string* out = nullptr) {
+  static int count = 0;
+  const std::string base = ::testing::TempDir() + "rq-find-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
+  const std::string log = base + ".log";
+  const std::string command = "rm -rf '" + base + "' && mkdir -p '" + base + "' && ROLLQUEST_DATA_DIR='" + base +
+                              "' ROLLQUEST_SDK_URL=http://127.0.0.1:9/ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                              program + "' " + args + " > '" + log + "' 2>&1";
+  const int status = std::system(command.c_str());
+  if (out) {
+    std::ifstream in(log);
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::system(("rm -rf '" + base + "' '" + log + "'").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int find(const std::string& args, std::string* out) { return run(RQ_WALKTHROUGH_FIND, args, out); }
+
+// The 16 hex digits after "PROGRAM: final state ", or "".
+std::string finalState(const std::string& out, const std::string& program) {
+  const std::string mark = program + ": final state ";
+  const std::size_t at = out.find(mark);
+  return at == std::string::npos ? "" : out.substr(at + mark.size(), 16);
+}
+
+std::string walkPath(const std::string& name) { return ::testing::TempDir() + "find-" + name + ".txt"; }
+
+// Finds a walkthrough with `args`, then has the program replay what was written: both complete
+// the level, to the same final state.
+void findAndReplay(const std::string& levelArgs, const std::string& findArgs, const std::string& name,
+                   std::string* text = nullptr) {
+  const std::string walk = walkPath(name);
+  std::string out, replay;
+  ASSERT_EQ(find(levelArgs + " " + findArgs + " --out '" + walk + "'", &out), 0) << out;
+  EXPECT_NE(out.find("walkthrough_find: wrote " + walk), std::string::npos) << out;
+  ASSERT_EQ(run(RQ_ROLLQUEST, "--headless " + levelArgs + " --walkthrough '" + walk + "'", &replay), 0) << replay;
+  EXPECT_NE(replay.find("completed in"), std::string::npos) << replay;
+  ASSERT_EQ(finalState(out, "walkthrough_find").size(), 16u) << out;
+  EXPECT_EQ(finalState(out, "walkthrough_find"), finalState(replay, "rollquest")) << out << replay;
+  if (text) *text = levels_test::readText(walk);
+  std::filesystem::remove(walk);
+}
+
+// The searches of these tests keep a narrow beam and two trials at a time: CI runs them beside
+// the other tests.
+const std::string kSmall = " --beam 4 --jobs 2 --max-seconds 600";
+
+// A gap to jump, a ledge to climb, a moving island to ride over spikes too wide to jump.
+class FixtureRoom : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FixtureRoom, IsFoundToItsStarAndExitAndReplaysToTheSameFinalState) {
+  const std::string room = GetParam();
+  std::string text;
+  findAndReplay("--level 1 --level-file '" + kFixtures + room + ".xml'", kSmall, room, &text);
+  EXPECT_NE(text.find("found by walkthrough_find (goals: star, exit)"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(WalkthroughFind, FixtureRoom, ::testing::Values("finder_gap", "finder_ledge", "finder_island"));
+
+// A search of level 1 takes minutes under the sanitizers; the fixture rooms run the same code.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "level 1's searches run in the release build only"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
+TEST(WalkthroughFind, FindsLevelOneWithTheStarsTheExitNeeds) {
+  SKIP_UNDER_SANITIZERS();
+  std::string text;
+  findAndReplay("--level 1", kSmall, "level1", &text);
+  EXPECT_NE(text.find("stars taken 5 of 5"), std::string::npos) << text;
+}
+
+TEST(WalkthroughFind, FindsLevelOneWithNamedGoalsInTheirOrder) {
+  SKIP_UNDER_SANITIZERS();
+  std::string text;
+  findAndReplay("--level 1", "--goal star:3 --goal star:2 --goal star:1 --goal star:4 --goal star:5 --goal exit" + kSmall,
+                "level1-named", &text);
+  EXPECT_NE(text.find("goals: star:3, star:2, star:1, star:4, star:5, exit"), std::string::npos) << text;
+}
+
+TEST(WalkthroughFind, ExtendsAHandWrittenStartKeepingItAsWritten) {
+  const std::string start = walkPath("start");
+  {
+    std::ofstream o(start);
+    o << "# by hand: roll up to the spikes\n0-25 right\n40 end\n";
+  }
+  std::string text;
+  findAndReplay("--level 1 --level-file '" + kFixtures + "finder_gap.xml'", "--from '" + start + "'" + kSmall, "extended",
+                &text);
+  EXPECT_EQ(text.rfind("# by hand: roll up to the spikes\n0-25 right\n# finder_gap.xml, from frame 40:", 0), 0u) << text;
+  EXPECT_EQ(text.find("40 end"), std::string::npos) << text;
+  std::filesystem::remove(start);
+}
+
+TEST(WalkthroughFind, ChecksAWalkthroughAsTheProgramReplaysIt) {
+  const std::string level1 = RQ_SOURCE_DIR "/walkthroughs/Level_1.txt";
+  std::string out, replay;
+  ASSERT_EQ(find("--level 1 --check '" + level1 + "'", &out), 0) << out;
+  ASSERT_EQ(run(RQ_ROLLQUEST, "--headless --level 1 --walkthrough '" + level1 + "'", &replay), 0) << replay;
+  EXPECT_NE(out.find("walkthrough_find: level 1 completed in"), std::string::npos) << out;
+  EXPECT_NE(out.find("stars taken 5 of 5, stars earned 3, treasure taken"), std::string::npos) << out;
+  EXPECT_NE(out.find("walkthrough_find: goals taken 6 of 6"), std::string::npos) << out;
+  EXPECT_EQ(finalState(out, "walkthrough_find"), finalState(replay, "rollquest"));
+
+  // A walkthrough that stops short: not completed, status 1.
+  const std::string shortWalk = walkPath("short");
+  {
+    std::ofstream o(shortWalk);
+    o << "0-80 right\n";
+  }
+  ASSERT_EQ(find("--level 1 --check '" + shortWalk + "'", &out), 1) << out;
+  EXPECT_NE(out.find("walkthrough_find: level 1 not completed"), std::string::npos) << out;
+  EXPECT_NE(out.find("walkthrough_find: goals taken 3 of 6"), std::string::npos) << out;
+  std::filesystem::remove(shortWalk);
+}
+
+TEST(WalkthroughFind, SaysPlainlyWhenTheBudgetRunsOut) {
+  std::string out;
+  const std::string walk = walkPath("budget");
+  ASSERT_EQ(find("--level 1 --max-trials 40 --out '" + walk + "'", &out), 1) << out;
+  EXPECT_NE(out.find("walkthrough_find: no walkthrough found within the budget (9 trials"), std::string::npos) << out;
+  EXPECT_NE(out.find("the best took"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(walk)) << "nothing is written";
+}
+
+TEST(WalkthroughFind, RefusesBadUsageAndGoalsThatFitNothing) {
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--level 1", "give either --out WALK.txt (find) or --check WALK.txt"},
+      {"--out x.txt", "name the level"},
+      {"--level 31 --out x.txt", "--level: bad value 31"},
+      {"--level 1 --goal spring --out x.txt", "goal \"spring\": the level holds no object of class spring"},
+      {"--level 1 --check /nonexistent.txt", "/nonexistent.txt"},
+      {"--level-file /nonexistent.xml --out x.txt", "level file /nonexistent.xml: no such file"},
+      {"--level 1 --beam 0 --out x.txt", "--beam: bad value 0"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(find(c.args, &out), 2) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
+}  // namespace
