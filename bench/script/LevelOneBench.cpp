@@ -2,25 +2,20 @@
 // from its start to the exit), headless on the virtual clock as `rollquest --headless` runs it:
 //   sim_s        simulated seconds of play: the frames from the level's start to its end / 60;
 //   wall_ms      wall time of those frames;
-//   speed        sim_s per wall second. Targets: at least 200 without rendering, 20 with;
+//   speed        sim_s per wall second. Targets: at least 200 without rendering, 40 with;
 //   completed    1 when the walkthrough took the level (all five stars and the chest: stars 5,
 //                treasure 1).
 // BM_LevelOneNoRender runs the frames only; BM_LevelOneRender also composites every frame into
 // the stage's picture, as a window would show it. The start-up (art rasterised) is not timed, and
 // under `valgrind --tool=callgrind --instr-atstart=no` not instrumented.
 #include <benchmark/benchmark.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "common/CallgrindSpan.h"
 #include "runtime/Application.h"
 #include "runtime/AssetPaths.h"
 #include "runtime/Clock.h"

@@ -31,14 +31,9 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 #include "FakeOpsServer.h"
+#include "common/CallgrindSpan.h"
 #include "app/GameProgram.h"
 #include "runtime/Application.h"
 #include "runtime/Clock.h"
