@@ -29,8 +29,12 @@ function(rq_test name dir)
   target_compile_definitions(${name} PRIVATE
     RQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RQ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   rq_target_options(${name})
+  # Each build tree has its own temporary folder, so runs of other trees on the machine never
+  # meet the files the tests write.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ROLLQUEST_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    PROPERTIES ENVIRONMENT
+      "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ROLLQUEST_ASSETS=${CMAKE_SOURCE_DIR}/assets;TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/")
 endfunction()
 
 # rq_bench(NAME SOURCES... LIBS ...)

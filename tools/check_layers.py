@@ -2,8 +2,9 @@
 """Fails when an include points up a layer: runtime <- physics <- tavik <- script; olvana and harlo on
 runtime only; app may include all. The physics layer uses only the runtime's header-only base
 (runtime/Delegate.h, Errors.h, Log.h); a layer's detail/ folder (physics/detail/, com/olvana/detail/) is
-private to that layer; no public
-physics header includes the solver's headers. Checks src/ and the layer folders of tests/.
+private to that layer; no public physics header includes the solver's headers; no header of the
+engine or the game includes a document parser (pugixml, nlohmann-json, or the runtime's Xml.h and
+Json.h that wrap them). Checks src/ and the layer folders of tests/.
 Run by CTest (test "layering"). Usage: tools/check_layers.py [REPO_ROOT]"""
 import os
 import re
@@ -23,6 +24,7 @@ ALLOWED = {
     "app": set(LAYERS.values()),
 }
 RUNTIME_BASE = {"runtime/Delegate.h", "runtime/Errors.h", "runtime/Log.h"}
+PARSERS = {"pugixml.hpp", "nlohmann/json.hpp", "runtime/Xml.h", "runtime/Json.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 
@@ -45,6 +47,8 @@ def check_file(path, rel, layer, problems):
             if layer == "physics" and rel.startswith("src/physics/") and rel.endswith(".h") \
                     and "/detail/" not in rel and target.startswith("chipmunk/"):
                 problems.append(f"{where} (a public physics header keeps the solver's headers out)")
+            if layer in ("tavik", "script") and rel.startswith("src/") and rel.endswith(".h") and target in PARSERS:
+                problems.append(f"{where} (a header of the engine or the game keeps the parsers out: include them in the source)")
             used = layer_of_path(target)
             if used is None:
                 continue

@@ -33,4 +33,19 @@ class Recyclable {
   bool inFreeList_ = false;
 };
 
+// One life of a recyclable object, to be checked later: alive() while that life lasts (the object
+// has not been filed since the token was taken). A default token is never alive. Safe to check
+// after the life ended, since a recyclable object's memory is never freed.
+class LifeToken {
+ public:
+  LifeToken() = default;
+  explicit LifeToken(const Recyclable* object) noexcept
+      : object_(object), generation_(object ? object->generation() : 0) {}
+  bool alive() const noexcept { return object_ && !object_->inFreeList() && object_->generation() == generation_; }
+
+ private:
+  const Recyclable* object_ = nullptr;
+  std::uint32_t generation_ = 0;
+};
+
 }  // namespace runtime

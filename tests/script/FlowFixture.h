@@ -40,13 +40,12 @@
 // of 70 px (C ground, E spikes, G secret).
 namespace flow {
 
-// The game's world set-up (Core) over plain pictures, with two classes that levels do not name
-// filed by short name for these rooms: the enemy base, standing for every enemy, and the bullet.
+// The game's world set-up (Core) over plain pictures, with a class that levels do not name filed
+// by short name for these rooms: the bullet.
 inline void registerTestObjects() {
   using tavik::TK_GameObject;
   for (const runtime::ClassInfo& info :
-       {TK_GameObject::classInfo<script::Monster>(script::Monster::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound"),
-        TK_GameObject::classInfo<script::Bullet>(script::Bullet::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound")})
+       {TK_GameObject::classInfo<script::Bullet>(script::Bullet::QUALIFIED_NAME, "script.objects.base.GameObjectWithSound")})
     tavik::TK_Definitions::registerDefinition(runtime::ClassRegistry::instance().add(info));
 }
 
@@ -54,14 +53,28 @@ inline void registerTestObjects() {
 struct Var {
   std::string name, type, value;
 };
-inline std::string object(const std::string& className, int x, int y, const std::vector<Var>& variables = {}) {
-  std::string s = "<object className=\"" + className + "\" type=\"physic_object\"><position x=\"" + std::to_string(x) +
+// A joint of an object element: its number and the id of the object at its other end.
+struct Link {
+  int joint = 0;
+  int objectID = 0;
+};
+inline std::string object(const std::string& className, int x, int y, const std::vector<Var>& variables = {},
+                          int id = 0, const std::vector<Link>& links = {}) {
+  std::string s = "<object className=\"" + className + "\" type=\"physic_object\"" +
+                  (id ? " id=\"" + std::to_string(id) + "\"" : std::string()) + "><position x=\"" + std::to_string(x) +
                   "\" y=\"" + std::to_string(y) + "\"/>";
   if (!variables.empty()) {
     s += "<variables>";
     for (const Var& v : variables)
       s += "<variable name=\"" + v.name + "\" type=\"" + v.type + "\" value=\"" + v.value + "\"/>";
     s += "</variables>";
+  }
+  if (!links.empty()) {
+    s += "<joints>";
+    for (const Link& l : links)
+      s += "<joint id=\"" + std::to_string(l.joint) + "\" name=\"joint_" + std::to_string(l.joint) +
+           "\" sync=\"0\" objectID=\"" + std::to_string(l.objectID) + "\"/>";
+    s += "</joints>";
   }
   return s + "</object>";
 }

@@ -1,4 +1,4 @@
-// The collision rules and the game object's answers, on stand-in objects in small fixture rooms
+// The collision rules and the game object's answers, on the level objects in small fixture rooms
 // (one room of 10 x 7 cells, the floor's top at y 420, a resting hero's centre at y 391).
 #include <algorithm>
 
@@ -128,7 +128,7 @@ TEST_F(GameRules, ACheckPointBecomesTheRespawnPointAndTheOneBeforeGoesDown) {
 }
 
 TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
-  open(room(object("Hero", 100, 391) + object("Monster", 300, 390, {{"hasHorns", "boolean", "1"}})));
+  open(room(object("Hero", 100, 391) + object("Spike", 300, 385)));
   holdRight();
   ASSERT_GT(ticksUntil([&] { return hero()->isHurt; }), 0);
   EXPECT_DOUBLE_EQ(game->healthAmount, 2.5);
@@ -141,7 +141,7 @@ TEST_F(GameRules, AnEnemyHurtsByHalfAHeartAndNotAgainWhileTheHeroIsHurt) {
 }
 
 TEST_F(GameRules, LandingOnAnEnemyWithoutHornsKillsItAndCostsNothing) {
-  open(room(object("Hero", 300, 200) + object("Monster", 300, 390)));
+  open(room(object("Hero", 300, 200) + object("Bat", 300, 390, {{"enableFlying", "boolean", "0"}})));
   auto* monster = find<script::Monster>();
   ASSERT_NE(monster, nullptr);
   ASSERT_GT(ticksUntil([&] { return monster->isDead; }), 0);
@@ -191,19 +191,26 @@ TEST_F(GameRules, ARespawnBringsTheHeroBackAtTheRespawnPointWithItsHealth) {
 }
 
 TEST_F(GameRules, ASawKillsAndEnemiesDieOnSpikesAndSaws) {
-  open(room(object("Hero", 100, 391) + object("Saw", 300, 380) + object("Monster", 420, 200) +
-                object("Monster", 600, 200),
+  open(room(object("Hero", 100, 391) + object("Saw", 300, 380) +
+                object("SpikeBall", 420, 200, {{"lockMoving", "boolean", "1"}}) +
+                object("SpikeBall", 600, 200, {{"lockMoving", "boolean", "1"}}),
             {"*", "*", "*", "*", "*", "*", "Cba Cba Cba Cba Cba Cba Cba Eba Eba Cba"}));
   std::vector<script::Monster*> monsters;
   for (tavik::TK_ObjectList* list : {&game->staticObjects, &game->dynamicObjects, &game->hotObjects})
     for (tavik::TK_GameObject* o = list->firstItem; o; o = o->next)
       if (auto* m = dynamic_cast<script::Monster*>(o)) monsters.push_back(m);
-  for (auto* m : monsters) m->bodies.front()->setVelocity({0, 300});  // falling enemies
+  std::vector<bool> overSpikes;
+  for (auto* m : monsters) {
+    m->bodies.front()->setVelocity({0, 300});  // falling enemies
+    overSpikes.push_back(m->x() > 540);
+  }
   holdRight();
   ASSERT_GT(ticksUntil([&] { return hero()->isDead; }), 0);
   ticks(30);
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
-  for (auto* m : monsters) EXPECT_EQ(m->deaths, m->x() > 540 ? 1 : 0) << m->x();
+  ASSERT_EQ(monsters.size(), 2u);
+  for (std::size_t i = 0; i < monsters.size(); ++i)
+    EXPECT_EQ(monsters[i]->isDead || monsters[i]->isDestroyed(), overSpikes[i]) << i;
 }
 
 TEST_F(GameRules, LandingOnAChestOpensItOnceAndTheTreasureFliesToTheHud) {
@@ -253,12 +260,40 @@ TEST_F(GameRules, ASecretWallLetsTheHeroThroughAndFadesAwayFromItsFirstTouch) {
 }
 
 TEST_F(GameRules, ASpringThrowsWhatLandsOnItsTop) {
-  open(room(object("Hero", 300, 200) + object("Spring", 300, 387, {{"power", "number", "700"}})));
+  open(room(object("Hero", 300, 200) + object("Spring", 300, 420, {{"power", "number", "700"}})));
   auto* spring = find<script::Spring>();
   ASSERT_NE(spring, nullptr);
-  ASSERT_GT(ticksUntil([&] { return spring->pushes > 0; }), 0);
+  ASSERT_GT(ticksUntil([&] { return !spring->clip->stopped; }), 0);
   EXPECT_NEAR(hero()->body->velocity().y, -700, 30);
-  EXPECT_EQ(spring->pushes, 1);
+  EXPECT_TRUE(spring->enableHotUpdate());
+}
+
+TEST_F(GameRules, ASpringThrowsABoxThatLandsOnItsTopAsItThrowsTheHero) {
+  open(room(object("Hero", 100, 391) + object("Box", 300, 250) + object("Spring", 300, 420)));
+  auto* box = find<script::Box>();
+  auto* spring = find<script::Spring>();
+  ASSERT_TRUE(box && spring);
+  ASSERT_GT(ticksUntil([&] { return !spring->clip->stopped; }), 0);
+  EXPECT_NEAR(box->body->velocity().y, -700, 30);
+}
+
+TEST_F(GameRules, ABoxMeetsAOneWayPlatformFromAboveAndFromBelow) {
+  // The island's solid strip: 140 x 10 px, its centre 29 px above the island's position.
+  for (bool fromBelow : {false, true}) {
+    SCOPED_TRACE(fromBelow ? "rising into it" : "falling onto it");
+    open(room(object("Hero", 60, 391) + object("Island", 350, 250, {{"enableMovement", "boolean", "0"}}) +
+              object("Box", 350, fromBelow ? 300 : 100)));
+    auto* box = find<script::Box>();
+    ASSERT_NE(box, nullptr);
+    if (fromBelow) box->body->setVelocity({0, -500});
+    ticks(40);
+    if (fromBelow) {
+      EXPECT_GT(box->y(), 250 - 24 + 34 - 1) << "held under the strip";
+    } else {
+      EXPECT_NEAR(box->y(), 250 - 34 - 34, 2) << "resting on the strip";
+    }
+    game->clear();
+  }
 }
 
 TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
@@ -271,16 +306,19 @@ TEST_F(GameRules, AKeyOpensALockedDoorSixtyTicksAfterItIsUsed) {
   ASSERT_GT(ticksUntil([&] { return game->collectedKey == key; }), 0);
   ASSERT_NE(key->clip, nullptr);
   EXPECT_EQ(key->clip->parent(), game->gui) << "the key flies into the HUD";
-  ASSERT_GT(ticksUntil([&] { return !door->hasLock; }), 0);
+  ASSERT_GT(ticksUntil([&] { return !door->hasLock(); }), 0);
   EXPECT_EQ(game->collectedKey, nullptr) << "the key is used once";
   EXPECT_EQ(key->clip->parent(), game->core()->getLayerByName("Dynamic_Front")) << "and from there to the door";
-  EXPECT_TRUE(key->flyingToDoor);
-  EXPECT_EQ(key->doorPos.x, door->x());
-  ticks(58);
-  EXPECT_EQ(door->activations, 0);
+  ticks(35);
+  EXPECT_NEAR(key->clip->x(), door->x(), 1);
+  EXPECT_NEAR(key->clip->y(), door->y(), 1);
+  ticks(23);
+  EXPECT_FALSE(door->isMoving);
+  EXPECT_FALSE(door->opened());
   ticks(2);
-  EXPECT_EQ(door->activations, 1);
-  EXPECT_TRUE(door->opened);
+  EXPECT_TRUE(door->isMoving);
+  EXPECT_TRUE(door->opened());
+  EXPECT_TRUE(key->isDestroyed()) << "the key has shrunk away";
   ASSERT_GT(ticksUntil([&] { return hero()->x() > 520; }), 0) << "through the open door";
 }
 
@@ -289,14 +327,15 @@ TEST_F(GameRules, WithoutAKeyTheLockStaysShut) {
   auto* door = find<script::Door>();
   holdRight();
   ticks(150);
-  EXPECT_TRUE(door->hasLock);
-  EXPECT_EQ(door->activations, 0);
+  EXPECT_TRUE(door->hasLock());
+  EXPECT_FALSE(door->isMoving);
+  EXPECT_FALSE(door->opened());
   EXPECT_LT(hero()->x(), 300) << "the leaf stops the hero";
   EXPECT_FALSE(hero()->isDead);
 }
 
 TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
-  open(room(object("Hero", 300, 391) + object("Cloud", 300, 330)));
+  open(room(object("Hero", 300, 391) + object("Cloud", 300, 330, {{"lifeTime", "number", "200"}})));
   auto* cloud = find<script::Cloud>();
   ticks(10);
   key(runtime::KeyboardEvent::KEY_DOWN, 38);
@@ -304,16 +343,53 @@ TEST_F(GameRules, TheHeroJumpsUpThroughACloudLandsOnItAndDetonatesIt) {
   key(runtime::KeyboardEvent::KEY_UP, 38);
   ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 120), 0);
   ticks(30);
-  EXPECT_NEAR(hero()->y(), 330 - 40 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
-  EXPECT_EQ(cloud->detonations, 1);
+  EXPECT_NEAR(hero()->y(), 330 - 34 - Hero::BODY_RADIUS, 3) << "standing on the cloud";
+  EXPECT_FALSE(cloud->hidden);
 }
 
-TEST_F(GameRules, TouchingALeverCallsItWithTheTouchingBody) {
-  open(room(object("Hero", 100, 391) + object("Lever", 300, 390)));
+TEST_F(GameRules, TheHeroRollingIntoALeverPushesItOverAndIsSlowedOnIt) {
+  // The stick leans right: the hero pushes it over from the right.
+  open(room(object("Hero", 500, 391) + object("Lever", 300, 420)));
+  auto* lever = find<script::Lever>();
+  key(runtime::KeyboardEvent::KEY_DOWN, 37);
+  bool slowed = false;
+  ASSERT_GT(ticksUntil([&] {
+              slowed = slowed || hero()->onTheLever;
+              return lever->flip();
+            }),
+            0);
+  EXPECT_TRUE(slowed);
+}
+
+TEST_F(GameRules, AHeroRollingAtFullSpeedSwitchesALeverWhereverItsRollMeetsTheKnob) {
+  // Seven pixels a step: the knob's push distance (24 to 34 px from its centre) is crossed in one or
+  // two steps, the first of them the step the touch begins.
+  for (int start : {560, 562, 564, 566, 568, 570, 572}) {
+    SCOPED_TRACE(start);
+    open(room(object("Hero", start, 391) + object("Lever", 300, 420)));
+    auto* lever = find<script::Lever>();
+    key(runtime::KeyboardEvent::KEY_DOWN, 37);
+    EXPECT_GT(ticksUntil([&] { return lever->flip(); }, 120), 0);
+    key(runtime::KeyboardEvent::KEY_UP, 37);
+    game->clear();
+  }
+}
+
+TEST_F(GameRules, ABoxPushedIntoALeverSwitchesIt) {
+  open(room(object("Hero", 100, 391) + object("Box", 200, 386) + object("Lever", 330, 420, {{"flip", "boolean", "1"}})));
   auto* lever = find<script::Lever>();
   holdRight();
-  ASSERT_GT(ticksUntil([&] { return lever->touches > 0; }), 0);
-  EXPECT_EQ(lever->lastBody, hero()->body.get());
+  ASSERT_GT(ticksUntil([&] { return !lever->flip(); }, 200), 0);
+  EXPECT_LT(hero()->x(), 330 - 40) << "the box, not the hero, reached the lever";
+}
+
+TEST_F(GameRules, TheHeroFallsThroughACloudOnceItHasDissolved) {
+  open(room(object("Hero", 300, 200) + object("Cloud", 300, 330, {{"lifeTime", "number", "5"}})));
+  auto* cloud = find<script::Cloud>();
+  ASSERT_GT(ticksUntil([&] { return cloud->isDetonated; }, 60), 0);
+  ASSERT_GT(ticksUntil([&] { return cloud->hidden; }, 60), 0);
+  ticks(40);
+  EXPECT_NEAR(hero()->y(), REST_Y, 3) << "on the floor";
 }
 
 TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
@@ -329,29 +405,32 @@ TEST_F(GameRules, TheHeroPushesABoxAndLetsItGoWhenItsSensorLeaves) {
 }
 
 TEST_F(GameRules, AnElevatorComingDownOnTheHeroCrushesItAndTurns) {
-  open(room(object("Hero", 300, 391) + object("Elevator", 300, 200)));
+  open(room(object("Hero", 300, 391) +
+            object("Elevator", 300, 200,
+                   {{"isLifted", "boolean", "1"}, {"hasLever", "boolean", "0"}, {"weight", "number", "4"}})));
   auto* elevator = find<script::Elevator>();
   ticks(5);
-  elevator->bodies.front()->setVelocity({0, 200});
+  elevator->activate();
   ASSERT_GT(ticksUntil([&] { return hero()->isDead; }), 0);
-  EXPECT_EQ(elevator->activations, 1);
+  EXPECT_TRUE(elevator->isLifted()) << "heading back up";
+  EXPECT_LT(elevator->y(), hero()->y());
   EXPECT_EQ(flows(TK_GameEvent::GAME_OVER), 1);
 }
 
 TEST_F(GameRules, ABulletKillsAnEnemyAndOnlyItselfOnAWall) {
-  open(room(object("Hero", 60, 391) + object("Bullet", 200, 391) + object("Monster", 400, 390) +
+  open(room(object("Hero", 60, 391) + object("Bullet", 200, 391) + object("Bat", 400, 390, {{"enableFlying", "boolean", "0"}}) +
             object("Bullet", 600, 300)));
+  ticks(1);
   std::vector<script::Bullet*> bullets;
-  for (tavik::TK_GameObject* o = game->hotObjects.firstItem; o; o = o->next)
+  for (tavik::TK_GameObject* o = game->dynamicObjects.firstItem; o; o = o->next)
     if (auto* b = dynamic_cast<script::Bullet*>(o)) bullets.push_back(b);
   ASSERT_EQ(bullets.size(), 2u);
   std::sort(bullets.begin(), bullets.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-  bullets[0]->bodies.front()->setVelocity({300, 0});
-  bullets[1]->bodies.front()->setVelocity({0, 300});
+  bullets[0]->body->setVelocity({300, 0});
+  bullets[1]->body->setVelocity({0, 300});
   auto* monster = find<script::Monster>();
-  ASSERT_GT(ticksUntil([&] { return monster->isDead && bullets[1]->collides > 0; }), 0);
-  EXPECT_EQ(bullets[0]->collides, 1);
-  EXPECT_EQ(bullets[1]->collides, 1);
+  ASSERT_GT(ticksUntil([&] { return monster->isDead && bullets[1]->burst(); }), 0);
+  EXPECT_TRUE(bullets[0]->burst());
   EXPECT_DOUBLE_EQ(game->healthAmount, 3);
 }
 

@@ -28,6 +28,9 @@ std::string elementText(std::string_view s) {
 
 using Attributes = std::vector<std::string>;
 constexpr double HERO_RADIUS = 29;
+// An elevator's rail node (its travel is a node less than its weight) and its platform's height.
+constexpr double ELEVATOR_NODE = 70;
+constexpr double ELEVATOR_HEIGHT = 32;
 constexpr std::uint32_t MAX_SPARE_STARS = 4;
 
 // Nine digits at most, so that every such number fits in 32 bits.
@@ -137,6 +140,7 @@ class Run {
     LevelTerrain terrain(document);
     structure();
     invariants(terrain);
+    mechanisms();
     if (expected_) expectation(terrain);
   }
 
@@ -561,6 +565,12 @@ class Run {
     for (const VariableRule& v : o.rule->variables) order += (order.empty() ? "" : ", ") + std::string(v.name);
     for (const pugi::xml_node& var : vars) {
       std::string name = var.attribute("name").value();
+      if (std::string_view(var.name()) == "variable" &&
+          std::none_of(o.rule->variables.begin(), o.rule->variables.end(),
+                       [&](const VariableRule& v) { return name == v.name; })) {
+        report(o.className + " has no level variable \"" + name + "\" (it carries " + order + ")");
+        continue;
+      }
       while (next < o.rule->variables.size() && o.rule->variables[next].optional && name != o.rule->variables[next].name)
         ++next;
       if (next >= o.rule->variables.size() || name != o.rule->variables[next].name ||
@@ -578,7 +588,11 @@ class Run {
                   : rule.kind == VariableRule::Unsigned ? isDigits(value)
                                                         : isReal(value);
       static const char* kinds[] = {"0 or 1", "a whole number", "a whole number of at least 0", "a number"};
-      if (!good) report("variable " + name + " is \"" + value + "\"; it is " + kinds[rule.kind]);
+      if (!good) {
+        report("variable " + name + " is \"" + value + "\"; it is " + kinds[rule.kind]);
+      } else if (std::optional<std::string> range = rule.outOfRange(value)) {
+        report("variable " + name + " is " + value + "; it is " + *range);
+      }
       o.values[name] = value;
     }
     for (; next < o.rule->variables.size(); ++next)
@@ -806,6 +820,50 @@ class Run {
             failRoom(r, {}, "cell " + cellText(c, rr) + ": a disabled room holds tiles only in the two rows or "
                                                         "columns beside the edges it shares with playable rooms");
         }
+    }
+  }
+
+  // ----- mechanisms: paired levers show one angle, so they start on one side; a lift stays on the map
+  void mechanisms() {
+    std::map<std::uint32_t, std::vector<std::size_t>> byId;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (objects_[i].id) byId[objects_[i].id].push_back(i);
+    auto flag = [](const ObjectInfo& o, const char* name, bool otherwise) {
+      auto it = o.values.find(name);
+      return it == o.values.end() ? otherwise : it->second == "1";
+    };
+    auto side = [](bool left) { return std::string(left ? "1" : "0"); };
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      const ObjectInfo& lever = objects_[i];
+      if (lever.className != "Lever") continue;
+      const bool flip = flag(lever, "flip", false);
+      for (const JointEnd& j : lever.joints) {
+        auto target = byId.find(j.objectID);
+        if (target == byId.end() || target->second.size() != 1) continue;
+        const ObjectInfo& other = objects_[target->second[0]];
+        const std::string joint = "joint " + std::to_string(j.id) + " pairs this lever with ";
+        if (other.className == "Lever" && target->second[0] > i && flag(other, "flip", false) != flip)
+          failObject(lever, j.node, joint + "Lever id " + std::to_string(other.id) + ", which starts on the other side (flip " +
+                                        side(flip) + " and " + side(!flip) +
+                                        "); paired levers share one angle and start on one side");
+        if (other.className == "Elevator" && flag(other, "hasLever", true) && flag(other, "flipLever", false) != flip)
+          failObject(lever, j.node, joint + "the own lever of Elevator id " + std::to_string(other.id) +
+                                        ", which starts on the other side (flip " + side(flip) + ", flipLever " +
+                                        side(!flip) + "); paired levers share one angle and start on one side");
+      }
+    }
+    const double mapHeight = rows_ * ROOM_HEIGHT;
+    for (const ObjectInfo& o : objects_) {
+      if (o.className != "Elevator" || !o.placed) continue;
+      auto weight = o.values.find("weight");
+      const std::uint32_t nodes = std::max<std::uint32_t>(weight == o.values.end() ? 2 : digits(weight->second), 1);
+      const double travel = (nodes - 1.0) * ELEVATOR_NODE;
+      const double at = worldY(o);
+      const double upper = flag(o, "isLifted", false) ? at : at - travel;
+      const double lower = upper + travel + ELEVATOR_HEIGHT;
+      if (upper < 0 || lower > mapHeight)
+        failObject(o, {}, "its travel of " + number(travel) + " px leaves the map: the platform spans y " + number(upper) +
+                              " to " + number(lower) + " of the map's 0 to " + number(mapHeight));
     }
   }
 

@@ -66,6 +66,8 @@ struct LevelExpectation {
 
 // The rows of the authored levels 10 to 15 (ExpectationsLevels10To15.cpp).
 std::vector<LevelExpectation> levels10To15();
+// The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
+std::vector<LevelExpectation> levels16To22();
 
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);

@@ -1,7 +1,9 @@
 #include "levels/LevelVocabulary.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "runtime/Xml.h"
 #include "tavik/platform/constatns/TK_TileShape.h"
 
 namespace leveltools {
@@ -19,15 +21,17 @@ const std::vector<ClassRule>& table() {
       {"Star", DYNAMIC_BACK, C::NoFlip, C::NoRotation, {}},
       {"Key", DYNAMIC_BACK, C::NoFlip, C::NoRotation, {}},
       {"CheckPoint", DYNAMIC_BACK, C::NoFlip, C::NoRotation, {{"active", V::Boolean}}},
-      {"Cloud", DYNAMIC_FRONT, C::NoFlip, C::NoRotation, {{"lifeTime", V::Integer}, {"pauseTime", V::Integer}}},
+      // Ticks: a cloud counts its updates from 0.
+      {"Cloud", DYNAMIC_FRONT, C::NoFlip, C::NoRotation,
+       {V{"lifeTime", V::Integer}.from(0), V{"pauseTime", V::Integer}.from(0)}},
       {"Island", DYNAMIC_FRONT, C::NoFlip, C::NoRotation,
        {{"isVertical", V::Boolean}, {"invertDirection", V::Boolean}, {"enableBraking", V::Boolean},
         {"maxSpeed", V::Integer}, {"edgeDelay", V::Integer}, {"leftEdge", V::Integer}, {"rightEdge", V::Integer},
         {"enableMovement", V::Boolean}, {"enableHotUpdate", V::Boolean}}},
       {"Spider", DYNAMIC_FRONT, C::NoFlip, C::NoRotation,
        {{"hasHorns", V::Boolean}, {"invertDirection", V::Boolean}, {"enableMove", V::Boolean},
-        {"leftEdge", V::Integer}, {"rightEdge", V::Integer}, {"enablePause", V::Boolean}, {"minPause", V::Integer},
-        {"maxPause", V::Integer}, {"minDelay", V::Integer}, {"maxDelay", V::Integer}}},
+        {"leftEdge", V::Integer}, {"rightEdge", V::Integer}, {"enablePause", V::Boolean}, {"minPause", V::Unsigned},
+        {"maxPause", V::Unsigned}, {"minDelay", V::Unsigned}, {"maxDelay", V::Unsigned}}},
       {"SpiderOnWeb", DYNAMIC_FRONT, C::NoFlip, C::NoRotation, {{"length", V::Real}, {"isLifted", V::Boolean}}},
       {"Bat", DYNAMIC_FRONT, C::Horisontal, C::NoRotation,
        {{"hasHorns", V::Boolean}, {"enableFlying", V::Boolean}, {"verticalMode", V::Boolean},
@@ -47,9 +51,9 @@ const std::vector<ClassRule>& table() {
       {"Button", DYNAMIC_FRONT, C::NoFlip, C::NoRotation, {}},
       {"Elevator", DYNAMIC_FRONT, C::Horisontal, C::NoRotation,
        {{"isLifted", V::Boolean}, {"hasLever", V::Boolean}, {"flipLever", V::Boolean}, {"railToBack", V::Boolean},
-        {"maxSpeed", V::Integer}, {"weight", V::Unsigned}}},
+        V{"maxSpeed", V::Integer}.from(1), V{"weight", V::Unsigned}.from(1)}},
       {"Platform", DYNAMIC_BACK, C::Horisontal, C::NoRotation,
-       {{"opened", V::Boolean}, {"autoHide", V::Boolean}, {"hideSpeed", V::Integer}}},
+       {{"opened", V::Boolean}, {"autoHide", V::Boolean}, V{"hideSpeed", V::Integer}.from(1)}},
       {"Saw", DYNAMIC_BACK, C::NoFlip, C::NoRotation,
        {{"isVertical", V::Boolean}, {"invertDirection", V::Boolean}, {"enableBraking", V::Boolean},
         {"maxSpeed", V::Integer}, {"edgeDelay", V::Integer}, {"leftEdge", V::Integer}, {"rightEdge", V::Integer},
@@ -78,6 +82,18 @@ const std::vector<MaterialRule>& materials() {
 }  // namespace
 
 const std::vector<ClassRule>& classRules() { return table(); }
+
+std::optional<std::string> VariableRule::outOfRange(std::string_view value) const {
+  std::optional<double> v = runtime::Xml::parseNumber(value);
+  if (!v || ((!min || *v >= *min) && (!max || *v <= *max))) return std::nullopt;
+  auto text = [](double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+  };
+  if (min && max) return "from " + text(*min) + " to " + text(*max);
+  return min ? "at least " + text(*min) : "at most " + text(*max);
+}
 
 const ClassRule* findClass(std::string_view className) {
   for (const ClassRule& rule : table())

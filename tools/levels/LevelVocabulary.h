@@ -21,12 +21,40 @@ constexpr const char* STATIC_BACK = "Static_Back";
 constexpr const char* DYNAMIC_BACK = "Dynamic_Back";
 constexpr const char* DYNAMIC_FRONT = "Dynamic_Front";
 
+// One level variable of a class: its name, the kind of value (Boolean: 0 or 1; Integer and
+// Unsigned: whole numbers of at most nine digits, Unsigned without a sign; Real: any number) and,
+// where the class takes only some values, their range:
+//   {"weight", V::Unsigned}                       any whole number of at least 0
+//   VariableRule{"weight", V::Unsigned}.from(1)   at least 1
+//   VariableRule{"angle", V::Real}.within(-90, 90)
 struct VariableRule {
   const char* name;
   enum Kind { Boolean, Integer, Unsigned, Real } kind;
   bool optional = false;  // may be left out (the spitter's noseSpikes)
+  std::optional<double> min{};
+  std::optional<double> max{};
+
+  constexpr VariableRule from(double low) const {
+    VariableRule r = *this;
+    r.min = low;
+    return r;
+  }
+  constexpr VariableRule upTo(double high) const {
+    VariableRule r = *this;
+    r.max = high;
+    return r;
+  }
+  constexpr VariableRule within(double low, double high) const { return from(low).upTo(high); }
+  // What the range asks ("at least 1", "from -90 to 90"), when the value (a number as documents
+  // write it) lies outside it; none when it lies within, or is no number.
+  std::optional<std::string> outOfRange(std::string_view value) const;
 };
 
+// One class of the level documents: its layer, the flips and rotation its documents give, and its
+// level variables in the order the documents write them. A class joins the checker by adding its
+// row to the table in LevelVocabulary.cpp; a document that gives it a variable the row does not
+// list, of another type, of another kind of value or out of its range is refused, naming the
+// object.
 struct ClassRule {
   const char* name;
   const char* layer;

@@ -2,6 +2,8 @@
 //   level_preview [--art DIR] [--scale S] [--no-outlines] --out PICTURE.png LEVEL.xml
 // Exits 0 when the picture was written, 1 when the document or the picture failed, 2 on bad usage.
 #include <cstdio>
+
+#include <pugixml.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -1,14 +1,20 @@
 #include "script/assets/ObjectClasses.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "script/assets/Assets.h"
 #include "script/gameplay/GameBackground.h"
 #include "script/gameplay/GameBackground_2.h"
+#include "script/objects/characters/Bat.h"
 #include "script/objects/characters/Hero.h"
+#include "script/objects/characters/Spike.h"
+#include "script/objects/characters/Spider.h"
 #include "script/objects/characters/SpiderOnWeb.h"
 #include "script/objects/characters/SpikeBall.h"
+#include "script/objects/characters/Spitter.h"
 #include "script/objects/gear/Box.h"
+#include "script/objects/gear/Button.h"
 #include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Chest.h"
 #include "script/objects/gear/Cloud.h"
@@ -18,10 +24,15 @@
 #include "script/objects/gear/Island.h"
 #include "script/objects/gear/Key.h"
 #include "script/objects/gear/Lever.h"
+#include "script/objects/gear/Platform.h"
 #include "script/objects/gear/Saw.h"
 #include "script/objects/gear/Spring.h"
 #include "script/objects/gear/Star.h"
+#include "script/objects/new_gear/Brick.h"
 #include "script/objects/new_gear/Heart.h"
+#include "script/objects/new_gear/SpringOnWheels.h"
+#include "script/objects/special/LeftKeyTutorial.h"
+#include "script/objects/special/Tutorial.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 
@@ -30,64 +41,95 @@ namespace {
 
 using Make = std::optional<runtime::ClassInfo> (*)();
 
+// One row of the class table: the short name a level document uses and how to make the record.
+struct Entry {
+  std::string_view shortName;
+  Make make;
+};
+
+// The part of a qualified name after its last ".".
+constexpr std::string_view lastPart(std::string_view qualifiedName) {
+  return qualifiedName.substr(qualifiedName.rfind('.') + 1);
+}
+
 // The library picture of that name (an art symbol), when the art library has it.
 template <const char* Name>
-std::optional<runtime::ClassInfo> picture() {
+std::optional<runtime::ClassInfo> makePicture() {
   if (const runtime::ClassInfo* info = runtime::ClassRegistry::instance().findQualified(Name)) return *info;
   return std::nullopt;
 }
+template <const char* Name>
+constexpr Entry picture() {
+  return {Name, &makePicture<Name>};
+}
 
-// A level object of class T, filed under its qualified name with the qualified name of its base.
-template <class T, const char* Base>
-std::optional<runtime::ClassInfo> levelObject() {
-  return tavik::TK_GameObject::classInfo<T>(T::QUALIFIED_NAME, Base);
+// A level object of class T: filed under its qualified name with the qualified name of the base
+// that the class derives from (ObjectClass<T, Base>).
+template <class T>
+std::optional<runtime::ClassInfo> makeLevelObject() {
+  return tavik::TK_GameObject::classInfo<T>(T::QUALIFIED_NAME, T::Super::QUALIFIED_NAME);
+}
+template <class T>
+constexpr Entry levelObject() {
+  static_assert(std::is_same_v<typename T::Class, T>, "a level-object class derives through ObjectClass<Class, Base>");
+  static_assert(std::string_view(T::QUALIFIED_NAME) != std::string_view(T::Super::QUALIFIED_NAME),
+                "a level-object class declares its own QUALIFIED_NAME");
+  return {lastPart(T::QUALIFIED_NAME), &makeLevelObject<T>};
 }
 
 template <class T>
-std::optional<runtime::ClassInfo> background() {
+std::optional<runtime::ClassInfo> makeBackground() {
   return tavik::TK_DynamicBackground::classInfo<T>(T::CLASS_NAME);
 }
+template <class T>
+constexpr Entry background() {
+  return {lastPart(T::CLASS_NAME), &makeBackground<T>};
+}
 
-constexpr char PHYSIC_OBJECT[] = "tavik.platform.objects.TK_PhysicObject";
-constexpr char MONSTER[] = "script.objects.characters.Monster";
-constexpr char PUSHED_OBJECT[] = "script.objects.gear.base.PushedObject";
-constexpr char SWITCHABLE_OBJECT[] = "script.objects.gear.base.SwitchableObject";
-constexpr char MOVING_GEAR[] = "script.objects.gear.base.MovingGear";
 constexpr char BACKGROUND_1[] = "Background_1";
 constexpr char BACKGROUND_2[] = "Background_2";
 
-// Short name -> record. Level objects add their line here as they join the game.
-const std::pair<std::string_view, Make> TABLE[] = {
-    {"Background_1", &picture<BACKGROUND_1>},
-    {"Background_2", &picture<BACKGROUND_2>},
-    {"GameBackground", &background<GameBackground>},
-    {"GameBackground_2", &background<GameBackground_2>},
-    {"Hero", &levelObject<Hero, PHYSIC_OBJECT>},
-    {"SpiderOnWeb", &levelObject<SpiderOnWeb, MONSTER>},
-    {"SpikeBall", &levelObject<SpikeBall, MONSTER>},
-    {"CheckPoint", &levelObject<CheckPoint, PHYSIC_OBJECT>},
-    {"Box", &levelObject<Box, PUSHED_OBJECT>},
-    {"Star", &levelObject<Star, PHYSIC_OBJECT>},
-    {"Lever", &levelObject<Lever, SWITCHABLE_OBJECT>},
-    {"Key", &levelObject<Key, PHYSIC_OBJECT>},
-    {"Door", &levelObject<Door, PHYSIC_OBJECT>},
-    {"Elevator", &levelObject<Elevator, PHYSIC_OBJECT>},
-    {"Spring", &levelObject<Spring, PHYSIC_OBJECT>},
-    {"Exit", &levelObject<Exit, PHYSIC_OBJECT>},
-    {"Heart", &levelObject<Heart, PHYSIC_OBJECT>},
-    {"Island", &levelObject<Island, MOVING_GEAR>},
-    {"Cloud", &levelObject<Cloud, PHYSIC_OBJECT>},
-    {"Saw", &levelObject<Saw, MOVING_GEAR>},
-    {"Brick", &levelObject<Brick, PHYSIC_OBJECT>},
-    {"SpringOnWheels", &levelObject<SpringOnWheels, PHYSIC_OBJECT>},
-    {"Chest", &levelObject<Chest, PHYSIC_OBJECT>},
+// The class table: one line per class the game has. Its order is free (gameObjects() follows the
+// order of Assets::GAME_OBJECTS).
+constexpr Entry TABLE[] = {
+    picture<BACKGROUND_1>(),
+    picture<BACKGROUND_2>(),
+    background<GameBackground>(),
+    background<GameBackground_2>(),
+    levelObject<Tutorial>(),
+    levelObject<Hero>(),
+    levelObject<Bat>(),
+    levelObject<Spider>(),
+    levelObject<SpiderOnWeb>(),
+    levelObject<Spike>(),
+    levelObject<SpikeBall>(),
+    levelObject<Spitter>(),
+    levelObject<CheckPoint>(),
+    levelObject<Box>(),
+    levelObject<Star>(),
+    levelObject<Lever>(),
+    levelObject<Button>(),
+    levelObject<Key>(),
+    levelObject<Door>(),
+    levelObject<Elevator>(),
+    levelObject<Spring>(),
+    levelObject<Exit>(),
+    levelObject<Heart>(),
+    levelObject<Platform>(),
+    levelObject<Island>(),
+    levelObject<Cloud>(),
+    levelObject<Saw>(),
+    levelObject<Brick>(),
+    levelObject<SpringOnWheels>(),
+    levelObject<Chest>(),
+    levelObject<LeftKeyTutorial>(),
 };
 
 }  // namespace
 
 std::optional<runtime::ClassInfo> ObjectClasses::find(std::string_view shortName) {
-  for (const auto& [name, make] : TABLE)
-    if (name == shortName) return make();
+  for (const Entry& entry : TABLE)
+    if (entry.shortName == shortName) return entry.make();
   return std::nullopt;
 }
 

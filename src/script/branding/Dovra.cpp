@@ -27,12 +27,14 @@ bool plainHost(const std::string& host) {
 }
 
 ISendra* connected = nullptr;
-[[maybe_unused]] const bool resetRegistered =
-    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { connected = nullptr; });
+bool told = false;  // that no SDK is connected
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
+  connected = nullptr;
+  told = false;
+});
 
 // The connected SDK; the first report without one says so once.
 ISendra* target() {
-  static bool told = false;
   if (!connected && !told) {
     told = true;
     runtime::trace("Dovra: no operations SDK is connected; reports are dropped");

@@ -5,27 +5,14 @@
 #include "physics/Space.h"
 #include "runtime/Stage.h"
 #include "script/constants/CallbackTypes.h"
-#include "script/media/Sounds.h"
 #include "script/gameplay/Game.h"
-#include "script/gameplay/GameGUI.h"
+#include "script/media/Sounds.h"
+#include "script/objects/base/LevelObject.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/Monster.h"
-#include "script/objects/characters/SpiderOnWeb.h"
-#include "script/objects/characters/SpikeBall.h"
-#include "script/objects/gear/Box.h"
-#include "script/objects/gear/Bullet.h"
-#include "script/objects/gear/CheckPoint.h"
-#include "script/objects/gear/Chest.h"
-#include "script/objects/gear/Cloud.h"
-#include "script/objects/gear/Door.h"
-#include "script/objects/gear/Elevator.h"
 #include "script/objects/gear/Exit.h"
-#include "script/objects/gear/Key.h"
-#include "script/objects/gear/Lever.h"
-#include "script/objects/gear/Spring.h"
 #include "script/objects/gear/base/ICollectable.h"
 #include "script/objects/gear/base/PushedObject.h"
-#include "script/objects/gear/base/SwitchableObject.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/map/TK_TileBody.h"
@@ -42,15 +29,8 @@ using physics::InteractionReport;
 using physics::PreAnswer;
 using physics::PreReport;
 
-// The game object behind a body as T, or null.
-template <class T>
-T* objectOf(const physics::Body& body) {
-  return dynamic_cast<T*>(tavik::body_data::object(body));
-}
-
-// Ticks of a secret wall's fade and of a used key's flight to its door.
+// Ticks of a secret wall's fade.
 constexpr double SECRET_FADE_TICKS = 15;
-constexpr double DOOR_OPEN_DELAY = 60;
 
 }  // namespace
 
@@ -92,6 +72,9 @@ void Collider::init(Hero* hero, Exit* exit) {
   addListener(begin, collision, CT::HERO, CT::SPIKES, runtime::delegate<&Collider::spikes>(this));
   addListener(begin, collision, CT::HERO, CT::CLOUD, runtime::delegate<&Collider::cloud>(this));
   addListener(ongoing, collision, CT::HERO, CT::ENEMY, runtime::delegate<&Collider::enemy>(this));
+  // Rule 8 acts on every step of the contact, its first included: the hero's own jump off an
+  // enemy it lands on with the jump key held would otherwise come before the stomp.
+  addListener(begin, collision, CT::HERO, CT::ENEMY, runtime::delegate<&Collider::enemy>(this));
   addListener(ongoing, collision, CT::HERO, CT::ELEVATOR, runtime::delegate<&Collider::elevator>(this));
   addListener(ongoing, collision, CT::HERO, CT::DOOR, runtime::delegate<&Collider::door>(this));
   addListener(ongoing, collision, CT::HERO, CT::SAW, runtime::delegate<&Collider::saw>(this));
@@ -102,6 +85,9 @@ void Collider::init(Hero* hero, Exit* exit) {
   addListener(ongoing, collision, CT::ENEMY, CT::BOX, runtime::delegate<&Collider::enemyBox>(this));
   addListener(begin, collision, CT::BULLET, any, runtime::delegate<&Collider::bullet>(this));
   addListener(ongoing, collision, CT::SPRING, any, runtime::delegate<&Collider::spring>(this));
+  // The lever rule holds from the step a touch begins: a hero rolling at full speed passes the
+  // knob's push distance (24 to 34 px) within one or two steps.
+  addListener(begin, sensor, CT::LEVER, CT::CAN_SWITCH, runtime::delegate<&Collider::lever>(this));
   addListener(ongoing, sensor, CT::LEVER, CT::CAN_SWITCH, runtime::delegate<&Collider::lever>(this));
   addPreListener(collision, CT::HERO, CT::CHEST, runtime::delegate<&Collider::chest>(this));
   addPreListener(collision, any, CT::ONE_WAY_PLATFORM, runtime::delegate<&Collider::oneWayPlatform>(this));
@@ -118,13 +104,12 @@ bool Collider::heroReport(const InteractionReport& report) const {
 
 // 1
 void Collider::checkPoint(const InteractionReport& report) {
-  auto* cp = objectOf<CheckPoint>(report.second);
-  if (cp && !cp->active()) game_.setCheckPoint(cp);
+  if (auto* o = owner<LevelObject>(report.second)) o->heroAtCheckPoint();
 }
 
 // 2
 void Collider::collect(const InteractionReport& report) {
-  auto* collectable = dynamic_cast<ICollectable*>(tavik::body_data::object(report.second));
+  auto* collectable = owner<ICollectable>(report.second);
   if (!collectable || !heroReport(report)) return;
   hero_->collectReaction();
   game_.collectObject(collectable);
@@ -165,14 +150,10 @@ void Collider::exitReached(const InteractionReport& report) {
 
 // 5
 void Collider::lock(const InteractionReport& report) {
-  auto* door = objectOf<Door>(report.second);
+  auto* o = owner<LevelObject>(report.second);
   Key* key = game_.collectedKey;
-  if (!door || !door->hasLock || !key) return;
-  tavik::TK_SoundPlayer::play(Sounds::KeyUse);
-  door->openLock();
-  if (game_.gui) game_.gui->useKey(key, door);
-  game_.tweener.addTimeout(DOOR_OPEN_DELAY, [door] { door->activate(); });
-  game_.collectedKey = nullptr;
+  if (!o || !key) return;
+  if (o->heroAtLock(*key)) game_.keyUsed();
 }
 
 // 6
@@ -185,31 +166,28 @@ void Collider::spikes(const InteractionReport& report) {
 
 // 7
 void Collider::cloud(const InteractionReport& report) {
-  auto* c = objectOf<Cloud>(report.second);
-  if (!c || !heroReport(report)) return;
-  if (c->y() - hero_->y() > 60 && !c->isDetonated) c->detonate();
+  auto* o = owner<LevelObject>(report.second);
+  if (!o || !heroReport(report)) return;
+  o->heroOnCloud(*hero_);
 }
 
 // 8
 void Collider::enemy(const InteractionReport& report) {
   ContactPoint point = getCollidePoint(report);
-  auto* monster = objectOf<Monster>(report.second);
+  auto* monster = owner<Monster>(report.second);
   if (!point || !monster || !heroReport(report)) return;
   if (hero_->collideWithMonster(monster, *point)) game_.reduceHealth(point);
-  if (auto* ball = dynamic_cast<SpikeBall*>(monster)) {
-    if (ball->isSleeping) ball->wakeUp();
-  } else if (auto* spider = dynamic_cast<SpiderOnWeb*>(monster)) {
-    spider->collide();
-  }
+  monster->heroContact(*hero_);
 }
 
 // 9: an elevator coming down on the hero crushes it.
 void Collider::elevator(const InteractionReport& report) {
-  auto* e = objectOf<Elevator>(report.second);
-  if (!e || report.contacts.empty() || !heroReport(report)) return;
-  if (report.contacts.front().penetration < ELEVATOR_KILL_COEFF || !(e->y() < hero_->y()) || hero_->isDead) return;
+  auto* o = owner<LevelObject>(report.second);
+  if (!o || report.contacts.empty() || !heroReport(report)) return;
+  if (report.contacts.front().penetration < ELEVATOR_KILL_COEFF || !(o->gameObject().y() < hero_->y()) || hero_->isDead)
+    return;
   game_.killHero(getCollidePoint(report), true);
-  e->activate();
+  o->heroCrushed();
 }
 
 // 10
@@ -217,6 +195,7 @@ void Collider::door(const InteractionReport& report) {
   if (report.contacts.empty() || !heroReport(report)) return;
   if (report.contacts.front().penetration < DOOR_KILL_COEFF || hero_->isDead) return;
   game_.killHero(getCollidePoint(report), true);
+  if (auto* o = owner<LevelObject>(report.second)) o->heroCrushed();
 }
 
 // 11
@@ -230,7 +209,7 @@ void Collider::saw(const InteractionReport& report) {
 
 // 12
 void Collider::pushBox(const InteractionReport& report) {
-  auto* box = objectOf<PushedObject>(report.second);
+  auto* box = owner<PushedObject>(report.second);
   if (!box || !hero_) return;
   hero_->pushBody(box);
   game_.tweener.remove(box);
@@ -238,7 +217,7 @@ void Collider::pushBox(const InteractionReport& report) {
 
 // 13
 void Collider::leaveBox(const InteractionReport& report) {
-  if (auto* box = objectOf<PushedObject>(report.second)) {
+  if (auto* box = owner<PushedObject>(report.second)) {
     box->setLockFriction(false);
     box->setLockRollingFriction(false);
   }
@@ -247,58 +226,44 @@ void Collider::leaveBox(const InteractionReport& report) {
 
 // 14, 15
 void Collider::enemyHazard(const InteractionReport& report) {
-  if (auto* monster = objectOf<Monster>(report.first)) monster->dead();
+  if (auto* o = owner<LevelObject>(report.first)) o->hazardHit();
 }
 
 // 16
 void Collider::enemyBox(const InteractionReport& report) {
-  if (auto* spider = objectOf<SpiderOnWeb>(report.first)) spider->collide();
+  if (auto* o = owner<LevelObject>(report.first)) o->boxContact();
 }
 
-// 17
+// 17: what the bullet hit is told first (the hero loses half a heart, a monster dies, another
+// bullet bursts), then the bullet itself.
 void Collider::bullet(const InteractionReport& report) {
-  auto* own = objectOf<Bullet>(report.first);
+  auto* own = owner<LevelObject>(report.first);
   if (!own) return;
-  tavik::TK_GameObject* other = tavik::body_data::object(report.second);
-  if (dynamic_cast<Hero*>(other)) {
-    game_.reduceHealth(getCollidePoint(report));
-  } else if (auto* monster = dynamic_cast<Monster*>(other)) {
-    monster->dead();
-  } else if (auto* shot = dynamic_cast<Bullet*>(other)) {
-    shot->onCollide();
-  }
-  own->onCollide();
+  ContactPoint point = getCollidePoint(report);
+  if (auto* other = owner<LevelObject>(report.second)) other->bulletHit(point);
+  own->bulletHit(point);
 }
 
 // 18
 void Collider::spring(const InteractionReport& report) {
-  if (auto* s = objectOf<Spring>(report.first)) s->collide(report.second, getCollidePoint(report));
+  if (auto* o = owner<LevelObject>(report.first)) o->springContact(report.second, getCollidePoint(report));
 }
 
 // 19
 void Collider::lever(const InteractionReport& report) {
-  auto* switchable = objectOf<SwitchableObject>(report.first);
-  if (!switchable) return;
-  switchable->collideCallback(report.second);
-  if (dynamic_cast<Lever*>(switchable) && hero_) hero_->onTheLever = true;
+  if (auto* o = owner<LevelObject>(report.first)) o->switchContact(report.second, hero_);
 }
 
-// 20: the hero lands on the chest from above (29 px: the hero's radius).
+// 20: the hero lands on the chest from above.
 PreAnswer Collider::chest(const PreReport& report) {
-  auto* c = objectOf<Chest>(report.second);
-  if (!c || !hero_) return PreAnswer::Ignore;
-  bool above = static_cast<std::int32_t>(c->y() - (hero_->y() - Hero::BODY_RADIUS)) > 63;
-  bool downward = (report.normal.y < 0) == report.swapped;
-  if (!above || !downward) return PreAnswer::Ignore;
-  game_.baysCollected = true;
-  hero_->smallJump();
-  c->open();
-  return PreAnswer::Accept;
+  auto* o = owner<LevelObject>(report.second);
+  if (!o || !hero_) return PreAnswer::Ignore;
+  return o->heroLandsOn(*hero_, report) ? PreAnswer::Accept : PreAnswer::Ignore;
 }
 
 // 21: bodies pass up through one-way platforms and land on them; boxes meet them from every side.
 PreAnswer Collider::oneWayPlatform(const PreReport& report) {
-  if (objectOf<Box>(report.first)) return PreAnswer::Accept;
+  if (auto* o = owner<LevelObject>(report.first); o && o->solidOnOneWayPlatforms()) return PreAnswer::Accept;
   return (report.normal.y < 0) != report.swapped ? PreAnswer::Ignore : PreAnswer::Accept;
 }
 

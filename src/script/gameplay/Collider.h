@@ -15,19 +15,23 @@ class Exit;
 class Game;
 class Hero;
 
-// The collision rules: 19 interaction listeners and 2 pre-listeners on the game's physics space
+// The collision rules: 21 interaction listeners (the enemy rule and the lever rule listen from the
+// step a touch begins as well as to the later ones) and 2 pre-listeners on the game's physics space
 // that turn contacts into calls on the hero, the level objects and the game (damage, deaths,
 // crushing, pickups, checkpoints, keys and locks, chests, clouds, springs, levers, pushed boxes,
-// secret walls and the exit). The listeners run when a physics step returns (the pre-listeners
-// inside it) and may take bodies out of the space; tweens and timeouts go on the game's tweener,
-// so they pause with the game. Made once by the game with its space, which outlives it; the
-// listeners leave the space with the collider. Positions compared are the objects' view
-// positions (world px, y down).
+// secret walls and the exit). Each rule keeps its event, its pair of callback types, its order
+// and its common conditions here; what a level object does is the one hook of LevelObject (or of
+// its contract: Monster, PushedObject, ICollectable) that the rule calls on the owner of the
+// touching body, found with owner<T>. A new class overrides hooks; the rules do not change. The
+// listeners run when a physics step returns (the pre-listeners inside it) and may take bodies
+// out of the space; tweens and timeouts go on the game's tweener, so they pause with the game.
+// Made once by the game with its space, which outlives it; the listeners leave the space with
+// the collider. Positions compared are the objects' view positions (world px, y down).
 class Collider {
  public:
   static constexpr std::int32_t ELEVATOR_KILL_COEFF = 8;
   static constexpr std::int32_t DOOR_KILL_COEFF = 7;
-  static constexpr std::int32_t LISTENERS = 19;
+  static constexpr std::int32_t LISTENERS = 21;
   static constexpr std::int32_t PRE_LISTENERS = 2;
 
   Collider(Game& game, physics::Space& physicSpace);

@@ -6,6 +6,7 @@
 #include "physics/Space.h"
 #include "runtime/Log.h"
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Stage.h"
 #include "runtime/Xml.h"
 #include "script/controls/GameController.h"
@@ -39,9 +40,17 @@ namespace script {
 
 std::int32_t Game::timeStamp = 0;
 
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] { Game::timeStamp = 0; });
+}  // namespace
+
 Game::Game() = default;
 
 Game::~Game() {
+  // The level's objects end while the game they tell of their end (a spike ball, a sound source)
+  // is still whole.
+  Game::clear();
   collider_.reset();
   if (guiOwner_ && guiOwner_->parent()) guiOwner_->removeFromParent();
 }
@@ -98,6 +107,7 @@ void Game::forgetLevel() {
   exit_ = nullptr;
   checkPoint_ = nullptr;
   collectedKey = nullptr;
+  heldKeys_.clear();
   starsInLevel_ = 0;
   spikeBalls_.clear();
 }
@@ -127,6 +137,7 @@ void Game::startLevelCounters() {
   timeElapsed = 0;
   baysCollected = false;
   collectedKey = nullptr;
+  heldKeys_.clear();
   ticks_ = 0;
   completed_ = false;
   deathCounted_ = false;
@@ -145,16 +156,17 @@ void Game::onObjectEntered(tavik::TK_GameObject* object) {
 }
 
 void Game::watch(tavik::TK_GameObject* object) {
-  if (auto* e = dynamic_cast<Exit*>(object)) {
-    if (!exit_) exit_ = e;
-  } else if (dynamic_cast<Star*>(object)) {
-    ++starsInLevel_;
-  } else if (auto* chest = dynamic_cast<Chest*>(object)) {
-    chest->onCollect().add(runtime::delegate<&Game::onChestCollect>(this));
-  }
-  if (auto* source = dynamic_cast<GameObjectWithSound*>(object))
-    source->onPlaySound().add(runtime::delegate<&Game::onPlaySound>(this));
-  if (auto* ball = dynamic_cast<SpikeBall*>(object)) spikeBalls_.push_back(ball);
+  if (auto* levelObject = dynamic_cast<LevelObject*>(object)) levelObject->enteredGame(*this);
+}
+
+void Game::exitEntered(Exit& exit) {
+  if (!exit_) exit_ = &exit;
+}
+
+void Game::chestEntered(Chest& chest) { chest.onCollect().add(runtime::delegate<&Game::onChestCollect>(this)); }
+
+void Game::soundSourceEntered(GameObjectWithSound& source) {
+  source.onPlaySound().add(runtime::delegate<&Game::onPlaySound>(this));
 }
 
 void Game::onMapLoaded() {
@@ -310,13 +322,15 @@ void Game::killHero(const ContactPoint&, bool crushed) {
   death();
 }
 
+void Game::spikeBallLeft(SpikeBall& ball) { std::erase(spikeBalls_, &ball); }
+
 void Game::respawn() {
   if (!levelOpen() || !hero_) return;
   hero_->respawn(respawnPoint_);
   for (const physics::BodyPtr& body : hero_->bodies) physicSpace().add(body);
   deathCounted_ = false;
   for (SpikeBall* ball : spikeBalls_)
-    if (ball->useRespawn && !ball->isDestroyed()) ball->respawn();
+    if (ball->useRespawn) ball->respawn();
   if (gui) gui->updateHealth();
 }
 
@@ -336,28 +350,38 @@ void Game::setCheckPoint(CheckPoint* checkPoint) {
 
 void Game::collectObject(ICollectable* collectable) {
   if (!levelOpen() || !collectable) return;
-  if (auto* star = dynamic_cast<Star*>(collectable)) {
-    bool last = exit_ && exit_->isLastStar();
-    star->collect();
-    ++starsCollected;
-    if (exit_ && exit_->stars() > 0) {
-      exit_->setStars(exit_->stars() - 1);
-      if (exit_->stars() == 0) tavik::TK_SoundPlayer::play(Sounds::Lock);
-    }
-    tavik::TK_SoundPlayer::play(last ? Sounds::LastStar : Sounds::CatchStar);
-    if (tavik::TK_Layer* layer = core() ? core()->findLayer("Dynamic_Front") : nullptr) {
-      runtime::Point where{star->x(), star->y()};
-      core()->createObject(tavik::TK_GameObject::createObject<StarEffect>(), layer, &where);
-    }
-    if (gui) gui->updateStars();
-  } else if (auto* key = dynamic_cast<Key*>(collectable)) {
-    key->collect();
-    collectedKey = key;
-    tavik::TK_SoundPlayer::play(Sounds::KeyCollect);
-    if (gui) gui->collectKey(key);
-  } else {
-    collectable->collect();
+  collectable->collectedBy(*this);
+}
+
+void Game::collectStar(Star& star) {
+  if (!levelOpen()) return;
+  bool last = exit_ && exit_->isLastStar();
+  star.collect();
+  ++starsCollected;
+  if (exit_ && exit_->stars() > 0) {
+    exit_->setStars(exit_->stars() - 1);
+    if (exit_->stars() == 0) sounds_.play(Sounds::Lock);
   }
+  sounds_.play(last ? Sounds::LastStar : Sounds::CatchStar);
+  if (tavik::TK_Layer* layer = core() ? core()->findLayer("Dynamic_Front") : nullptr) {
+    runtime::Point where{star.x(), star.y()};
+    core()->createObject(tavik::TK_GameObject::createObject<StarEffect>(), layer, &where);
+  }
+  if (gui) gui->updateStars();
+}
+
+void Game::collectKey(Key& key) {
+  if (!levelOpen()) return;
+  key.collect();
+  heldKeys_.push_back(&key);
+  collectedKey = heldKeys_.front();
+  sounds_.play(Sounds::KeyCollect);
+  if (gui) gui->collectKey(&key);
+}
+
+void Game::keyUsed() {
+  if (!heldKeys_.empty() && heldKeys_.front() == collectedKey) heldKeys_.erase(heldKeys_.begin());
+  collectedKey = heldKeys_.empty() ? nullptr : heldKeys_.front();
 }
 
 runtime::Point Game::getGlobalObjectXY(const tavik::TK_GameObject* object) const {
@@ -369,6 +393,8 @@ void Game::onChestCollect(tavik::TK_GameObject* chest) {
   if (gui) gui->collectBays(static_cast<Chest*>(chest));
 }
 
-void Game::onPlaySound(const SoundRecord& record) { SoundEffectChannel().play(record.soundClass, record.object); }
+void Game::onPlaySound(const SoundRecord& record) {
+  if (record.object) sounds_.playFrom(record.soundClass, *record.object);
+}
 
 }  // namespace script

@@ -8,6 +8,7 @@
 
 #include "runtime/Point.h"
 #include "script/gameplay/ContactPoint.h"
+#include "script/objects/base/ObjectContext.h"
 #include "tavik/platform/core/TK_Game.h"
 
 namespace tavik {
@@ -27,10 +28,12 @@ class IGameBackground;
 class Exit;
 class GameController;
 class GameGUI;
+class GameObjectWithSound;
 class Hero;
 class ICollectable;
 class Key;
 class SpikeBall;
+class Star;
 struct SoundRecord;
 
 // The level in play: the game object that the game screen shows. It holds the open level's
@@ -106,9 +109,15 @@ class Game : public tavik::TK_Game {
   void killHero(const ContactPoint& point, bool crushed);
   // The new respawn point: the checkpoint is activated and the one before deactivated.
   void setCheckPoint(CheckPoint* checkPoint);
-  // A star: collected, counted, the exit needs one less, a star effect where it was. A key:
-  // collected, carried (`collectedKey`) and flown into the HUD.
+  // The pickup's collectedBy: for a star collectStar, for a key collectKey.
   void collectObject(ICollectable* collectable);
+  // A star: collected, counted, the exit needs one less, a star effect where it was.
+  void collectStar(Star& star);
+  // A key: collected, carried and flown into the HUD. Keys are carried in pick-up order;
+  // `collectedKey` is the oldest one carried (null when none).
+  void collectKey(Key& key);
+  // The lock rule has taken `collectedKey`: the next key carried becomes `collectedKey`.
+  void keyUsed();
   // The object's position in stage px.
   runtime::Point getGlobalObjectXY(const tavik::TK_GameObject* object) const;
   // A digest of the open level's state: every body in the physics space (position, rotation,
@@ -145,6 +154,19 @@ class Game : public tavik::TK_Game {
 
   void onObjectEntered(tavik::TK_GameObject* object) override;
 
+  // What the level's objects tell the game as they enter it (their enteredGame hooks): the level's
+  // exit (the first one entered), one star more, a chest whose treasure goes to the HUD, a source
+  // of positional sounds, a spike ball that the hero's respawn may put back.
+  void exitEntered(Exit& exit);
+  void starEntered() { ++starsInLevel_; }
+  void chestEntered(Chest& chest);
+  void soundSourceEntered(GameObjectWithSound& source);
+  void spikeBallEntered(SpikeBall& ball) { spikeBalls_.push_back(&ball); }
+  // A spike ball whose life ends leaves the respawn list.
+  void spikeBallLeft(SpikeBall& ball);
+  // The sounds the level's objects play.
+  const ObjectSounds& sounds() const { return sounds_; }
+
  protected:
   void onTickInput() override;
   void onTick() override;
@@ -165,6 +187,7 @@ class Game : public tavik::TK_Game {
   // again only when the background's address or dynamic type changed, which decide its result.
   IGameBackground* gameBackground();
 
+  ObjectSounds sounds_;
   tavik::ViewPtr<GameGUI> guiOwner_;
   std::unique_ptr<Collider> collider_;
   std::uint32_t levelNumber_ = 0;
@@ -183,6 +206,7 @@ class Game : public tavik::TK_Game {
   runtime::Point respawnPoint_;
   std::uint32_t starsInLevel_ = 0;
   std::vector<SpikeBall*> spikeBalls_;
+  std::vector<Key*> heldKeys_;  // the keys carried, oldest first
   std::vector<tavik::TK_GameObject*> entering_;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
+
+namespace pugi {
+class xml_document;
+}
 
 namespace script {
 

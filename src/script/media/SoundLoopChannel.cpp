@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "runtime/Recyclable.h"
 #include "runtime/Sound.h"
 #include "script/media/IObjectWithSound.h"
@@ -14,14 +15,42 @@
 
 namespace script {
 
+namespace {
+
+// Every channel alive, so that a reset of the process state forgets the steps they were updated in.
+std::vector<SoundLoopChannel*>& channels() {
+  static auto* all = new std::vector<SoundLoopChannel*>();
+  return *all;
+}
+
+}  // namespace
+
 SoundLoopChannel::SoundLoopChannel(std::string soundClass, double minVolume)
     : volume_(std::numeric_limits<double>::quiet_NaN()),
       pan_(std::numeric_limits<double>::quiet_NaN()),
       minVolume_(minVolume),
-      soundClass_(std::move(soundClass)) {}
+      soundClass_(std::move(soundClass)) {
+  channels().push_back(this);
+}
 
 SoundLoopChannel::~SoundLoopChannel() {
+  std::erase(channels(), this);
   if (loopSound_) loopSound_->stop();
+}
+
+void SoundLoopChannel::forgetSteps() {
+  for (SoundLoopChannel* channel : channels()) channel->updatedInStep_.reset();
+}
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, &SoundLoopChannel::forgetSteps);
+}  // namespace
+
+void SoundLoopChannel::updateOncePerStep(std::int32_t step) {
+  if (updatedInStep_ == step) return;
+  updatedInStep_ = step;
+  update();
 }
 
 double SoundLoopChannel::distanceVolume(double distance, double minVolume) {

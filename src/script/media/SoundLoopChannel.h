@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class SoundLoopChannel {
   // or stops the loop. Without a channel from the sound player (sound off, not registered) the
   // loop stays unstarted and is asked for again at the next update.
   void update();
+  // update() at most once per game step (the game's step counter), however many sources ask in it.
+  void updateOncePerStep(std::int32_t step);
   // Plays the sound once (centred) at the distance volume of the object's position from the hero
   // with this minimum; gives the channel, or null when nothing plays.
   std::shared_ptr<runtime::SoundChannel> playSoundFrom(const std::string& soundClass, const tavik::TK_View* object,
@@ -63,6 +66,9 @@ class SoundLoopChannel {
   // 1 - (d - 150) / 550, at least minVolume.
   static double distanceVolume(double distance, double minVolume);
 
+  // engine-internal: every channel forgets the step it was updated in (the process-state reset).
+  static void forgetSteps();
+
  private:
   struct Source {
     IObjectWithSound* object;
@@ -72,6 +78,8 @@ class SoundLoopChannel {
   void dropEndedLives();
 
   std::vector<Source> dictionary_;
+  // The step of the last updateOncePerStep; none since the process state was last reset.
+  std::optional<std::int32_t> updatedInStep_;
   std::shared_ptr<runtime::SoundChannel> loopSound_;
   double volume_;
   double pan_;

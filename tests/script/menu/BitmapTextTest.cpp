@@ -106,9 +106,9 @@ TEST_F(BitmapTextTest, SmoothingReachesOnlyTheGlyphsOfTheNextText) {
 }
 
 TEST_F(BitmapTextTest, GlyphViewsGoBackToTheirPoolAndAreReused) {
-  const std::size_t before = BitmapText::poolLength("Digit_2_7");
   auto a = make("7", BitmapText::ORANGE_SMALL);
   auto b = make("7", BitmapText::ORANGE_SMALL);
+  const std::size_t before = BitmapText::poolLength("Digit_2_7");  // what earlier texts gave back
   TK_View* first = a->getViewAt(0);
   TK_View* second = b->getViewAt(0);
   EXPECT_NE(first, second);
@@ -120,6 +120,25 @@ TEST_F(BitmapTextTest, GlyphViewsGoBackToTheirPoolAndAreReused) {
   EXPECT_EQ(a->getViewAt(0), second);  // the view filed last
   a->setText("77");                    // a second glyph from the pool, no new view
   EXPECT_EQ(BitmapText::poolLength("Digit_2_7"), before);
+}
+
+TEST_F(BitmapTextTest, AGlyphGivenBackEndsItsLifeOnceAndComesBackAsANewView) {
+  BitmapChar* glyph = BitmapText::getCharSprite('3', BitmapText::ORANGE_SMALL);
+  ASSERT_NE(glyph, nullptr);
+  const std::uint32_t life = glyph->generation();
+  const std::size_t pooled = BitmapText::poolLength("Digit_2_3");
+  glyph->dispose();
+  EXPECT_TRUE(glyph->isPooled());
+  EXPECT_EQ(glyph->generation(), life + 1);
+  glyph->dispose();  // no second holder
+  EXPECT_EQ(glyph->generation(), life + 1);
+  EXPECT_EQ(BitmapText::poolLength("Digit_2_3"), pooled + 1);
+  BitmapChar* again = BitmapText::getCharSprite('3', BitmapText::ORANGE_SMALL);
+  EXPECT_EQ(again, glyph);
+  EXPECT_FALSE(again->isPooled());
+  EXPECT_FALSE(again->disposed);
+  EXPECT_GT(again->width(), 0);  // its picture drawn afresh
+  again->dispose();
 }
 
 TEST_F(BitmapTextTest, DisposeReturnsEveryGlyphAndTheTextCanBeFilledAgain) {

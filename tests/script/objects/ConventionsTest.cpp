@@ -7,7 +7,9 @@
 #include "script/objects/base/GameObjectWithSound.h"
 #include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Exit.h"
+#include "script/objects/new_gear/Brick.h"
 #include "script/objects/new_gear/Heart.h"
+#include "script/objects/new_gear/SpringOnWheels.h"
 
 namespace objects_test {
 namespace {

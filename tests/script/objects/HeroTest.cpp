@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "script/objects/ObjectsFixture.h"
+#include "script/objects/gear/Box.h"
 #include "script/objects/gear/CheckPoint.h"
 #include "tavik/platform/map/TK_Tile.h"
 
@@ -161,13 +162,13 @@ TEST_F(HeroTest, AccelerationTowardTheTargetSpeedOfGroundAirLeverAndPush) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    openWithHero(350, c.inAir ? 100 : 391, {{"TestBox", 150, 386}});
+    openWithHero(350, c.inAir ? 100 : 391, {{"Box", 150, 386}});
     ticks(c.inAir ? 1 : 10);
     Hero& h = *hero();
     h.body->setVelocity({c.vx, h.body->velocity().y});
     game->onInput = [&] {
       h.onTheLever = c.lever;
-      h.pushedObject = c.pushing ? find<TestBox>() : nullptr;
+      h.pushedObject = c.pushing ? find<script::Box>() : nullptr;
     };
     double moved = 0;
     game->afterInput = [&] { moved = h.body->velocity().x; };
@@ -272,9 +273,9 @@ TEST_F(HeroTest, PushingABoxLocksItsFrictionsByWhereItLiesAndTheWalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    openWithHero(350, 200, {{"TestBox", 350, 386}});
+    openWithHero(350, 200, {{"Box", 350, 386}});
     Hero& h = *hero();
-    auto* box = find<TestBox>();
+    auto* box = find<script::Box>();
     h.body->setPosition({box->body->position().x - c.boxDx, box->body->position().y - c.boxDy});
     h.rightKey = c.right;
     h.leftKey = c.left;
@@ -293,8 +294,8 @@ TEST_F(HeroTest, PushingABoxLocksItsFrictionsByWhereItLiesAndTheWalls) {
 }
 
 TEST_F(HeroTest, PushingWithoutSteeringOnlyRecordsTheBox) {
-  openWithHero(350, 200, {{"TestBox", 414, 386}});
-  auto* box = find<TestBox>();
+  openWithHero(350, 200, {{"Box", 414, 386}});
+  auto* box = find<script::Box>();
   hero()->pushBody(box);
   EXPECT_EQ(hero()->pushedObject, box);
   EXPECT_FALSE(box->lockFriction());
@@ -330,7 +331,7 @@ TEST_F(HeroTest, AnEnemyMetFromAboveIsStompedUnlessHornedOrTooFarOffTheVertical)
     runtime::Point at{200, 385};
     game->core()->createObject(monster, game->core()->getLayerByName("Dynamic_Back"), &at);
     Hero& h = *hero();
-    monster->hasHorns = c.horns;
+    monster->setHasHorns(c.horns);
     h.isHurt = c.hurt;
     h.upKey = c.upKey;
     h.body->setVelocity({0, 0});

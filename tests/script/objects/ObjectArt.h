@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/ClassRegistry.h"
+#include "script/assets/Animations.h"
 #include "script/main/GameClasses.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
@@ -59,7 +60,7 @@ inline void fileArt(const std::string& name) {
   // stays as the rasteriser expects it after these tests.
   script::GameClasses::install();
   auto& registry = runtime::ClassRegistry::instance();
-  if (!registry.findQualified(name)) registry.add({name, runtime::ClassRegistry::shortNameOf(name), "", {}, true});
+  if (!registry.findQualified(name)) fixtures::addArtClass(name);
   auto asset = std::make_shared<tavik::TK_Asset>(
       name, a.frames > 1 ? tavik::TK_SpriteType::BITMAP_CLIP : tavik::TK_SpriteType::BITMAP_SPRITE);
   for (int i = 1; i <= a.frames; ++i)
@@ -75,13 +76,33 @@ inline void fileObjectArt() {
         "ExitDoorLeft",     "ExitDoorRight",     "ExitArc",        "ExitPortalColor",  "ExitPortalSpiral",
         "ExitPortalSparks", "DoorCounterEffect", "ExitSprite",     "ChestTopSprite",   "ChestSprite",
         "BaysSprite",       "TreasureEffect",    "ChestLight",     "ChestPreview",     "SawOuterSprite",
-        "SawInnerSprite",   "SawPreview",        "IslandSprite",   "HeartSprite"})
+        "SawInnerSprite",   "SawPreview",        "IslandSprite",   "HeartSprite",      "SpringBase",
+        "SpringTop",        "SpringPusher",      "SpringSprite",   "BoxSprite",        "Tutorial_1",
+        "LeftKeySprite",    "ButtonTop",         "ButtonBase",     "ButtonSprite",     "KeySprite",
+        "GuiKey",           "DoorWoodUpper",     "DoorWoodLower",  "DoorLockUpper",    "DoorLockLower",
+        "DoorEndUpper",     "DoorEndLower",      "DoorSprite",     "LeverStick",       "LeverBase",
+        "LeverSprite",      "ElevatorGear",      "ElevatorPlatform", "ElevatorRail",   "ElevatorRailEdge",
+        "ElevatorSprite",   "PlatformSprite",    "CloudPart_1",    "CloudPart_2",      "CloudPart_3",
+        "CloudPreview",     "GreenExplode",
+        "MonsterEaves",     "MonsterMounth",     "SpikeThornR",    "SpikeThornL",      "SpikeUpperBody",
+        "SpikeLowerBody",   "SpikeSprite",       "SpikeBallBody",  "SpikeBallPreview", "BatBody",
+        "BatWingAnimation", "BatSprite",         "BatWingLower",   "BatWingUpper",     "BatWingFinger",
+        "BatWingMembrane"})
+    fileArt(name);
+  for (const char* name :
+       {"SpiderBody",       "SpiderLowerLegL",   "SpiderLowerLegR",  "SpiderLowerLegL_S", "SpiderLowerLegR_S",
+        "SpiderUpperLegL",  "SpiderUpperLegR",   "SpiderSprite",     "SpiderOnWebPreview", "SpiderWeb",
+        "SpiderWebRoot",    "SpitterBody",       "SpitterEye",       "SpitterLowerLegL",  "SpitterLowerLegR",
+        "SpitterLegUpperL", "SpitterNoozle",     "SpitterNose",      "SpitterUpperLegR",  "SpitterBullet",
+        "SpitterPreview"})
     fileArt(name);
   for (int style = 1; style <= 6; ++style)
     for (int d = 0; d <= 9; ++d) fileArt("Digit_" + std::to_string(style) + "_" + std::to_string(d));
   for (int style = 2; style <= 4; ++style)
     for (const char* g : {"Colon", "Slash"}) fileArt("Digit_" + std::to_string(style) + "_" + g);
   if (!TK_BmdAssets::content().count("Ground_a")) fixtures::addPicture("Ground_a", 1, 70, 70);
+  // The bone animations (the spring's among them) over the pictures just filed.
+  script::Animations::init();
 }
 
 // Takes the filed pictures out of the asset store again, so that later tests of the same run

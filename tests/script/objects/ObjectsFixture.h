@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -24,7 +25,6 @@
 #include "script/objects/base/LevelObject.h"
 #include "script/objects/characters/Hero.h"
 #include "script/objects/characters/Monster.h"
-#include "script/objects/gear/base/PushedObject.h"
 #include "tavik/display/BitmapFixtures.h"
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
@@ -47,20 +47,6 @@ namespace objects_test {
 using namespace tavik;
 using script::Hero;
 
-// A box the hero can push: a 68 px square, dynamic, mass 6, frictions 0.1, 0.1 and 5.
-class TestBox : public script::PushedObject {
- public:
-  void createPhysic(const physics::BodyPtr&) override {
-    physics::BodyPtr b = physics::Body::create(physics::BodyType::Dynamic);
-    b->addBox(68, 68, {}, physics::Material::create(0, 0.1, 0.1, 1, 5));
-    b->setMass(6);
-    b->setPosition({x(), y()});
-    script::tagBody(*b, {script::CallbackTypes::BOX, script::CallbackTypes::CAN_SWITCH});
-    addBody(b, this);
-    setBody(b);
-  }
-};
-
 class RoomCore : public TK_Core {
  public:
   void registerAssets() override {
@@ -74,8 +60,6 @@ class RoomCore : public TK_Core {
     ground->physicMaterial = script::Friction::GROUND();
     registerMaterial(std::move(ground), "Ground");
     registerClasses(script::ObjectClasses::gameObjects());
-    runtime::ClassInfo box = TK_GameObject::classInfo<TestBox>("objects_test.TestBox", TK_PhysicObject::QUALIFIED_NAME);
-    registerClasses({box});
   }
 };
 
@@ -134,6 +118,21 @@ inline std::string roomDocument(const std::vector<Placed>& objects, const std::v
     doc += "</layer></layers></room>";
   }
   return doc + "</map>";
+}
+
+// The box around a shape's corners, in its body's frame.
+struct Extent {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+};
+inline Extent extentOf(const physics::Shape& shape) {
+  Extent e;
+  for (physics::Vec2 v : shape.vertices()) {
+    e.left = std::min(e.left, v.x);
+    e.right = std::max(e.right, v.x);
+    e.top = std::min(e.top, v.y);
+    e.bottom = std::max(e.bottom, v.y);
+  }
+  return e;
 }
 
 inline std::string variable(const std::string& name, const std::string& type, const std::string& value) {

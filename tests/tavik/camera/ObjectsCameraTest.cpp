@@ -219,6 +219,12 @@ TEST_F(ObjectsCameraTest, AParentKeepsItsPhysicsWhileASyncedChildNeedsIt) {
   child->allowRemove = false;  // out, but the child does not agree
   objects().update(false);
   EXPECT_TRUE(parent->isActivePhysic());
+  child->allowRemove = true;
+  parent->allowRemove = false;  // the children agree, but the parent holds the group
+  objects().update(false);
+  EXPECT_TRUE(parent->isActivePhysic());
+  parent->allowRemove = true;
+  child->allowRemove = false;
 
   child->destructor();  // a destroyed child always agrees
   objects().update(false);

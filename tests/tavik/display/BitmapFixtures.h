@@ -6,6 +6,7 @@
 #include "runtime/BitmapData.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Stage.h"
+#include "runtime/VectorClip.h"
 #include "tavik/platform/constatns/TK_SpriteType.h"
 #include "tavik/platform/display/TK_ClipController.h"
 #include "tavik/platform/display/views/TK_ViewContainer.h"
@@ -24,11 +25,22 @@ inline std::shared_ptr<tavik::TK_BmdTexture> solidFrame(std::uint32_t argb, runt
 // Frame n of a clip is solid grey n (0xFF0n0n0n-ish), so the frame shown can be read back.
 inline std::uint32_t frameColour(int n) { return 0xFF000000u | static_cast<std::uint32_t>(n * 0x0A0A0A); }
 
-// Registers a library class of that name and stores `frames` frames of w x h at (x, y).
+// Registers the library class of that name as the art library's resolver makes it (its factory
+// draws the symbol's art where the library has it), so that a later test rendering the real art
+// finds the class as the game does.
+inline const runtime::ClassInfo& addArtClass(const std::string& name) {
+  return runtime::ClassRegistry::instance().add(
+      {name, runtime::ClassRegistry::shortNameOf(name), "",
+       runtime::DisplayObjectFactory([name]() -> std::shared_ptr<runtime::DisplayObject> {
+         return runtime::VectorClip::create(name);
+       }),
+       true});
+}
+
+// Registers a library class of that name (addArtClass) and stores `frames` frames of w x h at (x, y).
 inline const runtime::ClassInfo& addPicture(const std::string& name, int frames = 1, double w = 20, double h = 10,
                                             double x = 0, double y = 0) {
-  const runtime::ClassInfo& cls = runtime::ClassRegistry::instance().add(
-      {name, runtime::ClassRegistry::shortNameOf(name), "", {}, true});
+  const runtime::ClassInfo& cls = addArtClass(name);
   auto asset = std::make_shared<tavik::TK_Asset>(
       name, frames > 1 ? tavik::TK_SpriteType::BITMAP_CLIP : tavik::TK_SpriteType::BITMAP_SPRITE);
   for (int i = 1; i <= frames; ++i) asset->frames->push_back(solidFrame(frameColour(i), {x, y, w, h}));

@@ -1,4 +1,6 @@
 #include "tavik/WorldFixture.h"
+
+#include <pugixml.hpp>
 #include "tavik/platform/camera/TK_Camera.h"
 #include "tavik/platform/camera/TK_CameraView.h"
 #include "tavik/platform/data/TK_Bounds.h"

@@ -44,7 +44,10 @@ std::string finalState(const std::string& out, const std::string& program) {
   return at == std::string::npos ? "" : out.substr(at + mark.size(), 16);
 }
 
-std::string walkPath(const std::string& name) { return ::testing::TempDir() + "find-" + name + ".txt"; }
+// Per process: other runs of these tests on the machine write the same names.
+std::string walkPath(const std::string& name) {
+  return ::testing::TempDir() + "find-" + std::to_string(::getpid()) + "-" + name + ".txt";
+}
 
 // Finds a walkthrough with `args`, then has the program replay what was written: both complete
 // the level, to the same final state.

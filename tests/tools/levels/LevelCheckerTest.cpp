@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <optional>
 
 #include "levels/LevelChecker.h"
 #include "levels/LevelGeometry.h"
@@ -32,7 +35,7 @@ TEST(LevelChecker, EverySlotPassesTheRulesAndItsOwnRow) {
   for (int n = 1; n <= 30; ++n) {
     const LevelExpectation* row = expectationFor(n);
     ASSERT_NE(row, nullptr) << n;
-    EXPECT_EQ(row->placeholder, n != 1 && (n < 10 || n > 15)) << n;
+    EXPECT_EQ(row->placeholder, (n >= 2 && n <= 9) || n >= 23) << n;
     CheckResult r = checkLevel(shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row, options);
     EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
   }
@@ -128,6 +131,141 @@ TEST(LevelChecker, RejectsBrokenCopiesOfLevelOneNamingTheRoomAndObject) {
   std::string palm = edited(edited(level1, "name=\"bush_1\" id=\"13\" className=\"Bush_1\"", "name=\"palm_1\" id=\"13\" className=\"Palm_1\""),
                             "width=\"85\" scaleX=\"100\" height=\"74\"", "width=\"140\" scaleX=\"100\" height=\"207\"");
   EXPECT_TRUE(reports(checkLevel(palm, "x.xml", nullptr), {"Palm_1 id 13", "does not go with the background GameBackground"}));
+}
+
+// The mechanism fixtures pass; a copy that gives one of their objects a wrong variable is refused
+// with a line that names the object.
+TEST(LevelChecker, RefusesWrongVariablesOfTheMechanismsNamingTheObject) {
+  auto fixture = [](const std::string& name) {
+    return levels_test::readText(std::string(RQ_SOURCE_DIR) + "/tests/fixtures/levels/" + name + ".xml");
+  };
+  for (const char* name : {"mech_spring", "mech_box_button", "mech_key_door", "mech_door_crush"}) {
+    CheckResult r = checkLevel(fixture(name), name, nullptr);
+    EXPECT_TRUE(r.ok()) << name << joinedLines(r.failures);
+  }
+  const std::string spring = fixture("mech_spring"), door = fixture("mech_key_door"), button = fixture("mech_box_button");
+  const std::string springAt = "Spring id 2 at (360, 420): ", doorAt = "Door id 3 at (525, 350): ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {"an unknown name", edited(spring, "name=\"power\"", "name=\"strength\""),
+       {springAt, "Spring has no level variable \"strength\" (it carries angle, power)"}},
+      {"a name of another class", edited(door, "name=\"opened\"", "name=\"active\""),
+       {doorAt, "Door has no level variable \"active\""}},
+      {"a number typed as a boolean", edited(spring, "name=\"angle\" type=\"number\"", "name=\"angle\" type=\"boolean\""),
+       {springAt, "variable angle is of type \"number\", not \"boolean\""}},
+      {"a boolean typed as a text", edited(door, "name=\"hasLock\" type=\"boolean\"", "name=\"hasLock\" type=\"string\""),
+       {doorAt, "variable hasLock is of type \"boolean\", not \"string\""}},
+      {"a word for a number", edited(spring, "value=\"700\"", "value=\"strong\""),
+       {springAt, "variable power is \"strong\"; it is a whole number"}},
+      {"a fraction for a whole number", edited(spring, "value=\"700\"", "value=\"700.5\""),
+       {springAt, "variable power is \"700.5\"; it is a whole number"}},
+      {"a number past 32 bits", edited(spring, "value=\"700\"", "value=\"99999999999\""),
+       {springAt, "variable power is \"99999999999\"; it is a whole number"}},
+      {"a flag out of its range", edited(door, "name=\"opened\" type=\"boolean\" value=\"0\"", "name=\"opened\" type=\"boolean\" value=\"2\""),
+       {doorAt, "variable opened is \"2\"; it is 0 or 1"}},
+      {"power before angle",
+       edited(edited(edited(spring, "name=\"angle\"", "name=\"@\""), "name=\"power\"", "name=\"angle\""), "name=\"@\"",
+              "name=\"power\""),
+       {springAt, "variable \"power\" is out of place: Spring carries angle, power, in this order"}},
+      {"a variable left out", edited(door, "<variable name=\"opened\" type=\"boolean\" value=\"0\"/>", ""),
+       {doorAt, "Door lacks variable opened"}},
+      {"a variable for a class without any",
+       edited(button, "<position x=\"110\" y=\"420\"/>",
+              "<position x=\"110\" y=\"420\"/><variables><variable name=\"pushed\" type=\"boolean\" value=\"1\"/></variables>"),
+       {"Button id 3 at (110, 420): ", "Button has no level variables"}},
+  };
+  for (const Case& c : cases) {
+    CheckResult r = checkLevel(c.text, "fixture.xml", nullptr);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_TRUE(reports(r, c.message)) << c.what << ":" << joinedLines(r.failures);
+  }
+}
+
+// The lever, elevator, platform and cloud fixtures pass; copies with a wrong variable, paired
+// levers that start on two sides or a lift whose travel leaves the map are refused naming the object.
+TEST(LevelChecker, RefusesLeversLiftsPlatformsAndCloudsThatCannotWorkNamingTheObject) {
+  auto fixture = [](const std::string& name) {
+    return levels_test::readText(std::string(RQ_SOURCE_DIR) + "/tests/fixtures/levels/" + name + ".xml");
+  };
+  for (const char* name : {"mech_cloud", "mech_platform", "mech_paired_levers", "mech_lever_door_elevator"}) {
+    CheckResult r = checkLevel(fixture(name), name, nullptr);
+    EXPECT_TRUE(r.ok()) << name << joinedLines(r.failures);
+  }
+  const std::string cloud = fixture("mech_cloud"), platform = fixture("mech_platform");
+  const std::string levers = fixture("mech_paired_levers"), lift = fixture("mech_lever_door_elevator");
+  const std::string liftAt = "Elevator id 4 at (420, 350): ";
+  auto value = [](const std::string& text, const std::string& name, const std::string& from, const std::string& to) {
+    return edited(text, "name=\"" + name + "\" type=\"" + (from == "0" || from == "1" ? "boolean" : "number") +
+                            "\" value=\"" + from + "\"",
+                  "name=\"" + name + "\" type=\"" + (from == "0" || from == "1" ? "boolean" : "number") + "\" value=\"" +
+                      to + "\"");
+  };
+  // The lift with a lever of its own, which its linked lever pairs with.
+  const std::string ownLever = value(lift, "hasLever", "0", "1");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {"a lever variable of another name", edited(levers, "name=\"flip\"", "name=\"flipH\""),
+       {"Lever has no level variable \"flipH\" (it carries flip)"}},
+      {"a cloud time below 0", value(cloud, "lifeTime", "40", "-1"),
+       {"Cloud id 3 at (315, 334): ", "variable lifeTime is -1; it is at least 0"}},
+      {"a rail of no nodes", value(lift, "weight", "3", "0"), {liftAt, "variable weight is 0; it is at least 1"}},
+      {"a lift that never arrives", value(lift, "maxSpeed", "70", "0"), {liftAt, "variable maxSpeed is 0; it is at least 1"}},
+      {"a platform that never slides in", value(platform, "hideSpeed", "50", "0"),
+       {"Platform id 4 at (70, 316): ", "variable hideSpeed is 0; it is at least 1"}},
+      {"a lift rising past the top of the map", value(lift, "weight", "3", "14"),
+       {liftAt, "its travel of 910 px leaves the map: the platform spans y -70 to 872 of the map's 0 to 1470"}},
+      {"a lift sinking past the bottom of the map", value(value(lift, "weight", "3", "12"), "isLifted", "0", "1"),
+       {liftAt, "its travel of 770 px leaves the map: the platform spans y 840 to 1642"}},
+      {"paired levers on two sides",
+       edited(levers, "<position x=\"320\" y=\"210\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"0\"/>",
+              "<position x=\"320\" y=\"210\" rotation=\"0\"/>\n          <variables>\n            <variable name=\"flip\" type=\"boolean\" value=\"1\"/>"),
+       {"Lever id 3 at (490, 420): ", "joint 1 pairs this lever with Lever id 6, which starts on the other side (flip 0 and 1)"}},
+      {"a lever and a lift's own lever on two sides", ownLever,
+       {"Lever id 2 at (210, 420): ",
+        "joint 2 pairs this lever with the own lever of Elevator id 4, which starts on the other side (flip 1, flipLever 0)"}},
+  };
+  for (const Case& c : cases) {
+    CheckResult r = checkLevel(c.text, "fixture.xml", nullptr);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_TRUE(reports(r, c.message)) << c.what << ":" << joinedLines(r.failures);
+  }
+  // On one side, a lever and the lift's own lever pair well.
+  CheckResult same = checkLevel(value(ownLever, "flipLever", "0", "1"), "fixture.xml", nullptr);
+  EXPECT_TRUE(same.ok()) << joinedLines(same.failures);
+}
+
+TEST(LevelVocabulary, ARangeNamesWhatItTakes) {
+  using V = VariableRule;
+  struct Case {
+    VariableRule rule;
+    const char* value;
+    std::optional<std::string> fault;
+  };
+  const Case cases[] = {
+      {V{"weight", V::Unsigned}, "0", std::nullopt},
+      {V{"weight", V::Unsigned}.from(1), "0", "at least 1"},
+      {V{"weight", V::Unsigned}.from(1), "1", std::nullopt},
+      {V{"speed", V::Real}.upTo(2.5), "2.6", "at most 2.5"},
+      {V{"angle", V::Real}.within(-90, 90), "-90", std::nullopt},
+      {V{"angle", V::Real}.within(-90, 90), "90.5", "from -90 to 90"},
+      {V{"angle", V::Real}.within(-90, 90), "north", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.rule.outOfRange(c.value), c.fault) << c.rule.name << " " << c.value;
+  for (const ClassRule& cls : classRules()) {
+    for (const VariableRule& v : cls.variables) {
+      if (v.min && v.max) {
+        EXPECT_LE(*v.min, *v.max) << cls.name << "." << v.name;
+      }
+    }
+  }
 }
 
 TEST(LevelChecker, WhatTheLoaderRefusesIsReportedWithItsLine) {

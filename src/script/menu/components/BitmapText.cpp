@@ -1,46 +1,26 @@
 #include "script/menu/components/BitmapText.h"
 
 #include <limits>
-#include <map>
-#include <vector>
 
-#include "runtime/ProcessState.h"
+#include "tavik/platform/pools/NamedPools.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 #include "tavik/platform/utils/global/getClassName.h"
 
 namespace script {
-namespace {
 
-// Free glyph views by picture short name; made once for the run and never freed.
-std::map<std::string, std::vector<BitmapChar*>, std::less<>>& glyphPool() {
-  static auto* pool = new std::map<std::string, std::vector<BitmapChar*>, std::less<>>();
-  return *pool;
-}
+using GlyphPools = tavik::NamedPools<BitmapChar>;
 
-// A test starts with no glyph view kept (the pictures they show may differ from test to test).
-[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
-  for (auto& [name, stack] : glyphPool()) {
-    for (BitmapChar* glyph : stack) {
-      glyph->dispose();
-      delete glyph;
-    }
-    stack.clear();
-  }
-});
-
-std::vector<BitmapChar*>& stackOf(const std::string& className) {
-  auto& pool = glyphPool();
-  auto it = pool.find(className);
-  if (it == pool.end()) it = pool.emplace(className, std::vector<BitmapChar*>()).first;
-  return it->second;
-}
-
-}  // namespace
-
-BitmapChar::BitmapChar(char c, const runtime::ClassInfo& glyphClass) : character(c) {
+void BitmapChar::takeUp(char c, const runtime::ClassInfo& glyphClass) {
+  character = c;
+  className = tavik::getClassName(glyphClass);
   setSpriteClass(glyphClass, false);
   runConstructorHook();
-  className = tavik::getClassName(glyphClass);
+}
+
+void BitmapChar::dispose() {
+  if (isPooled()) return;
+  TK_SpriteView::dispose();  // a glyph is not exactly a TK_SpriteView: its own pool files it
+  GlyphPools::put(className, this);
 }
 
 BitmapText::BitmapText(std::string text, std::uint32_t style, std::int32_t spacing, bool smoothing)
@@ -79,23 +59,18 @@ const runtime::ClassInfo* BitmapText::getClassByChar(char c, std::uint32_t style
 BitmapChar* BitmapText::getCharSprite(char c, std::uint32_t style) {
   const runtime::ClassInfo* glyphClass = getClassByChar(c, style);
   if (!glyphClass) return nullptr;
-  std::vector<BitmapChar*>& stack = stackOf(tavik::getClassName(*glyphClass));
-  if (stack.empty()) return new BitmapChar(c, *glyphClass);
-  BitmapChar* view = stack.back();
-  stack.pop_back();
+  BitmapChar* view = GlyphPools::take(tavik::getClassName(*glyphClass));
+  if (!view) view = new BitmapChar();
+  view->takeUp(c, *glyphClass);
   return view;
 }
 
-std::size_t BitmapText::poolLength(const std::string& className) {
-  auto it = glyphPool().find(className);
-  return it == glyphPool().end() ? 0 : it->second.size();
-}
+std::size_t BitmapText::poolLength(const std::string& className) { return GlyphPools::length(className); }
 
 void BitmapText::clearRow() {
   if (!container) return;
   while (container->numChildren() > 0) {
-    auto* glyph = static_cast<BitmapChar*>(container->removeViewAt(0));
-    stackOf(glyph->className).push_back(glyph);
+    container->removeViewAt(0)->dispose();
   }
 }
 

@@ -13,10 +13,11 @@ class BitmapChar;
 // A short numeric text drawn as a row of glyph pictures "Digit_<style>_<glyph>" (the ten digits,
 // and for styles 2, 3 and 4 also "Colon" and "Slash"): one sprite view per glyph, each glyph's
 // left edge at the previous glyph's right edge plus `spacing` px, aligned as an align container.
-// Characters without a glyph in the style take no room. Glyph views come from one free list per
-// glyph picture shared by every text of the run and go back to it when the row is rebuilt or the
-// text is disposed; they are never destroyed. Made with TK_View::construct and owned by the
-// caller's ViewPtr; dispose() only empties the row, the owner's ViewPtr frees the text.
+// Characters without a glyph in the style take no room. Glyph views are pooled by glyph picture
+// (the engine's NamedPools, under the one pool protocol): a row takes its glyphs from the pool of
+// each picture and disposes them back into it when it is rebuilt or the text is disposed. Made
+// with TK_View::construct and owned by the caller's ViewPtr; dispose() only empties the row, the
+// owner's ViewPtr frees the text.
 class BitmapText : public tavik::TK_AlignContainer {
  public:
   static constexpr std::uint32_t GREEN = 1;
@@ -32,8 +33,9 @@ class BitmapText : public tavik::TK_AlignContainer {
   // character, a colon or slash outside styles 2-4, a style outside 1-6, or a picture that the
   // library does not hold).
   static const runtime::ClassInfo* getClassByChar(char c, std::uint32_t style);
-  // A free glyph view of the character (from its picture's free list, or new), not placed
-  // anywhere; null when the character has no glyph.
+  // A glyph view of the character (from its picture's pool, or new) showing the picture as the
+  // bitmap store has it now, not placed anywhere; null when the character has no glyph. The
+  // caller gives it back with dispose().
   static BitmapChar* getCharSprite(char c, std::uint32_t style);
   // Free glyph views waiting for the picture of that short name.
   static std::size_t poolLength(const std::string& className);
@@ -69,13 +71,21 @@ class BitmapText : public tavik::TK_AlignContainer {
   bool smoothing_;
 };
 
-// One glyph view: the character it shows and its picture's short name (its free list's key).
+// One glyph view: the character it shows and its picture's short name (its pool's key). Made
+// and taken only through BitmapText::getCharSprite; dispose() files it in its pool (a second
+// dispose does nothing), and every hand-out shows its picture afresh.
 class BitmapChar : public tavik::TK_SpriteView {
  public:
-  BitmapChar(char c, const runtime::ClassInfo& glyphClass);
+  void dispose() override;
 
   std::string className;
-  char character;
+  char character = 0;
+
+ private:
+  friend class BitmapText;
+  BitmapChar() = default;
+  // The fields of a life, then the view's constructor() hook.
+  void takeUp(char c, const runtime::ClassInfo& glyphClass);
 };
 
 }  // namespace script

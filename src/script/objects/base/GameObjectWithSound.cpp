@@ -1,23 +1,28 @@
 #include "script/objects/base/GameObjectWithSound.h"
 
+#include "script/gameplay/Game.h"
+
 namespace script {
 
-void GameObjectWithSound::constructor() {
-  TK_PhysicObject::constructor();
-  onPlaySound_ = tavik::TK_Signal<const SoundRecord&>::create();
+void GameObjectWithSound::resetFields() {
+  Super::resetFields();
+  onPlaySound_ = nullptr;
+}
+
+void GameObjectWithSound::onLifeStart() {
+  Super::onLifeStart();
+  onPlaySound_ = lifeSignal<tavik::TK_Signal<const SoundRecord&>>();
+}
+
+void GameObjectWithSound::enteredGame(Game& game) {
+  Super::enteredGame(game);
+  game.soundSourceEntered(*this);
 }
 
 void GameObjectWithSound::playSoundEffect(const std::string& soundClass) {
   if (!onPlaySound_) return;
   SoundRecord record{this, soundClass};
   onPlaySound_->dispatch(record);
-}
-
-void GameObjectWithSound::destructor() {
-  if (_isDestroyed) return;
-  TK_PhysicObject::destructor();
-  if (onPlaySound_) onPlaySound_->dispose();
-  onPlaySound_ = nullptr;
 }
 
 }  // namespace script

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 #include "tavik/platform/signals/TK_Signal.h"
 
@@ -13,9 +14,9 @@ struct SoundRecord {
 };
 
 // The base of objects whose sounds are heard where they are (the enemies, the spitter's bullet).
-// Each life has a fresh onPlaySound signal without listeners: made by the constructor() hook and
-// disposed by destructor(). The game subscribes to it and plays the sound positionally.
-class GameObjectWithSound : public tavik::TK_PhysicObject {
+// Each life has a fresh onPlaySound signal without listeners; the game subscribes to it whenever
+// the object enters its world and plays the sound positionally.
+class GameObjectWithSound : public ObjectClass<GameObjectWithSound, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.base.GameObjectWithSound";
 
@@ -23,10 +24,11 @@ class GameObjectWithSound : public tavik::TK_PhysicObject {
   // Raises onPlaySound with {this object, the sound class}.
   void playSoundEffect(const std::string& soundClass);
 
-  void destructor() override;
+  void enteredGame(Game& game) override;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
+  void onLifeStart() override;
 
  private:
   tavik::TK_Signal<const SoundRecord&>* onPlaySound_ = nullptr;

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "script/constants/ObjectType.h"
+#include "tavik/platform/core/TK_Core.h"
+#include "tavik/platform/core/TK_Game.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 
 namespace script {
@@ -15,6 +17,28 @@ constexpr std::array<std::string_view, 8> kTypeTags = {
 };
 
 }  // namespace
+
+runtime::LifeToken LevelObject::life() { return runtime::LifeToken(&gameObject()); }
+
+std::shared_ptr<tavik::TK_Tween> LevelObject::gameTimeout(double ticks, std::function<void()> callback) {
+  if (!context_.core || !context_.core->game) return nullptr;
+  return context_.core->game->tweener.addTimeoutFrom(&gameObject(), ticks, guarded(std::move(callback)));
+}
+
+std::function<void()> LevelObject::guarded(std::function<void()> callback) {
+  return [life = life(), callback = std::move(callback)] {
+    if (life.alive()) callback();
+  };
+}
+
+void LevelObject::releaseLife() {
+  if (context_.core && context_.core->game) context_.core->game->tweener.remove(&gameObject());
+  std::vector<Held> held;
+  held.swap(held_);
+  for (auto it = held.rbegin(); it != held.rend(); ++it)
+    if (it->life.alive()) it->dispose(it->object);
+  context_ = ObjectContext();
+}
 
 const runtime::ClassInfo& art(std::string_view name) { return tavik::TK_BmdAssets::getDefinition(name); }
 

@@ -14,12 +14,11 @@
 #include "script/constants/SortingPriority.h"
 #include "script/objects/base/LevelObject.h"
 #include "script/objects/characters/Monster.h"
-#include "script/objects/characters/SpikeBall.h"
+#include "script/gameplay/Game.h"
 #include "script/objects/gear/base/PushedObject.h"
 #include "tavik/platform/constatns/TK_TileShape.h"
 #include "tavik/platform/map/TK_Tile.h"
 #include "tavik/platform/math/TK_Math.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/tweener/TK_Easing.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
@@ -55,20 +54,48 @@ void Hero::FrameTarget::setTweenProperty(std::string_view, double value) {
   if (clip) clip->setCurrentFrame(runtime::toUint32(value));
 }
 
-void Hero::constructor() {
-  TK_PhysicObject::constructor();
-  prevX = 0;
+void Hero::resetFields() {
+  Super::resetFields();
   enableUpdate = true;
   enableTweener = true;
   sortingPriority = SortingPriority::HERO;
   editorPivot = {0, 6};
+  container = nullptr;
+  heroBody = heroFace = deadEffect = nullptr;
+  portalShine = nullptr;
+  bodyFrames_.clip = nullptr;
+  hurtEffects_.clear();
+  jumpSound.reset();
+  material.reset();
+  body.reset();
+  sensor.reset();
+  pushedObject = nullptr;
+  onTheLever = isDead = isComplete = isHurt = lockHero = enableExit = false;
+  wallTimer = jumpTimer = groundTimer = antiStuckTimer = 0;
+  prevX = prevY = groundAngle = 0;
+  upKey = leftKey = rightKey = false;
+  onTheGround = uphillMode = wallLeft = wallRight = lockFriction = antiStuckMode = false;
+}
+
+void Hero::onLifeStart() {
+  Super::onLifeStart();
   instance = this;
+}
+
+void Hero::onLifeEnd() {
+  if (jumpSound) jumpSound->destroy();
+  if (instance == this) instance = nullptr;
+  Super::onLifeEnd();
+}
+
+void Hero::bulletHit(const ContactPoint& point) {
+  if (Game* g = game()) g->reduceHealth(point);
 }
 
 void Hero::createView() {
   container = createViewContainer();
-  heroBody = container->createClipView(art("HeroBody"), true, 60);
-  heroFace = container->createClipView(art("HeroFace"), true, 60);
+  heroBody = keep(container->createClipView(art("HeroBody"), true, 60));
+  heroFace = keep(container->createClipView(art("HeroFace"), true, 60));
   heroFace->addState(art("HeroFaceHurt"));
   heroFace->addState(art("HeroFaceHappy"));
   heroBody->stop();
@@ -303,13 +330,13 @@ void Hero::pushBody(PushedObject* pushed) {
 bool Hero::collideWithMonster(Monster* monster, physics::Vec2 point) {
   if (!monster || !body) return false;
   const double angle = angleFrom(body->position(), point);
-  if (!monster->hasHorns && std::abs(angle) <= KILL_ENEMY_ANGLE) {
+  if (!monster->hasHorns() && std::abs(angle) <= KILL_ENEMY_ANGLE) {
     physics::Vec2 v = body->velocity();
     body->setVelocity({v.x, upKey ? JUMP_VELOCITY : KILL_BACK_IMPULSE});
     monster->dead();
     return false;
   }
-  if (auto* ball = dynamic_cast<SpikeBall*>(monster)) ball->collideWithHero(this);
+  monster->collideWithHero(this);
   return !isHurt;
 }
 
@@ -328,7 +355,7 @@ void Hero::hurt(const ContactPoint& point) {
     if (length > 0) body->setVelocity({-d.x / length * HURT_IMPULSE, -d.y / length * HURT_IMPULSE});
   }
   heroFace->setCurrentState(HURT_STATE);
-  tavik::TK_SoundPlayer::play("HeroDamage");
+  playSound("HeroDamage");
 
   tavik::TK_TweenPool* pool = tweenPool();
   const double frames = heroBody->totalFrames();
@@ -339,7 +366,7 @@ void Hero::hurt(const ContactPoint& point) {
   pool->addTimeout(HURT_TIMEOUT, [this] { stopHurt(); });
   pool->addTimeout(UNLOCK_TIMEOUT, [this] { lockHero = false; });
 
-  tavik::TK_ClipView* effect = tavik::TK_ClipView::create(art("HurtEffect"), false, 20);
+  tavik::TK_ClipView* effect = keep(tavik::TK_ClipView::create(art("HurtEffect"), false, 20));
   hurtEffects_.push_back(effect);
   effect->addFrameAction(effect->totalFrames(), tavik::FrameAction::bind<&Hero::disposeHurtEffect>(this));
   if (point) {
@@ -382,7 +409,7 @@ void Hero::explode() {
   deadEffect->addFrameAction(3, tavik::FrameAction::bind<&Hero::hideContainer>(this));
   deadEffect->addFrameAction(deadEffect->totalFrames(), tavik::FrameAction::bind<&Hero::disposeDeadEffect>(this));
   deadEffect->play();
-  tavik::TK_SoundPlayer::play("HeroDie");
+  playSound("HeroDie");
 }
 
 void Hero::hideContainer() {
@@ -419,7 +446,7 @@ void Hero::gotoExit(std::int32_t exitX, std::int32_t exitY) {
   if (body && body->space()) body->space()->remove(body);
   isComplete = true;
   onTheGround = false;
-  tavik::TK_SoundPlayer::play("HappyShout_" + std::to_string(happySound + 1));
+  playSound("HappyShout_" + std::to_string(happySound + 1));
   happySound = (happySound + 1) % 4;
 
   tavik::TK_TweenPool* pool = tweenPool();
@@ -447,7 +474,7 @@ void Hero::stopHappyFace() {
 }
 
 void Hero::showPortalShine() {
-  tavik::TK_SoundPlayer::play("PortalSparkle");
+  playSound("PortalSparkle");
   if (portalShine) portalShine->dispose();
   portalShine = createSpriteView(art("PortalShine"), true);
   tavik::TimeOptions shine;
@@ -455,34 +482,6 @@ void Hero::showPortalShine() {
   shine.reverse = true;
   shine.removeChild = true;
   tweenPool()->addTween(portalShine, {{"init_scale", 0.1}, {"scale", 1}}, shine);
-}
-
-void Hero::destructor() {
-  if (_isDestroyed) return;
-  if (_tweenPool) _tweenPool->clear();
-  for (tavik::TK_ClipView* effect : hurtEffects_) effect->dispose();
-  hurtEffects_.clear();
-  disposeDeadEffect();
-  for (tavik::TK_View* v : {static_cast<tavik::TK_View*>(heroBody), static_cast<tavik::TK_View*>(heroFace),
-                            static_cast<tavik::TK_View*>(container), static_cast<tavik::TK_View*>(portalShine)})
-    if (v) v->dispose();
-  heroBody = heroFace = nullptr;
-  container = nullptr;
-  portalShine = nullptr;
-  bodyFrames_.clip = nullptr;
-  if (jumpSound) jumpSound->destroy();
-  jumpSound.reset();
-  material.reset();
-  body.reset();
-  sensor.reset();
-  pushedObject = nullptr;
-  onTheLever = isDead = isComplete = isHurt = lockHero = enableExit = false;
-  wallTimer = jumpTimer = groundTimer = antiStuckTimer = 0;
-  prevX = prevY = groundAngle = 0;
-  upKey = leftKey = rightKey = false;
-  onTheGround = uphillMode = wallLeft = wallRight = lockFriction = antiStuckMode = false;
-  if (instance == this) instance = nullptr;
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -8,6 +8,7 @@
 #include "physics/Material.h"
 #include "runtime/Point.h"
 #include "script/gameplay/ContactPoint.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/media/TK_SoundChannel.h"
@@ -31,7 +32,7 @@ class PushedObject;
 // update(); the hero registers no view with its bodies. Speeds in px/s, spins in rad/s
 // (positive: clockwise, rolling right), durations in ticks, angles by the game's convention
 // (0 straight down, +90 right, -90 left, ±180 up).
-class Hero : public tavik::TK_PhysicObject {
+class Hero : public ObjectClass<Hero, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.characters.Hero";
 
@@ -113,11 +114,13 @@ class Hero : public tavik::TK_PhysicObject {
   // Only records the facing (true: left); the view is never mirrored.
   void setFlipH(bool v) override { _flipH = v; }
 
+  // A bullet's hit costs the game half a heart.
+  void bulletHit(const ContactPoint& point) override;
+
   void createPhysic(const physics::BodyPtr& groundBody) override;
   void onObjectCreated() override;
   void update() override;
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
 
   bool onTheLever = false;
   bool isDead = false;
@@ -158,7 +161,9 @@ class Hero : public tavik::TK_PhysicObject {
   std::shared_ptr<physics::Material> material;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
+  void onLifeStart() override;
+  void onLifeEnd() override;
   void createView() override;
 
  private:

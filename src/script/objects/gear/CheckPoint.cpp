@@ -4,17 +4,24 @@
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/ObjectType.h"
 #include "script/constants/SortingPriority.h"
+#include "script/gameplay/Game.h"
 #include "script/objects/base/LevelObject.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
 
-void CheckPoint::constructor() {
-  TK_PhysicObject::constructor();
+void CheckPoint::resetFields() {
+  Super::resetFields();
   enableTweener = true;
   sortingPriority = SortingPriority::BACK_GEAR;
+  flag = nullptr;
+  column = nullptr;
+  body.reset();
   _active = false;
+}
+
+void CheckPoint::heroAtCheckPoint() {
+  if (Game* g = game(); g && !active()) g->setCheckPoint(this);
 }
 
 void CheckPoint::createView() {
@@ -37,7 +44,7 @@ const runtime::ClassInfo* CheckPoint::getEditorPreview() const { return &art("Ch
 bool CheckPoint::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<CheckPoint> table{{"active", &CheckPoint::setActive}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return TK_PhysicObject::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 void CheckPoint::setActive(bool v) {
@@ -62,24 +69,13 @@ void CheckPoint::activate() {
   widen.delay = TWEEN_TIME;
   widen.onComplete = [this] { setEnableHotUpdate(false); };
   pool->addTween(flag, {{"scaleX", -1}}, widen);
-  tavik::TK_SoundPlayer::play("CheckPoint");
+  playSound("CheckPoint");
 }
 
 void CheckPoint::deactivate() {
   if (_tweenPool && flag) _tweenPool->remove(flag);
   if (enableHotUpdate()) setEnableHotUpdate(false);
   setActive(false);
-}
-
-void CheckPoint::destructor() {
-  if (_isDestroyed) return;
-  if (flag) flag->dispose();
-  if (column) column->dispose();
-  flag = nullptr;
-  column = nullptr;
-  body.reset();
-  _active = false;
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -1,5 +1,6 @@
 #pragma once
 #include "physics/Body.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
@@ -10,7 +11,7 @@ namespace script {
 // the post CheckPointColumn, and a static sensor box from (-35, -150) to (15, 30) around the
 // position (CHECK_POINT, type "checkPoint"). The game activates the checkpoint the hero reaches
 // and deactivates the one it replaces. Level variable: active (boolean).
-class CheckPoint : public tavik::TK_PhysicObject {
+class CheckPoint : public ObjectClass<CheckPoint, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.CheckPoint";
   static constexpr int TWEEN_TIME = 10;
@@ -23,18 +24,19 @@ class CheckPoint : public tavik::TK_PhysicObject {
   void activate();
   // The lowered flag at once, from any state (a running turn is dropped).
   void deactivate();
+  // A checkpoint that is not active becomes the game's respawn point.
+  void heroAtCheckPoint() override;
 
   bool setProperty(std::string_view name, const tavik::PropertyValue& value) override;
   void createPhysic(const physics::BodyPtr& groundBody) override;
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
 
   tavik::TK_ClipView* flag = nullptr;
   tavik::TK_SpriteView* column = nullptr;
   physics::BodyPtr body;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   void createView() override;
 
  private:

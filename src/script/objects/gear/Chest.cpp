@@ -1,11 +1,13 @@
 #include "script/objects/gear/Chest.h"
 
 #include "physics/Material.h"
+#include "physics/PreListener.h"
 #include "physics/Shape.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/SortingPriority.h"
+#include "script/gameplay/Game.h"
+#include "script/objects/characters/Hero.h"
 #include "script/objects/base/LevelObject.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/tweener/TK_Easing.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
@@ -18,16 +20,40 @@ const std::array<runtime::Point, Chest::LIGHTS_COUNT> Chest::LIGHTS = {{
 }};
 // clang-format on
 
-void Chest::constructor() {
-  TK_PhysicObject::constructor();
+void Chest::resetFields() {
+  Super::resetFields();
   enableTweener = true;
   enableUpdate = true;
   sortingPriority = SortingPriority::BACK_MONSTERS;
-  onCollect_ = tavik::TK_Signal<tavik::TK_GameObject*>::create();
+  onCollect_ = nullptr;
+  bays = nullptr;
+  top = nullptr;
+  chestSprite_ = baysSprite_ = chestLight = effect = nullptr;
+  lights.fill(nullptr);
   timer = 0;
   lightIndex = 0;
   opened = false;
   wasOpened_ = false;
+}
+
+void Chest::onLifeStart() {
+  Super::onLifeStart();
+  onCollect_ = lifeSignal<tavik::TK_Signal<tavik::TK_GameObject*>>();
+}
+
+void Chest::enteredGame(Game& game) {
+  Super::enteredGame(game);
+  game.chestEntered(*this);
+}
+
+bool Chest::heroLandsOn(Hero& hero, const physics::PreReport& report) {
+  bool above = static_cast<std::int32_t>(y() - (hero.y() - Hero::BODY_RADIUS)) > 63;
+  bool downward = (report.normal.y < 0) == report.swapped;
+  if (!above || !downward) return false;
+  if (Game* g = game()) g->baysCollected = true;
+  hero.smallJump();
+  open();
+  return true;
 }
 
 void Chest::createView() {
@@ -35,11 +61,11 @@ void Chest::createView() {
   top->gotoAndStop(1);
   top->addFrameAction(top->totalFrames(), tavik::FrameAction::bind<&Chest::stopTop>(this));
   chestSprite_ = createSpriteView(art("ChestSprite"), false, 0, 8);
-  bays = tavik::TK_ViewContainer::create();
-  baysSprite_ = bays->createSpriteView(art("BaysSprite"), true);
+  bays = keep(tavik::TK_ViewContainer::create());
+  baysSprite_ = keep(bays->createSpriteView(art("BaysSprite"), true));
   for (int i = 0; i < LIGHTS_COUNT; ++i) {
-    lights[i] = bays->createSpriteView(art("TreasureEffect"), true, static_cast<int>(LIGHTS[i].x),
-                                       static_cast<int>(LIGHTS[i].y));
+    lights[i] = keep(bays->createSpriteView(art("TreasureEffect"), true, static_cast<int>(LIGHTS[i].x),
+                                            static_cast<int>(LIGHTS[i].y)));
     lights[i]->setScale(0);
   }
   bays->setScale(0.8);
@@ -62,9 +88,9 @@ const runtime::ClassInfo* Chest::getEditorPreview() const { return &art("ChestPr
 void Chest::open() {
   if (wasOpened_) return;
   wasOpened_ = true;
-  chestLight = tavik::TK_SpriteView::create(art("ChestLight"), true);
+  chestLight = keep(tavik::TK_SpriteView::create(art("ChestLight"), true));
   addViewAt(chestLight, 1);
-  tavik::TK_SoundPlayer::play("Chest");
+  playSound("Chest");
   tavik::TK_TweenPool* pool = tweenPool();
   pool->addTimeout(1, [this] { removeAllBodies(); });
   pool->addTimeout(SHOW_DELAY, [this] { showTreasure(); });
@@ -87,7 +113,7 @@ void Chest::update() {
 
 void Chest::showTreasure() {
   setEnableHotUpdate(true);
-  tavik::TK_SoundPlayer::play("Bays");
+  playSound("Bays");
   addViewAt(bays, 1);
   tavik::TimeOptions rise;
   rise.time = RISE_TIME;
@@ -119,7 +145,7 @@ void Chest::collectToGUI(runtime::Point startPos, runtime::Point endPos) {
 }
 
 void Chest::burst() {
-  effect = tavik::TK_SpriteView::create(art("CatchStarShine"), true);
+  effect = keep(tavik::TK_SpriteView::create(art("CatchStarShine"), true));
   effect->setPosition(bays->x(), bays->y());
   effect->setScale(0.2);
   if (tavik::TK_ViewContainer* gui = bays->parent()) gui->addView(effect);
@@ -139,7 +165,7 @@ void Chest::burst() {
     effect = nullptr;
   };
   pool->addTween(effect, {{"scale", 0}}, shrink);
-  tavik::TK_SoundPlayer::play("PortalSparkle");
+  playSound("PortalSparkle");
   opened = false;
 }
 
@@ -153,24 +179,6 @@ void Chest::disposeTreasure() {
   baysSprite_ = nullptr;
   bays->dispose();
   bays = nullptr;
-}
-
-void Chest::destructor() {
-  if (_isDestroyed) return;
-  if (_tweenPool) _tweenPool->clear();
-  disposeTreasure();
-  for (tavik::TK_View* v : {static_cast<tavik::TK_View*>(top), static_cast<tavik::TK_View*>(chestSprite_),
-                            static_cast<tavik::TK_View*>(chestLight), static_cast<tavik::TK_View*>(effect)})
-    if (v) v->dispose();
-  top = nullptr;
-  chestSprite_ = chestLight = effect = nullptr;
-  if (onCollect_) onCollect_->dispose();
-  onCollect_ = nullptr;
-  timer = 0;
-  lightIndex = 0;
-  opened = false;
-  wasOpened_ = false;
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -4,6 +4,7 @@
 
 #include "physics/Body.h"
 #include "runtime/Point.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
@@ -18,7 +19,7 @@ namespace script {
 // twinkling sparkles; then onCollect is raised with the chest and the treasure waits for
 // collectToGUI, which flies it into the HUD (45 ticks), shrinks it (20) and bursts it (40). The
 // chest never closes again within the level.
-class Chest : public tavik::TK_PhysicObject {
+class Chest : public ObjectClass<Chest, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Chest";
   static constexpr int LIGHTS_COUNT = 13;
@@ -39,11 +40,15 @@ class Chest : public tavik::TK_PhysicObject {
   // Flies the risen treasure from startPos to endPos (both in the space of the treasure's new
   // parent, which the GUI makes it a child of right after this call).
   void collectToGUI(runtime::Point startPos, runtime::Point endPos);
+  // The hero lands on the chest from above (the chest's origin more than 63 px below the top of
+  // the ball, the contact normal pointing down from the hero): the game's treasure flag, a small
+  // jump and open(); the contact holds. From the side or below the hero passes through.
+  bool heroLandsOn(Hero& hero, const physics::PreReport& report) override;
+  void enteredGame(Game& game) override;
 
   void update() override;
   void createPhysic(const physics::BodyPtr& groundBody) override;
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
 
   // The treasure with its sparkles; shown from the rise on.
   tavik::TK_ViewContainer* bays = nullptr;
@@ -56,7 +61,8 @@ class Chest : public tavik::TK_PhysicObject {
   std::array<tavik::TK_SpriteView*, LIGHTS_COUNT> lights{};
 
  protected:
-  void constructor() override;
+  void resetFields() override;
+  void onLifeStart() override;
   void createView() override;
 
  private:

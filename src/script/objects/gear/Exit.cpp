@@ -2,9 +2,9 @@
 
 #include "physics/Shape.h"
 #include "script/constants/CallbackTypes.h"
+#include "script/gameplay/Game.h"
 #include "script/objects/base/LevelObject.h"
 #include "tavik/platform/constatns/TK_Align.h"
-#include "tavik/platform/media/TK_SoundPlayer.h"
 #include "tavik/platform/tweener/TK_TweenPool.h"
 
 namespace script {
@@ -13,15 +13,22 @@ constexpr int kCounterX = 14;
 constexpr int kCounterY = -102;
 }  // namespace
 
-void Exit::constructor() {
-  TK_PhysicObject::constructor();
+void Exit::resetFields() {
+  Super::resetFields();
   enableUpdate = true;
   enableTweener = true;
+  fldStars.reset();
+  doorLeft = doorRight = nullptr;
+  arc_ = portalColor = portalSpiral = portalSparks = nullptr;
+  effects_.clear();
   _stars = 5;
   isOpened = false;
   allStarsEarned = false;
-  effects_.clear();
-  madeEffects_.clear();
+}
+
+void Exit::enteredGame(Game& game) {
+  Super::enteredGame(game);
+  game.exitEntered(*this);
 }
 
 void Exit::createView() {
@@ -50,7 +57,7 @@ const runtime::ClassInfo* Exit::getEditorPreview() const { return &art("ExitSpri
 bool Exit::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Exit> table{{"stars", &Exit::setStars}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return TK_PhysicObject::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 void Exit::setStars(std::uint32_t v) {
@@ -72,12 +79,12 @@ void Exit::onViewAdded() {
 }
 
 void Exit::openDoors() {
-  portalColor = tavik::TK_SpriteView::create(art("ExitPortalColor"), false);
+  portalColor = keep(tavik::TK_SpriteView::create(art("ExitPortalColor"), false));
   addViewAt(portalColor, 0);
-  portalSpiral = tavik::TK_SpriteView::create(art("ExitPortalSpiral"), true);
+  portalSpiral = keep(tavik::TK_SpriteView::create(art("ExitPortalSpiral"), true));
   addViewAt(portalSpiral, 1);
   portalSpiral->setPosition(0, -5);
-  portalSparks = tavik::TK_SpriteView::create(art("ExitPortalSparks"), true);
+  portalSparks = keep(tavik::TK_SpriteView::create(art("ExitPortalSparks"), true));
   addViewAt(portalSparks, 2);
   portalSparks->setPosition(0, -5);
   tavik::TimeOptions slide;
@@ -85,7 +92,7 @@ void Exit::openDoors() {
   slide.removeChild = true;
   tweenPool()->addTween(doorLeft, {{"x", -50}}, slide);
   tweenPool()->addTween(doorRight, {{"x", 50}}, slide);
-  tavik::TK_SoundPlayer::play("ExitDoor");
+  playSound("ExitDoor");
 }
 
 void Exit::update() {
@@ -104,9 +111,8 @@ void Exit::playCounterEffect() {
     effect = effects_.back();
     effects_.pop_back();
   } else {
-    effect = tavik::TK_SpriteView::create(art("DoorCounterEffect"), true);
+    effect = keep(tavik::TK_SpriteView::create(art("DoorCounterEffect"), true));
     effect->setPosition(kCounterX, kCounterY);
-    madeEffects_.push_back(effect);
   }
   addView(effect);
   tavik::TK_TweenPool* pool = tweenPool();
@@ -128,25 +134,6 @@ void Exit::playCounterEffect() {
   pulse.time = 6;
   pulse.reverse = true;
   pool->addTween(fldStars.get(), {{"init_scale", 1}, {"scale", 1.25}}, pulse);
-}
-
-void Exit::destructor() {
-  if (_isDestroyed) return;
-  if (_tweenPool) _tweenPool->clear();
-  fldStars.reset();
-  for (tavik::TK_View* v : {static_cast<tavik::TK_View*>(doorLeft), static_cast<tavik::TK_View*>(doorRight),
-                            static_cast<tavik::TK_View*>(arc_), static_cast<tavik::TK_View*>(portalColor),
-                            static_cast<tavik::TK_View*>(portalSpiral), static_cast<tavik::TK_View*>(portalSparks)})
-    if (v) v->dispose();
-  for (tavik::TK_SpriteView* e : madeEffects_) e->dispose();
-  doorLeft = doorRight = nullptr;
-  arc_ = portalColor = portalSpiral = portalSparks = nullptr;
-  effects_.clear();
-  madeEffects_.clear();
-  _stars = 5;
-  isOpened = false;
-  allStarsEarned = false;
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "physics/Body.h"
+#include "script/objects/base/LevelObject.h"
 #include "script/menu/components/BitmapText.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
@@ -16,7 +17,7 @@ namespace script {
 // next comes) on screen, uncovering a turning portal; the exit counts as open from the tick the
 // right leaf has slid 25 px. A static sensor box from (-33, -50) to (33, 70) carries EXIT.
 // Level variable: stars (default 5).
-class Exit : public tavik::TK_PhysicObject {
+class Exit : public ObjectClass<Exit, tavik::TK_PhysicObject> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Exit";
   static constexpr double DOORS_FPS = 20;
@@ -36,7 +37,7 @@ class Exit : public tavik::TK_PhysicObject {
   void onViewAdded() override;
   void update() override;
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
+  void enteredGame(Game& game) override;
 
   // Read and cleared by the exit rule.
   bool isOpened = false;
@@ -49,7 +50,7 @@ class Exit : public tavik::TK_PhysicObject {
   tavik::TK_SpriteView* portalSparks = nullptr;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   void createView() override;
 
  private:
@@ -58,9 +59,8 @@ class Exit : public tavik::TK_PhysicObject {
 
   std::uint32_t _stars = 5;
   tavik::TK_SpriteView* arc_ = nullptr;
-  // Free counter-effect sprites, and every one this life made (disposed with the exit).
+  // Free counter-effect sprites (every one made is kept by the exit's life).
   std::vector<tavik::TK_SpriteView*> effects_;
-  std::vector<tavik::TK_SpriteView*> madeEffects_;
 };
 
 }  // namespace script

@@ -9,8 +9,8 @@
 
 namespace script {
 
-void Island::constructor() {
-  MovingGear::constructor();
+void Island::resetFields() {
+  Super::resetFields();
   actualWidth = 140;
   actualHeight = 80;
   leftEdge_ = 140;
@@ -18,6 +18,9 @@ void Island::constructor() {
   enableBraking = false;
   sortingPriority = SortingPriority::BACK_GEAR;
   heroSaved = false;
+  sprite_ = nullptr;
+  savedHero_ = nullptr;
+  savedHeroLife_ = {};
 }
 
 void Island::createView() { sprite_ = createSpriteView(art("IslandSprite"), true); }
@@ -40,27 +43,22 @@ void Island::setDelay(std::int32_t d) {
       physics::Vec2 v = hero->body->velocity();
       hero->body->setVelocity({v.x - islandSpeed, v.y});
       heroSaved = true;
+      savedHero_ = hero;
+      savedHeroLife_ = hero->life();
     });
   }
-  MovingGear::setDelay(d);
+  Super::setDelay(d);
 }
 
 void Island::setSpeed(double s) {
-  MovingGear::setSpeed(s);
+  Super::setSpeed(s);
   if (!heroSaved) return;
-  if (Hero* hero = Hero::getInstance(); hero && hero->body) {
-    physics::Vec2 v = hero->body->velocity();
-    hero->body->setVelocity({s, v.y});
+  if (savedHeroLife_.alive() && savedHero_->body) {
+    physics::Vec2 v = savedHero_->body->velocity();
+    savedHero_->body->setVelocity({s, v.y});
   }
   heroSaved = false;
-}
-
-void Island::destructor() {
-  if (_isDestroyed) return;
-  if (sprite_) sprite_->dispose();
-  sprite_ = nullptr;
-  heroSaved = false;
-  MovingGear::destructor();
+  savedHero_ = nullptr;
 }
 
 }  // namespace script

@@ -1,37 +1,25 @@
 #include "script/objects/gear/Saw.h"
 
 #include "physics/Shape.h"
-#include "runtime/ProcessState.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/gameplay/Game.h"
 #include "script/media/SoundLoopChannel.h"
 #include "script/objects/base/LevelObject.h"
 
 namespace script {
-namespace {
-
-// The game step at which the shared loop was last updated.
-std::int32_t loopUpdatedAt = 0;
-bool loopUpdatedOnce = false;
-[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Game, [] {
-  loopUpdatedAt = 0;
-  loopUpdatedOnce = false;
-});
-
-}  // namespace
-
 SoundLoopChannel& Saw::loopChannel() {
   static auto* channel = new SoundLoopChannel("SndSawSoft", 0);
   return *channel;
 }
 
-void Saw::constructor() {
-  MovingGear::constructor();
+void Saw::resetFields() {
+  Super::resetFields();
   actualWidth = 90;
   actualHeight = 90;
   leftEdge_ = 35;
   rightEdge_ = 35;
   enableBraking = true;
+  outer = inner = nullptr;
   active_ = true;
 }
 
@@ -43,7 +31,7 @@ void Saw::createView() {
 bool Saw::setProperty(std::string_view name, const tavik::PropertyValue& value) {
   static const tavik::PropertyTable<Saw> table{{"active", &Saw::setActive}};
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return MovingGear::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 void Saw::createPhysic(const physics::BodyPtr&) {
@@ -53,7 +41,7 @@ void Saw::createPhysic(const physics::BodyPtr&) {
 }
 
 void Saw::onObjectCreated() {
-  MovingGear::onObjectCreated();
+  Super::onObjectCreated();
   if (!active_) enableMovement_ = false;
 }
 
@@ -67,14 +55,10 @@ void Saw::activate() {
 }
 
 void Saw::update() {
-  MovingGear::update();
+  Super::update();
   if (outer) outer->setRotation(outer->rotation() + OUTER_SPEED);
   if (inner) inner->setRotation(inner->rotation() + INNER_SPEED);
-  if (!loopUpdatedOnce || Game::timeStamp != loopUpdatedAt) {
-    loopChannel().update();
-    loopUpdatedAt = Game::timeStamp;
-    loopUpdatedOnce = true;
-  }
+  loopChannel().updateOncePerStep(Game::timeStamp);
 }
 
 void Saw::onPhysicsAdded() {
@@ -83,14 +67,9 @@ void Saw::onPhysicsAdded() {
 
 void Saw::onPhysicsRemoved() { loopChannel().objectRemoved(this); }
 
-void Saw::destructor() {
-  if (_isDestroyed) return;
+void Saw::onLifeEnd() {
   loopChannel().objectRemoved(this);
-  if (outer) outer->dispose();
-  if (inner) inner->dispose();
-  outer = inner = nullptr;
-  active_ = true;
-  MovingGear::destructor();
+  Super::onLifeEnd();
 }
 
 }  // namespace script

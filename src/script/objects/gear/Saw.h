@@ -15,7 +15,7 @@ class SoundLoopChannel;
 // 45, so it stays put), braking on. Every saw whose body is in the physics world is a source of
 // the one shared loop SndSawSoft (minimum volume 0), which is updated once per game step. Level
 // variable: active (and the mover's).
-class Saw : public MovingGear, public IActivatable, public IObjectWithSound {
+class Saw : public ObjectClass<Saw, MovingGear>, public IActivatable, public IObjectWithSound {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Saw";
   static constexpr double RADIUS = 40;
@@ -38,13 +38,13 @@ class Saw : public MovingGear, public IActivatable, public IObjectWithSound {
   void onPhysicsAdded() override;
   void onPhysicsRemoved() override;
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
 
   tavik::TK_SpriteView* outer = nullptr;
   tavik::TK_SpriteView* inner = nullptr;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
+  void onLifeEnd() override;
   void createView() override;
 
  private:

@@ -3,6 +3,7 @@
 #include "physics/Shape.h"
 #include "script/constants/CallbackTypes.h"
 #include "script/constants/ObjectType.h"
+#include "script/gameplay/Game.h"
 #include "script/objects/base/LevelObject.h"
 #include "tavik/platform/display/views/TK_ClipView.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
@@ -10,13 +11,22 @@
 
 namespace script {
 
-void Star::constructor() {
-  TK_PhysicObject::constructor();
+void Star::resetFields() {
+  Super::resetFields();
   enableTweener = true;
   enableUpdate = tavik::TK_View::gpuMode;
+  star_ = shine_ = nullptr;
   reverseRotation = false;
   collected_ = false;
+  body.reset();
 }
+
+void Star::enteredGame(Game& game) {
+  Super::enteredGame(game);
+  game.starEntered();
+}
+
+void Star::collectedBy(Game& game) { game.collectStar(*this); }
 
 void Star::createView() {
   if (tavik::TK_View::gpuMode) {
@@ -56,17 +66,6 @@ void Star::collect() {
   timing.time = SHRINK_TIME;
   timing.onComplete = [this] { destructor(); };
   tweenPool()->addTween(this, {{"scaleX", 0}, {"scaleY", 0}}, timing);
-}
-
-void Star::destructor() {
-  if (_isDestroyed) return;
-  if (star_) star_->dispose();
-  if (shine_) shine_->dispose();
-  star_ = shine_ = nullptr;
-  reverseRotation = false;
-  collected_ = false;
-  body.reset();
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

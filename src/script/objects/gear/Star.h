@@ -1,5 +1,6 @@
 #pragma once
 #include "physics/Body.h"
+#include "script/objects/base/LevelObject.h"
 #include "script/objects/gear/base/ICollectable.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
@@ -9,7 +10,7 @@ namespace script {
 // Bitmap path: the clip StarItem, no update. GPU path: StarShine under StarSprite, rocking
 // 0.75 degrees a tick between about -12.75 and +12.75. collect() takes its body out of play at
 // once, shrinks it to nothing over 30 ticks (hot meanwhile) and then destroys it.
-class Star : public CollectableObject<tavik::TK_PhysicObject> {
+class Star : public ObjectClass<Star, CollectableObject<tavik::TK_PhysicObject>> {
  public:
   static constexpr const char* QUALIFIED_NAME = "script.objects.gear.Star";
   static constexpr double ROTATION_SPEED = 0.75;
@@ -19,16 +20,17 @@ class Star : public CollectableObject<tavik::TK_PhysicObject> {
 
   // Once per life; later calls do nothing.
   void collect() override;
+  void collectedBy(Game& game) override;
+  void enteredGame(Game& game) override;
   void update() override;
   void createPhysic(const physics::BodyPtr& groundBody) override;
   const runtime::ClassInfo* getEditorPreview() const override;
-  void destructor() override;
 
   physics::BodyPtr body;
   bool reverseRotation = false;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   void createView() override;
 
  private:

@@ -8,8 +8,8 @@
 
 namespace script {
 
-void StarEffect::constructor() {
-  TK_SpriteObject::constructor();
+void StarEffect::resetFields() {
+  Super::resetFields();
   enableTweener = true;
   sortingPriority = SortingPriority::EFFECTS;
 }

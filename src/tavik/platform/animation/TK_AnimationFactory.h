@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "runtime/ClassRegistry.h"
 #include "tavik/platform/animation/TK_AnimationData.h"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace tavik {
 

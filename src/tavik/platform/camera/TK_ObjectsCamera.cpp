@@ -155,7 +155,10 @@ void TK_ObjectsCamera::removeObjectPhysic(TK_PhysicObject* object) {
   object->onPhysicsRemoved();
 }
 
+// A parent that would hold the physics of the objects it is a synced child of holds its own as
+// well: links of switches are synced both ways, so the group stays as long as any member needs it.
 void TK_ObjectsCamera::checkChildrenPhysicForRemove(TK_PhysicObject* parent) {
+  if (!parent->allowRemoveSyncedChild()) return;
   std::size_t agreeing = 0;
   for (TK_PhysicObject* child : parent->syncedChildren)
     if (child->isDestroyed() || (!objectCenterInBounds(child, *physicBounds) && child->allowRemoveSyncedChild()))

@@ -111,6 +111,7 @@ void TK_Core::createObject(TK_GameObject* object, TK_Layer* layer, const runtime
   if (!object) return;
   if (layer) object->setLayer(layer);
   if (position) object->setPosition(position->x, position->y);
+  object->enterWorld(*this);
   TK_ObjectsCamera* objectsCamera = camera ? camera->objectsCamera.get() : nullptr;
   if (objectsCamera && object->onUpdate)
     object->onUpdate->add(runtime::delegate<&TK_ObjectsCamera::updateObject>(objectsCamera));

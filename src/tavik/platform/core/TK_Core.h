@@ -52,8 +52,8 @@ class TK_Core {
   TK_Material* getMaterial(std::uint32_t index) const;
 
   // Puts an object taken from its pool into the world, in this order: the layer (when given;
-  // its views are made at the first one), the position (when given, as setPosition does), its
-  // onUpdate to the objects camera, createPhysic with the world's ground body (physics objects),
+  // its views are made at the first one), the position (when given, as setPosition does), the
+  // object's enterWorld with this core, its onUpdate to the objects camera, createPhysic with the world's ground body (physics objects),
   // onObjectCreated() (which may create further objects; each inner call completes first), then
   // hot objects are shown with active physics and the others filed in the objects grid with
   // fresh bounds, and last the game's onObjectEntered. An object destroyed by its own

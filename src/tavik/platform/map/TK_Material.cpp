@@ -1,6 +1,7 @@
 #include "tavik/platform/map/TK_Material.h"
 
 #include "runtime/Errors.h"
+#include "runtime/ProcessState.h"
 #include "tavik/platform/data/TK_MapOptions.h"
 #include "tavik/platform/errors/TK_CoreErrors.h"
 #include "tavik/platform/map/TK_MaterialCodes.h"
@@ -13,6 +14,8 @@
 namespace tavik {
 
 std::vector<std::string> TK_Material::tileNames;
+const bool TK_Material::resetRegistered_ =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] { tileNames.clear(); });
 
 TK_Material::TK_Material(std::string name, std::string code, bool enablePhysic)
     : name(std::move(name)), enablePhysic(enablePhysic), code(std::move(code)) {}

@@ -107,6 +107,9 @@ class TK_Material {
                bool allowLists);
 
   static std::vector<std::string> tileNames;
+
+ private:
+  static const bool resetRegistered_;
 };
 
 }  // namespace tavik

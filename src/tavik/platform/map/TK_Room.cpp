@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/ProcessState.h"
 #include "tavik/platform/constatns/TK_GlobalConstants.h"
 #include "tavik/platform/display/TK_DynamicBackground.h"
 #include "tavik/platform/display/views/TK_SpriteView.h"
@@ -13,6 +14,11 @@
 namespace tavik {
 
 TK_Room* TK_Room::selectedRoom = nullptr;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] { TK_Room::selectedRoom = nullptr; });
+}  // namespace
 
 TK_Room* TK_Room::create(std::uint32_t col, std::uint32_t row) {
   return acquire([&](TK_Room& room) { room.constructor(col, row); });

@@ -1,11 +1,17 @@
 #include "tavik/platform/map/TK_TileBody.h"
 
 #include "physics/Space.h"
+#include "runtime/ProcessState.h"
 #include "tavik/platform/map/TK_Tile.h"
 
 namespace tavik {
 
 std::int32_t TK_TileBody::lastID = 0;
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] { TK_TileBody::lastID = 0; });
+}  // namespace
 
 TK_TileBody* TK_TileBody::create(physics::BodyPtr body) {
   return acquire([&](TK_TileBody& wrapper) {

@@ -42,9 +42,11 @@ namespace {
 [[maybe_unused]] const bool resetRegistered =
     runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] {
       TK_Math::pseudoRandom = false;
-      engine().seed(kSeed);
+      TK_Math::restartRandom();
     });
 }  // namespace
+
+void TK_Math::restartRandom() { engine().seed(kSeed); }
 
 bool TK_Math::isEqualInt(double valueA, double valueB, double delta) {
   return inEqualFloat(runtime::toInt32(valueA), runtime::toInt32(valueB), delta);

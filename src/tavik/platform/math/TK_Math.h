@@ -37,6 +37,8 @@ class TK_Math {
   static double smoothMove(double initPos, double endPos, double k = 0.1, bool round = false);
 
   static double random(double min, double max, bool round = false);
+  // The random numbers start again from their fixed seed (tests that compare two runs).
+  static void restartRandom();
   static bool randomBoolean();
   static std::int32_t randomNegative();
 

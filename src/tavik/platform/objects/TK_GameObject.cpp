@@ -11,6 +11,7 @@
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Errors.h"
 #include "runtime/Numbers.h"
+#include "runtime/ProcessState.h"
 #include "runtime/gpu/GpuDisplayObjectContainer.h"
 #include "tavik/platform/data/TK_Bounds.h"
 #include "tavik/platform/data/TK_ObjectPointer.h"
@@ -49,6 +50,15 @@ std::int32_t nextFreeID() {
 }  // namespace
 
 bool TK_GameObject::enablePooling = true;
+
+namespace {
+// The id registry and its next id, the pooling switch and the filing count, as at start.
+[[maybe_unused]] const bool resetRegistered = runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] {
+  TK_GameObject::clearIDs();
+  TK_GameObject::enablePooling = true;
+  TK_GameObject::filingChanges = 0;
+});
+}  // namespace
 
 bool& TK_GameObject::allowConstructor() {
   static bool allow = false;
@@ -302,6 +312,9 @@ void TK_GameObject::destructor() {
   if (layerPointer) layerPointer->dispose();
 
   id = 0;
+  core_ = nullptr;
+  sortingPriority = 0;
+  editorPivot = {};
   lastX = lastY = 0;
   _selected = false;
   _enableHotUpdate = false;

@@ -19,6 +19,7 @@
 namespace tavik {
 
 class TK_Bounds;
+class TK_Core;
 class TK_Layer;
 class TK_ObjectPointer;
 class TK_TweenPool;
@@ -80,6 +81,11 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   virtual void onViewAdded() {}
   virtual void onViewRemoved() {}
   virtual const runtime::ClassInfo* getEditorPreview() const { return nullptr; }
+  // The core that put the object into the world in this life (TK_Core::createObject, before
+  // createPhysic), or null before that and after destructor().
+  TK_Core* core() const { return core_; }
+  // engine-internal: TK_Core::createObject tells the object its world; an override calls the base.
+  virtual void enterWorld(TK_Core& core) { core_ = &core; }
   // The view moves to whole pixels (fractions cut off); the bounds are refreshed.
   bool setPosition(double x, double y) override;
   virtual void setObjectScale(double scale);
@@ -196,6 +202,7 @@ class TK_GameObject : public TK_ViewContainer, public PropertyTarget {
   void refreshBounds();
 
   std::string _name;
+  TK_Core* core_ = nullptr;
   bool _selected = false;
   std::string poolKey_;  // the pool this life's object came from and returns to
 };

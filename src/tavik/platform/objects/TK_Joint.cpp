@@ -3,6 +3,7 @@
 #include <map>
 
 #include "runtime/Event.h"
+#include "runtime/ProcessState.h"
 #include "tavik/editor/components/TK_JointView.h"
 #include "tavik/platform/objects/TK_GameObject.h"
 
@@ -18,6 +19,10 @@ std::uint32_t& lastID() {
   static std::uint32_t id = 1;
   return id;
 }
+
+// The joint registry and its next id, as at start.
+[[maybe_unused]] const bool resetRegistered =
+    runtime::ProcessState::addReset(runtime::ProcessState::Layer::Engine, [] { TK_Joint::clearIDs(); });
 
 }  // namespace
 

@@ -22,7 +22,7 @@ class TK_PhysicObject : public TK_GameObject {
   // With `syncronize`, a physics object also becomes a synced child.
   void addRelationship(TK_GameObject* object, bool syncronize) override;
   // Whether this synced child lets its parent's physics go while the child is outside the
-  // physics rectangle.
+  // physics rectangle; a parent that answers false keeps its own physics (and its children's) too.
   virtual bool allowRemoveSyncedChild() { return true; }
   virtual void onPhysicsAdded() {}
   virtual void onPhysicsRemoved() {}

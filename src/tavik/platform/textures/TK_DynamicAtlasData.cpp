@@ -1,5 +1,7 @@
 #include "tavik/platform/textures/TK_DynamicAtlasData.h"
 
+#include <pugixml.hpp>
+
 #include "runtime/BitmapData.h"
 #include "runtime/Log.h"
 #include "tavik/platform/constatns/TK_TextureType.h"
@@ -7,18 +9,23 @@
 
 namespace tavik {
 
-TK_DynamicAtlasData::TK_DynamicAtlasData(const std::string& textureType, double scale) : scaleFactor(scale) {
+TK_DynamicAtlasData::TK_DynamicAtlasData(const std::string& textureType, double scale)
+    : scaleFactor(scale), doc_(std::make_unique<pugi::xml_document>()) {
   if (textureType == TK_TextureType::LD) maxSize = 1024;
   else if (textureType == TK_TextureType::SD) maxSize = 2048;
   else if (textureType == TK_TextureType::HD) maxSize = 4096;
   maxRects = std::make_unique<TK_MaxRects>(size, size);
-  doc_.append_child("TextureAtlas");
+  doc_->append_child("TextureAtlas");
 }
+
+TK_DynamicAtlasData::~TK_DynamicAtlasData() = default;
+
+pugi::xml_node TK_DynamicAtlasData::xml() const { return doc_->document_element(); }
 
 void TK_DynamicAtlasData::initBitmapData() {
   bitmapData = std::make_shared<runtime::BitmapData>(size, size, true, 0);
-  doc_.reset();
-  doc_.append_child("TextureAtlas");
+  doc_->reset();
+  doc_->append_child("TextureAtlas");
   maxRects.reset();
 }
 

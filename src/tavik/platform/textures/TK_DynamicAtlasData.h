@@ -1,12 +1,14 @@
 #pragma once
-#include <pugixml.hpp>
-
 #include <memory>
 #include <string>
 
 #include "runtime/Rectangle.h"
 #include "tavik/platform/textures/TK_MaxRects.h"
 
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
 namespace runtime {
 class BitmapData;
 class GpuTexture;
@@ -23,6 +25,7 @@ class TK_DynamicAtlasData {
   static constexpr int START_SIZE = 256;
 
   TK_DynamicAtlasData(const std::string& textureType, double scaleFactor);
+  ~TK_DynamicAtlasData();
 
   // A fresh size x size bitmap, every pixel transparent black, and an empty description; drops
   // the packer.
@@ -32,7 +35,7 @@ class TK_DynamicAtlasData {
   // "Atlas Created: NAME - SIZE x SIZE".
   void traceIt() const;
   // The TextureAtlas element.
-  pugi::xml_node xml() const { return doc_.document_element(); }
+  pugi::xml_node xml() const;
   // Appends a SubTexture element (name, x, y, width, height, pivotX, pivotY).
   void addSubTexture(const std::string& name, double x, double y, const runtime::Rectangle& bounds);
 
@@ -48,7 +51,7 @@ class TK_DynamicAtlasData {
   int maxSize = 0;
 
  private:
-  pugi::xml_document doc_;
+  std::unique_ptr<pugi::xml_document> doc_;
 };
 
 }  // namespace tavik

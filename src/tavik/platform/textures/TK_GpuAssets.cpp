@@ -1,5 +1,7 @@
 #include "tavik/platform/textures/TK_GpuAssets.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cctype>
 

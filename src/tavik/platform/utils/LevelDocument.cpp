@@ -65,6 +65,8 @@ void LevelDocumentReader::fail(const pugi::xml_node& node, const std::string& wh
   throw LevelDocumentError(where + what);
 }
 
+void LevelDocumentReader::fail(DocumentNode node, const std::string& what) const { fail(pugi::xml_node(node), what); }
+
 std::optional<double> LevelDocumentReader::real(const pugi::xml_node& node, const char* attribute) const {
   pugi::xml_attribute a = node.attribute(attribute);
   if (!a) return std::nullopt;
@@ -111,7 +113,7 @@ LevelDocument LevelDocumentReader::readRoot(const pugi::xml_node& root) const {
 
 LevelRoom LevelDocumentReader::readRoom(const pugi::xml_node& node) const {
   LevelRoom room;
-  room.node = node;
+  room.node = node.internal_object();
   room.col = Xml::attrUint(node, "col");
   room.row = Xml::attrUint(node, "row");
   room.background = Xml::attrString(node, "background");
@@ -122,7 +124,7 @@ LevelRoom LevelDocumentReader::readRoom(const pugi::xml_node& node) const {
     for (pugi::xml_node l = layers.first_child(); l; l = l.next_sibling()) {
       if (!isElement(l) || std::string_view(l.name()) != "layer") continue;
       LevelLayer layer;
-      layer.node = l;
+      layer.node = l.internal_object();
       layer.name = Xml::attrString(l, "name");
       for (pugi::xml_node o = l.first_child(); o; o = o.next_sibling()) {
         if (!isElement(o)) continue;
@@ -163,7 +165,7 @@ void LevelDocumentReader::readTiles(const pugi::xml_node& tiles, LevelRoom& room
             if (++stack > MAX_STACK)
               fail(r, "the cell in column " + std::to_string(col) + " stacks more than " +
                           std::to_string(MAX_STACK) + " tiles");
-            room.tiles.push_back({col, row, std::string(code), r, nullptr});
+            room.tiles.push_back({col, row, std::string(code), r.internal_object(), nullptr});
           }
           codeStart = codeEnd + 1;
         }
@@ -184,7 +186,7 @@ void LevelDocumentReader::readVariables(const pugi::xml_node& variables, std::ve
 
 LevelObject LevelDocumentReader::readObject(const pugi::xml_node& node) const {
   LevelObject o;
-  o.node = node;
+  o.node = node.internal_object();
   o.className = Xml::attrString(node, "className");
   o.type = Xml::attrString(node, "type");
   o.id = static_cast<std::int32_t>(idAttribute(node, "id"));
@@ -222,7 +224,7 @@ LevelObject LevelDocumentReader::readObject(const pugi::xml_node& node) const {
     for (pugi::xml_node j = joints.first_child(); j; j = j.next_sibling()) {
       if (!isElement(j)) continue;
       LevelJoint joint;
-      joint.node = j;
+      joint.node = j.internal_object();
       joint.id = idAttribute(j, "id");
       joint.objectID = idAttribute(j, "objectID");
       joint.name = Xml::attrString(j, "name");

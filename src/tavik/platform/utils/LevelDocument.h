@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +9,11 @@
 
 #include "runtime/Errors.h"
 
+namespace pugi {
+class xml_document;
+class xml_node;
+struct xml_node_struct;
+}  // namespace pugi
 namespace runtime {
 struct ClassInfo;
 }
@@ -29,6 +33,9 @@ class LevelDocumentError : public runtime::Error {
 // A level document read into plain records before anything of the world is built. Every field
 // holds what the document says, already in its type; the `resolved` fields are filled by the
 // level loader's check against the engine core (null or true-skip: the element is left out).
+// `node` is the element the record was read from, for messages: valid while the document is
+// (pugi::xml_node(node) gives it back).
+using DocumentNode = pugi::xml_node_struct*;
 struct LevelVariable {
   std::string name;
   std::string type;  // "string", "boolean" or "number"; another type sets nothing
@@ -40,7 +47,7 @@ struct LevelJoint {
   std::uint32_t objectID = 0;
   std::string name;
   bool sync = false;
-  pugi::xml_node node;
+  DocumentNode node = nullptr;
   bool skip = false;  // resolved: its other end is an object that is left out
 };
 
@@ -68,7 +75,7 @@ struct LevelObject {
   bool hasVariables = false;
   std::vector<LevelVariable> variables;
   std::vector<LevelJoint> joints;
-  pugi::xml_node node;  // for messages, valid while the document is
+  DocumentNode node = nullptr;
 
   const runtime::ClassInfo* objectClass = nullptr;  // resolved (physics and simple objects)
   bool skip = false;                               // resolved
@@ -77,14 +84,14 @@ struct LevelObject {
 struct LevelLayer {
   std::string name;
   std::vector<LevelObject> objects;
-  pugi::xml_node node;
+  DocumentNode node = nullptr;
   TK_Layer* layer = nullptr;  // resolved; null: the layer and its objects are left out
 };
 
 struct LevelTile {
   std::uint32_t col = 0, row = 0;  // cell in the room
   std::string code;               // three characters
-  pugi::xml_node node;            // its row
+  DocumentNode node = nullptr;   // its row
   TK_Material* material = nullptr;  // resolved; null: the code is left out
 };
 
@@ -96,7 +103,7 @@ struct LevelRoom {
   std::vector<LevelLayer> layers;
   bool hasVariables = false;
   std::vector<LevelVariable> variables;
-  pugi::xml_node node;
+  DocumentNode node = nullptr;
 };
 
 struct LevelDocument {
@@ -133,6 +140,7 @@ class LevelDocumentReader {
 
   // Throws LevelDocumentError naming the document, the node's line and the node.
   [[noreturn]] void fail(const pugi::xml_node& node, const std::string& what) const;
+  [[noreturn]] void fail(DocumentNode node, const std::string& what) const;
   const std::string& name() const { return name_; }
 
  private:

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "runtime/Numbers.h"
-#include "runtime/Xml.h"
 
 namespace tavik {
 
 // A level variable's value as its document types it: "string", "boolean" or "number".
 using PropertyValue = std::variant<std::string, bool, double>;
+
+// A text that spells a number as level documents write them (runtime::Xml::parseNumber), or null.
+std::optional<double> parsePropertyNumber(std::string_view text);
 
 // What level variables may set: the properties that the target's class lists in its property
 // table, and, for dotted names, its members that are targets of their own. Nothing else of the
@@ -89,7 +91,7 @@ class PropertyTable {
         number = *d;
       } else {
         if constexpr (std::is_same_v<V, bool>) return std::nullopt;
-        auto parsed = runtime::Xml::parseNumber(std::get<std::string>(value));
+        auto parsed = parsePropertyNumber(std::get<std::string>(value));
         if (!parsed) return std::nullopt;
         number = *parsed;
       }

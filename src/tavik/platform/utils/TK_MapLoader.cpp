@@ -53,7 +53,7 @@ struct TK_MapLoader::Check {
   const LevelDocumentReader& reader;
   std::vector<std::string>& notes;
 
-  void note(const pugi::xml_node& node, const std::string& what) {
+  void note(DocumentNode node, const std::string& what) {
     try {
       reader.fail(node, what);
     } catch (const LevelDocumentError& e) {
@@ -62,7 +62,7 @@ struct TK_MapLoader::Check {
   }
 
   // A background or common background: a class that can be made as one.
-  void background(const pugi::xml_node& node, const std::string& name, const char* attribute) {
+  void background(DocumentNode node, const std::string& name, const char* attribute) {
     if (name == TK_GlobalConstants::NONE) return;
     const runtime::ClassInfo* cls = registered(name);
     if (!cls) reader.fail(node, std::string(attribute) + " \"" + name + "\" names no registered class");
@@ -175,7 +175,7 @@ struct TK_MapLoader::Check {
   }
 
   void document(LevelDocument& doc) {
-    if (!doc.commonBackground.empty()) background(pugi::xml_node(), doc.commonBackground, "commonBackground");
+    if (!doc.commonBackground.empty()) background(nullptr, doc.commonBackground, "commonBackground");
     std::set<std::pair<std::uint32_t, std::uint32_t>> cells;
     for (LevelRoom& r : doc.rooms) {
       if (r.col >= doc.cols || r.row >= doc.rows)

@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

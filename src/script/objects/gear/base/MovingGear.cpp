@@ -5,20 +5,23 @@
 
 namespace script {
 
-void MovingGear::constructor() {
-  TK_PhysicObject::constructor();
+void MovingGear::resetFields() {
+  Super::resetFields();
   enableUpdate = true;
   autoSycnJoints = true;
   maxSpeed = 100;
   edgeDelay = 0;
   invertDirection = false;
   enableBraking = false;
-  isVertical_ = false;
-  enableMovement_ = true;
-  endsSet_ = false;
+  body.reset();
   delay = 0;
   currentSpeed = 0;
   reverse = false;
+  actualWidth = actualHeight = 0;
+  leftEdge_ = rightEdge_ = 0;
+  isVertical_ = false;
+  enableMovement_ = true;
+  endsSet_ = false;
 }
 
 bool MovingGear::setProperty(std::string_view name, const tavik::PropertyValue& value) {
@@ -33,7 +36,7 @@ bool MovingGear::setProperty(std::string_view name, const tavik::PropertyValue& 
       {"enableMovement", &MovingGear::setEnableMovement},
   };
   if (auto stored = table.set(*this, name, value)) return *stored;
-  return TK_PhysicObject::setProperty(name, value);
+  return Super::setProperty(name, value);
 }
 
 physics::BodyPtr MovingGear::makeBody() {
@@ -105,19 +108,6 @@ void MovingGear::setSpeed(double s) {
 
 void MovingGear::onViewRemoved() {
   if (body) body->setVelocity({0, 0});
-}
-
-void MovingGear::destructor() {
-  if (_isDestroyed) return;
-  actualWidth = actualHeight = 0;
-  delay = 0;
-  currentSpeed = 0;
-  enableMovement_ = true;
-  isVertical_ = false;
-  endsSet_ = false;
-  reverse = false;
-  body.reset();
-  TK_PhysicObject::destructor();
 }
 
 }  // namespace script

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "physics/Body.h"
+#include "script/objects/base/LevelObject.h"
 #include "tavik/platform/objects/TK_PhysicObject.h"
 
 namespace script {
@@ -12,8 +13,9 @@ namespace script {
 // moves it) with the object as its view. Speeds in px/s, durations in ticks. Level variables:
 // maxSpeed, edgeDelay, invertDirection, enableBraking, leftEdge, rightEdge, isVertical,
 // enableMovement. Joints touching a mover are synchronised.
-class MovingGear : public tavik::TK_PhysicObject {
+class MovingGear : public ObjectClass<MovingGear, tavik::TK_PhysicObject> {
  public:
+  static constexpr const char* QUALIFIED_NAME = "script.objects.gear.base.MovingGear";
   static constexpr double BRAKING_DISTANCE = 40;
   static constexpr double BRAKING_SPEED = 20;
   static constexpr double BRAKING_FACTOR = 0.1;
@@ -22,7 +24,6 @@ class MovingGear : public tavik::TK_PhysicObject {
   void onObjectCreated() override;
   void onViewRemoved() override;
   void update() override;
-  void destructor() override;
   bool setProperty(std::string_view name, const tavik::PropertyValue& value) override;
 
   // Before onObjectCreated the edge variables (how far the object's outer side may travel past
@@ -51,7 +52,7 @@ class MovingGear : public tavik::TK_PhysicObject {
   std::int32_t actualHeight = 0;
 
  protected:
-  void constructor() override;
+  void resetFields() override;
   // Stops at an end for `d` ticks.
   virtual void setDelay(std::int32_t d);
   // The signed speed along the axis; the other component of the velocity is left alone.

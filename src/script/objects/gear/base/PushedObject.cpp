@@ -1,40 +1,41 @@
-// STAND-IN: see PushedObject.h.
 #include "script/objects/gear/base/PushedObject.h"
 
-#include "physics/Material.h"
-#include "physics/Shape.h"
+#include "script/constants/CallbackTypes.h"
 
 namespace script {
 
-void PushedObject::constructor() {
-  TK_PhysicObject::constructor();
+void PushedObject::resetFields() {
+  Super::resetFields();
+  enableTweener = true;
   body.reset();
-  lockFriction_ = lockRollingFriction_ = false;
-  staticFriction_ = dynamicFriction_ = rollingFriction_ = 0;
+  view = nullptr;
+  material.reset();
+  staticFriction = dynamicFriction = rollingFriction = 0;
+  _lockFriction = _lockRollingFriction = false;
 }
 
-void PushedObject::setBody(const physics::BodyPtr& b) {
-  body = b;
-  if (body->shapes().empty()) return;
-  const physics::Material& m = *body->shapes().front()->material();
-  staticFriction_ = m.staticFriction();
-  dynamicFriction_ = m.dynamicFriction();
-  rollingFriction_ = m.rollingFriction();
+void PushedObject::createPhysic(const physics::BodyPtr& groundBody) {
+  Super::createPhysic(groundBody);
+  if (material) {
+    staticFriction = material->staticFriction();
+    dynamicFriction = material->dynamicFriction();
+    rollingFriction = material->rollingFriction();
+  }
+  if (body) tagBody(*body, {CallbackTypes::CAN_SWITCH});
 }
 
 void PushedObject::setLockFriction(bool on) {
-  if (on == lockFriction_ || !body) return;
-  lockFriction_ = on;
-  for (const auto& shape : body->shapes()) {
-    shape->material()->setStaticFriction(on ? 0 : staticFriction_);
-    shape->material()->setDynamicFriction(on ? 0 : dynamicFriction_);
-  }
+  if (on == _lockFriction) return;
+  _lockFriction = on;
+  if (!material) return;
+  material->setStaticFriction(on ? 0 : staticFriction);
+  material->setDynamicFriction(on ? 0 : dynamicFriction);
 }
 
 void PushedObject::setLockRollingFriction(bool on) {
-  if (on == lockRollingFriction_ || !body) return;
-  lockRollingFriction_ = on;
-  for (const auto& shape : body->shapes()) shape->material()->setRollingFriction(on ? 0 : rollingFriction_);
+  if (on == _lockRollingFriction) return;
+  _lockRollingFriction = on;
+  if (material) material->setRollingFriction(on ? 0 : rollingFriction);
 }
 
 }  // namespace script
