@@ -7,17 +7,20 @@
 // what sending costs a frame.
 // ReportOneEvent: one report while the server is reached: record, stored queue and its flush
 // (written off the frame, as under a host), the request, then frames until it is confirmed;
-// longest_frame_ms in wall time, longest_frame_cpu_ms in this thread's CPU time.
+// longest_frame_ms in wall time, longest_frame_cpu_ms in this thread's CPU time, and
+// report_frame_cpu_p50_ms / _p99_ms: the longest frame's CPU time of a report, over the reports
+// (the target: under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <time.h>
 #include <thread>
+#include <vector>
 
 #include "FakeOpsServer.h"
+#include "common/ThreadCpu.h"
 #include "com/olvana/Sendra.h"
 #include "com/olvana/SendraLogger.h"
 #include "com/olvana/SendraSettings.h"
@@ -36,13 +39,6 @@ using runtime::Record;
 using runtime::Value;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-// CPU time of this thread, ms: what a frame costs whatever else the machine runs.
-double cpuMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // One frame's work of the SDK's services; its duration in ms.
 double frame() {
@@ -129,21 +125,29 @@ BENCHMARK(FlushQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 void ReportOneEvent(benchmark::State& state) {
   Run run;
   int i = 0;
-  double longest = 0, longestCpu = 0;
+  double longest = 0;
+  std::vector<double> reportCpu;  // each report's longest frame
   for (auto _ : state) {
     auto t0 = Clock::now();
-    double c0 = cpuMs();
+    double c0 = threadCpuMs();
     Sendra::levelStarted(1 + i++ % 30);
-    longestCpu = std::max(longestCpu, cpuMs() - c0);
+    double cpu = threadCpuMs() - c0;
     longest = std::max(longest, msSince(t0));
     while (Sendra::unsentCount() > 0) {
-      c0 = cpuMs();
+      c0 = threadCpuMs();
       longest = std::max(longest, Run::pace());
-      longestCpu = std::max(longestCpu, cpuMs() - c0);
+      cpu = std::max(cpu, threadCpuMs() - c0);
     }
+    reportCpu.push_back(cpu);
   }
+  std::sort(reportCpu.begin(), reportCpu.end());
+  auto at = [&](double p) {
+    return reportCpu.empty() ? 0 : reportCpu[static_cast<std::size_t>(p * static_cast<double>(reportCpu.size() - 1))];
+  };
   state.counters["longest_frame_ms"] = longest;
-  state.counters["longest_frame_cpu_ms"] = longestCpu;
+  state.counters["longest_frame_cpu_ms"] = at(1);
+  state.counters["report_frame_cpu_p50_ms"] = at(0.5);
+  state.counters["report_frame_cpu_p99_ms"] = at(0.99);
 }
 BENCHMARK(ReportOneEvent)->Unit(benchmark::kMillisecond)->Iterations(200);
 

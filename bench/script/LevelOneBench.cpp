@@ -12,14 +12,13 @@
 // under `valgrind --tool=callgrind --instr-atstart=no` not instrumented.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "common/CallgrindSpan.h"
+#include "common/ThreadCpu.h"
 #include "runtime/Application.h"
 #include "runtime/AssetPaths.h"
 #include "runtime/Clock.h"
@@ -37,13 +36,6 @@
 #include "script/main/StartOptions.h"
 
 namespace {
-
-// CPU time of this thread, ms.
-double cpuMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 struct Run {
   double simSeconds = 0;
@@ -88,14 +80,14 @@ Run playLevelOne(bool render) {
   if (!game()) return run;
   const int first = frame;
   const auto t0 = std::chrono::steady_clock::now();
-  const double c0 = cpuMs();
+  const double c0 = threadCpuMs();
   CALLGRIND_START_INSTRUMENTATION;
   for (int i = 0; i < 60 * 60 && !start.result.decided; ++i) {
     step();
     if (render) stage->render();
   }
   CALLGRIND_STOP_INSTRUMENTATION;
-  run.cpuMs = cpuMs() - c0;
+  run.cpuMs = threadCpuMs() - c0;
   const auto t1 = std::chrono::steady_clock::now();
   run.simSeconds = (frame - first) / 60.0;
   run.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();

@@ -21,7 +21,6 @@
 // are instrumented: instruction counts that a busy machine does not blur.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +33,7 @@
 
 #include "FakeOpsServer.h"
 #include "common/CallgrindSpan.h"
+#include "common/ThreadCpu.h"
 #include "app/GameProgram.h"
 #include "runtime/Application.h"
 #include "runtime/Clock.h"
@@ -49,12 +49,6 @@
 #include "tavik/platform/display/views/TK_View.h"
 
 namespace {
-
-double threadCpuMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 double wallMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
