@@ -42,9 +42,11 @@ constexpr const char* USAGE =
     "       walkthrough_find --level N --check WALK.txt [--goal GOAL]...\n"
     "  --level-file LEVEL.xml [--level N]  play a level document in slot N's place (slot 1 by default)\n"
     "  --goal GOAL    in order: exit, star (any star), star:3 (the third Star), id:11, key, lever:2,\n"
-    "                 checkpoint:1, chest, ... (default: the stars the exit needs, then the exit)\n"
+    "                 checkpoint:1, chest, ... (default: the stars the exit needs, then the exit);\n"
+    "                 at:X,Y (world px) or at:C,R,X,Y (room C,R's px): a point the hero passes\n"
     "  --goals FILE   goals (one a line) and options (e.g. --beam 24) read from a file\n"
     "  --from FILE    extend this hand-written start of a walkthrough\n"
+    "  --best FILE    when none is found, write the best try there (to look at, or to extend)\n"
     "  --max-seconds S (600)  --max-trials N (200000)  --max-ticks N (4000000)  --max-frames N (36000)\n"
     "  --beam W (6)  --max-beam W (48)  --patience STEPS (30)  --segment F (10)  --jobs J (4)\n"
     "  --traces (the game's traces on stderr)\n";
@@ -53,7 +55,7 @@ struct Args {
   std::int32_t level = 0;
   std::string levelFile;
   std::vector<std::string> goals;
-  std::string from, out, check;
+  std::string from, out, check, best;
   walkfinder::SearchOptions options;
   bool traces = false;
 };
@@ -124,6 +126,8 @@ std::optional<Args> parseArgs(int argc, char** argv, std::string& error) {
       ok = need() && (a.from = value, true);
     } else if (arg == "--out") {
       ok = need() && (a.out = value, true);
+    } else if (arg == "--best") {
+      ok = need() && (a.best = value, true);
     } else if (arg == "--check") {
       ok = need() && (a.check = value, true);
     } else if (arg == "--max-seconds") {
@@ -179,8 +183,8 @@ struct ScratchFolder {
   fs::path path;
   ScratchFolder() {
     std::error_code ec;
-    fs::path base = !std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                : fs::temp_directory_path(ec);
+    fs::path base =
+        !std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
     std::string pattern = (base / "walkthrough_find.XXXXXX").string();
     if (::mkdtemp(pattern.data())) path = pattern;
   }
@@ -313,6 +317,16 @@ int main(int argc, char** argv) {
   walkfinder::Found found = walkfinder::findWalkthrough(request);
   if (!found.found) {
     std::printf("walkthrough_find: %s\n", found.why.c_str());
+    if (!args->best.empty()) {
+      // The best try, to be looked at or extended with --from.
+      std::ofstream o(args->best, std::ios::binary | std::ios::trunc);
+      o << start << "# " << levelName
+        << ": the best try of walkthrough_find (goals: " << walkfinder::describeGoals(goals) << "), not completed.\n"
+        << leveltools::writeHeldKeys(found.keys, static_cast<std::uint32_t>(request.prefix.size())) << found.keys.size()
+        << " end\n";
+      if (o)
+        std::printf("walkthrough_find: wrote the best try to %s (%zu frames)\n", args->best.c_str(), found.keys.size());
+    }
     return 1;
   }
   const std::uint32_t from = static_cast<std::uint32_t>(request.prefix.size());
@@ -351,9 +365,10 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(found.ticks));
   printReplay(replay, goals, args->level);
   if (replay.state.result.stateHash != found.state.result.stateHash) {
-    std::printf("walkthrough_find: the replay's final state differs from the search's (%016llx): the search and the "
-                "replay played apart\n",
-                static_cast<unsigned long long>(found.state.result.stateHash));
+    std::printf(
+        "walkthrough_find: the replay's final state differs from the search's (%016llx): the search and the "
+        "replay played apart\n",
+        static_cast<unsigned long long>(found.state.result.stateHash));
     return 1;
   }
   return 0;

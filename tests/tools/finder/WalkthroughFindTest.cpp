@@ -21,11 +21,13 @@ const std::string kFixtures = RQ_FIXTURES_DIR "/levels/";
 // Runs a program headless with a fresh store folder; its exit status, its output in `out`.
 int run(const std::string& program, const std::string& args, std::string* out = nullptr) {
   static int count = 0;
-  const std::string base = ::testing::TempDir() + "rq-find-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
+  const std::string base =
+      ::testing::TempDir() + "rq-find-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
   const std::string log = base + ".log";
-  const std::string command = "rm -rf '" + base + "' && mkdir -p '" + base + "' && ROLLQUEST_DATA_DIR='" + base +
-                              "' ROLLQUEST_SDK_URL=http://127.0.0.1:9/ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                              program + "' " + args + " > '" + log + "' 2>&1";
+  const std::string command =
+      "rm -rf '" + base + "' && mkdir -p '" + base + "' && ROLLQUEST_DATA_DIR='" + base +
+      "' ROLLQUEST_SDK_URL=http://127.0.0.1:9/ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + program + "' " +
+      args + " > '" + log + "' 2>&1";
   const int status = std::system(command.c_str());
   if (out) {
     std::ifstream in(log);
@@ -79,7 +81,8 @@ TEST_P(FixtureRoom, IsFoundToItsStarAndExitAndReplaysToTheSameFinalState) {
   EXPECT_NE(text.find("found by walkthrough_find (goals: star, exit)"), std::string::npos) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(WalkthroughFind, FixtureRoom, ::testing::Values("finder_gap", "finder_ledge", "finder_island"));
+INSTANTIATE_TEST_SUITE_P(WalkthroughFind, FixtureRoom,
+                         ::testing::Values("finder_gap", "finder_ledge", "finder_island"));
 
 // A search of level 1 takes minutes under the sanitizers; the fixture rooms run the same code.
 #if defined(__SANITIZE_ADDRESS__)
@@ -98,7 +101,8 @@ TEST(WalkthroughFind, FindsLevelOneWithTheStarsTheExitNeeds) {
 TEST(WalkthroughFind, FindsLevelOneWithNamedGoalsInTheirOrder) {
   SKIP_UNDER_SANITIZERS();
   std::string text;
-  findAndReplay("--level 1", "--goal star:3 --goal star:2 --goal star:1 --goal star:4 --goal star:5 --goal exit" + kSmall,
+  findAndReplay("--level 1",
+                "--goal star:3 --goal star:2 --goal star:1 --goal star:4 --goal star:5 --goal exit" + kSmall,
                 "level1-named", &text);
   EXPECT_NE(text.find("goals: star:3, star:2, star:1, star:4, star:5, exit"), std::string::npos) << text;
 }
@@ -110,9 +114,10 @@ TEST(WalkthroughFind, ExtendsAHandWrittenStartKeepingItAsWritten) {
     o << "# by hand: roll up to the spikes\n0-25 right\n40 end\n";
   }
   std::string text;
-  findAndReplay("--level 1 --level-file '" + kFixtures + "finder_gap.xml'", "--from '" + start + "'" + kSmall, "extended",
-                &text);
-  EXPECT_EQ(text.rfind("# by hand: roll up to the spikes\n0-25 right\n# finder_gap.xml, from frame 40:", 0), 0u) << text;
+  findAndReplay("--level 1 --level-file '" + kFixtures + "finder_gap.xml'", "--from '" + start + "'" + kSmall,
+                "extended", &text);
+  EXPECT_EQ(text.rfind("# by hand: roll up to the spikes\n0-25 right\n# finder_gap.xml, from frame 40:", 0), 0u)
+      << text;
   EXPECT_EQ(text.find("40 end"), std::string::npos) << text;
   std::filesystem::remove(start);
 }
@@ -139,10 +144,44 @@ TEST(WalkthroughFind, ChecksAWalkthroughAsTheProgramReplaysIt) {
   std::filesystem::remove(shortWalk);
 }
 
+// A lever counts once it leans the other way, a button while pressed, a door once it stands the
+// other way: being near them is not enough. The mechanism fixtures' walkthroughs switch them.
+TEST(WalkthroughFind, ChecksSwitchesAndDoorsByTheirStateNotByTouch) {
+  struct Case {
+    const char* level;
+    std::string walk;  // a fixture's, or written here
+    const char* goals;
+    const char* taken;
+  };
+  const std::string fixtures = RQ_FIXTURES_DIR "/walkthroughs/";
+  const std::string touch = walkPath("touch");
+  {
+    // Up to the lever (210) and back before it is pushed over.
+    std::ofstream o(touch);
+    o << "0-14 right\n15-40 left\n60 end\n";
+  }
+  const Case cases[] = {
+      {"mech_lever_door_elevator", fixtures + "mech_lever_door_elevator.txt", "--goal lever --goal door --goal exit",
+       "goals taken 3 of 3"},
+      {"mech_box_button", fixtures + "mech_box_button.txt", "--goal button --goal door --goal exit",
+       "goals taken 3 of 3"},
+      // The hero passes within 25 px of the lever's foot (the point) and turns back: not switched.
+      {"mech_lever_door_elevator", touch, "--goal at:1,1,185,391 --goal lever", "goals taken 1 of 2"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    find("--level 1 --level-file '" + kFixtures + c.level + ".xml' --check '" + c.walk + "' " + c.goals, &out);
+    EXPECT_NE(out.find(std::string("walkthrough_find: ") + c.taken), std::string::npos)
+        << c.level << " " << c.goals << "\n"
+        << out;
+  }
+  std::filesystem::remove(touch);
+}
+
 TEST(WalkthroughFind, SaysPlainlyWhenTheBudgetRunsOut) {
   std::string out;
   const std::string walk = walkPath("budget");
-  ASSERT_EQ(find("--level 1 --max-trials 40 --out '" + walk + "'", &out), 1) << out;
+  ASSERT_EQ(find("--level 1 --max-trials 12 --out '" + walk + "'", &out), 1) << out;
   EXPECT_NE(out.find("walkthrough_find: no walkthrough found within the budget (9 trials"), std::string::npos) << out;
   EXPECT_NE(out.find("the best took"), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(walk)) << "nothing is written";

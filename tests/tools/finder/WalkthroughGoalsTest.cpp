@@ -112,6 +112,34 @@ TEST(WalkthroughGoals, ProgressCountsGoalsTakenInOrderEachByItsOwnObject) {
   EXPECT_EQ(progressOf(set, bit(9) | bit(11) | bit(7) | bit(6)).done, 4u);
 }
 
+TEST(WalkthroughGoals, PointsLeadTheSearchInWorldOrRoomPixelsEachAGoalOfItsOwn) {
+  const tavik::LevelDocument level1 = readDocument(levels_test::shippedLevel(1));
+  const GoalSet set = resolveGoals(level1, {"at:2,1,100,391", "star:1", "AT:1500.5,881", "at:2,1,100,391", "exit"});
+  ASSERT_EQ(set.goals.size(), 5u);
+  const GoalObject& room = set.objects[set.goals[0].objects.front()];
+  const GoalObject& world = set.objects[set.goals[2].objects.front()];
+  EXPECT_EQ(room.className, GoalObject::POINT);
+  EXPECT_EQ(room.id, 0) << "no object of the level";
+  EXPECT_DOUBLE_EQ(room.tx, 1500);
+  EXPECT_DOUBLE_EQ(room.ty, 881);
+  EXPECT_EQ(room.col, 2u);
+  EXPECT_DOUBLE_EQ(world.tx, 1500.5);
+  EXPECT_EQ(world.row, 1u);
+  EXPECT_NE(set.goals[0].objects, set.goals[3].objects) << "the same point twice: two goals, passed twice";
+  EXPECT_EQ(describeGoals(set), "at:2,1,100,391, star:1, AT:1500.5,881, at:2,1,100,391, exit");
+  EXPECT_THROW(resolveGoals(level1, {"point"}), GoalError) << "points are no class of the level";
+
+  for (const char* bad : {"at:", "at:1", "at:1,2,3", "at:1,2,3,4,5", "at:x,2", "at:1,,2", "at:1e9,2", "at:nan,2",
+                          "at:-1,0,5,5", "at:1.5,0,5,5"}) {
+    try {
+      resolveGoals(level1, {bad});
+      ADD_FAILURE() << bad << ": accepted";
+    } catch (const GoalError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string("goal \"") + bad + "\": ", 0), 0u) << e.what();
+    }
+  }
+}
+
 TEST(WalkthroughGoals, ObjectsWithoutAnIdTakeTheNextFreeOneAsTheLoaderGivesIt) {
   std::string text = levels_test::edited(levels_test::shippedLevel(1), "id=\"8\"", "id=\"0\"");
   // Document order: ids 12..15 (the bushes), 6, 7, then the star without an id gets 16.

@@ -9,7 +9,7 @@ namespace walkfinder {
 namespace {
 
 constexpr double GOAL_WORTH = 1e6;
-constexpr double HEALTH_WORTH = 400;   // per heart lost
+constexpr double HEALTH_WORTH = 400;                // per heart lost
 constexpr double FINE_CELL = 16, COARSE_CELL = 40;  // px
 constexpr double SPEED_STEP = 80;                   // px/s
 
@@ -23,12 +23,22 @@ BeamSearch::BeamSearch(const GoalSet& goals, std::vector<NavigationField> fields
   for (std::uint8_t side : {leveltools::HOLD_RIGHT, leveltools::HOLD_LEFT, std::uint8_t{0}}) {
     leveltools::HeldKeys roll(n, side);
     actions_.push_back(roll);
+    jumpAt_.push_back(UINT32_MAX);
     for (std::uint32_t at : {0u, n / 2}) {
       leveltools::HeldKeys jump = roll;
       jump[at] = static_cast<std::uint8_t>(jump[at] | leveltools::HOLD_UP);
       actions_.push_back(jump);
+      jumpAt_.push_back(at);
     }
   }
+}
+
+std::vector<std::size_t> BeamSearch::actionsFrom(const RunState& s) const {
+  std::vector<std::size_t> out;
+  // The jump timer counts down once a tick; a tick to spare for the order of the updates.
+  for (std::size_t a = 0; a < actions_.size(); ++a)
+    if (jumpAt_[a] == UINT32_MAX || std::uint32_t{s.jumpWait} <= jumpAt_[a] + 1) out.push_back(a);
+  return out;
 }
 
 std::size_t BeamSearch::goalsTaken(const RunState& s) const { return progressOf(goals_, s.taken).done; }
@@ -54,7 +64,8 @@ BeamSearch::Place BeamSearch::coarsePlace(const RunState& s) const {
 
 std::vector<std::size_t> BeamSearch::select(const std::vector<RunState>& states, std::size_t width) {
   // One state per fine place and speed: the best.
-  std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint8_t>, std::size_t> unique;
+  std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint8_t>, std::size_t>
+      unique;
   std::vector<double> scores(states.size());
   for (std::size_t i = 0; i < states.size(); ++i) {
     const RunState& s = states[i];
@@ -67,9 +78,8 @@ std::vector<std::size_t> BeamSearch::select(const std::vector<RunState>& states,
   }
   std::vector<std::size_t> order;
   for (auto& [key, i] : unique) order.push_back(i);
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return scores[a] != scores[b] ? scores[a] > scores[b] : a < b;
-  });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return scores[a] != scores[b] ? scores[a] > scores[b] : a < b; });
   const std::size_t beam = std::max<std::size_t>(1, width);
   std::vector<std::size_t> chosen;
   std::vector<bool> taken(order.size(), false);
@@ -89,9 +99,8 @@ std::vector<std::size_t> BeamSearch::select(const std::vector<RunState>& states,
   for (std::size_t k = 0; k < order.size() && chosen.size() < beam; ++k)
     if (!taken[k]) take(k);
   for (std::size_t i : chosen) visited_.insert(coarsePlace(states[i]));
-  std::sort(chosen.begin(), chosen.end(), [&](std::size_t a, std::size_t b) {
-    return scores[a] != scores[b] ? scores[a] > scores[b] : a < b;
-  });
+  std::sort(chosen.begin(), chosen.end(),
+            [&](std::size_t a, std::size_t b) { return scores[a] != scores[b] ? scores[a] > scores[b] : a < b; });
   return chosen;
 }
 

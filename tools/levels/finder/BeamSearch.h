@@ -20,10 +20,10 @@
 namespace walkfinder {
 
 struct SearchOptions {
-  std::uint32_t beam = 6;       // states kept at each step, at first and after each goal taken
-  std::uint32_t maxBeam = 48;   // the most states kept: the beam doubles while the search is stuck
-  std::uint32_t patience = 30;  // steps without getting closer to the next goal before it doubles
-  std::uint32_t segment = 10;   // frames of one macro action
+  std::uint32_t beam = 6;                // states kept at each step, at first and after each goal taken
+  std::uint32_t maxBeam = 48;            // the most states kept: the beam doubles while the search is stuck
+  std::uint32_t patience = 30;           // steps without getting closer to the next goal before it doubles
+  std::uint32_t segment = 10;            // frames of one macro action
   std::uint64_t maxExpansions = 200000;  // trials played, at most
   std::uint64_t maxTicks = 4000000;      // frames played by all trials, at most
   double maxSeconds = 600;               // wall time, at most
@@ -38,6 +38,9 @@ class BeamSearch {
   BeamSearch(const GoalSet& goals, std::vector<NavigationField> fields, const SearchOptions& options);
 
   const std::vector<leveltools::HeldKeys>& actions() const { return actions_; }
+  // The actions worth trying from the state: a jump pressed while the hero cannot jump yet plays
+  // as the same roll without it, so it is left out.
+  std::vector<std::size_t> actionsFrom(const RunState& s) const;
   // Every goal taken in order and the level completed.
   bool complete(const RunState& s) const;
   double score(const RunState& s) const;
@@ -56,6 +59,7 @@ class BeamSearch {
   std::vector<NavigationField> fields_;
   SearchOptions options_;
   std::vector<leveltools::HeldKeys> actions_;
+  std::vector<std::uint32_t> jumpAt_;  // per action, the frame its jump is pressed (none: UINT32_MAX)
   std::set<Place> visited_;
 };
 

@@ -1,5 +1,6 @@
 #include "levels/finder/GameRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameProgram.h"
@@ -9,9 +10,12 @@
 #include "script/controls/GameController.h"
 #include "script/gameplay/Game.h"
 #include "script/objects/characters/Hero.h"
+#include "script/objects/gear/Button.h"
 #include "script/objects/gear/CheckPoint.h"
 #include "script/objects/gear/Chest.h"
+#include "script/objects/gear/Door.h"
 #include "script/objects/gear/Exit.h"
+#include "script/objects/gear/Lever.h"
 #include "script/objects/gear/base/ICollectable.h"
 #include "tavik/platform/core/TK_Core.h"
 #include "tavik/platform/utils/TK_WalkPlayer.h"
@@ -19,8 +23,9 @@
 namespace walkfinder {
 namespace {
 
-// How close the hero's centre comes to an object that it takes by touching (a lever, a button).
+// How close the hero's centre comes to an object that it takes by touching, and to a point.
 constexpr double REACH = script::Hero::BODY_RADIUS + 36;
+constexpr double POINT_REACH = 40;
 
 }  // namespace
 
@@ -91,19 +96,33 @@ void GameRun::play(const leveltools::HeldKeys& keys) {
 }
 
 void GameRun::watch(const GoalSet& goals) {
-  watchIds_.clear();
-  for (const GoalObject& o : goals.objects) watchIds_.push_back(o.id);
+  watchObjects_ = goals.objects;
   resolved_ = false;
   watched_.clear();
 }
 
 void GameRun::resolve() {
   resolved_ = true;
-  for (std::int32_t id : watchIds_) {
+  for (const GoalObject& o : watchObjects_) {
     Watched w;
-    w.id = id;
-    w.object = tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(id));
-    if (dynamic_cast<script::ICollectable*>(w.object)) {
+    w.id = o.id;
+    w.x = o.x;
+    w.y = o.y;
+    if (o.id <= 0) {
+      w.probe = Probe::Point;
+      watched_.push_back(w);
+      continue;
+    }
+    w.object = tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(o.id));
+    if (auto* lever = dynamic_cast<script::Lever*>(w.object)) {
+      w.probe = Probe::Lever;
+      w.atStart = lever->flip();
+    } else if (dynamic_cast<script::Button*>(w.object)) {
+      w.probe = Probe::Button;
+    } else if (auto* door = dynamic_cast<script::Door*>(w.object)) {
+      w.probe = Probe::Door;
+      w.atStart = door->opened();
+    } else if (dynamic_cast<script::ICollectable*>(w.object)) {
       w.probe = Probe::Pickup;
     } else if (dynamic_cast<script::CheckPoint*>(w.object)) {
       w.probe = Probe::CheckPoint;
@@ -116,23 +135,35 @@ void GameRun::resolve() {
   }
 }
 
-bool GameRun::isTaken(const Watched& w) const {
+bool GameRun::isTaken(Watched& w) const {
   script::Game* g = game();
   script::Hero* hero = script::Hero::getInstance();
+  if (g && w.probe == Probe::Point)
+    return hero && !hero->isDead && std::hypot(script::Hero::posX - w.x, script::Hero::posY - w.y) <= POINT_REACH;
   if (!g || !w.object) return false;
-  const bool alive = tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(w.id)) == w.object &&
-                     !w.object->isDestroyed();
+  const bool alive =
+      tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(w.id)) == w.object && !w.object->isDestroyed();
   switch (w.probe) {
     case Probe::Pickup: {
       auto* physic = dynamic_cast<tavik::TK_PhysicObject*>(w.object);
       return !alive || (physic && physic->bodies.empty());
     }
-    case Probe::CheckPoint:
-      return alive && static_cast<script::CheckPoint*>(w.object)->active();
-    case Probe::Exit:
-      return g->levelCompleted() || (hero && hero->isComplete);
-    case Probe::Chest:
-      return g->baysCollected || (alive && static_cast<script::Chest*>(w.object)->opened);
+    case Probe::CheckPoint: return alive && static_cast<script::CheckPoint*>(w.object)->active();
+    case Probe::Exit: return g->levelCompleted() || (hero && hero->isComplete);
+    case Probe::Chest: return g->baysCollected || (alive && static_cast<script::Chest*>(w.object)->opened);
+    case Probe::Lever: return alive && static_cast<script::Lever*>(w.object)->flip() != w.atStart;
+    case Probe::Button:
+    case Probe::Door: {
+      // A button counts pressed by something else than the hero (a box left on it).
+      const bool heroOn =
+          hero && std::hypot(script::Hero::posX - w.object->x(), script::Hero::posY - w.object->y()) <= REACH;
+      const bool other =
+          alive && (w.probe == Probe::Button ? static_cast<script::Button*>(w.object)->pushed && !heroOn
+                                             : static_cast<script::Door*>(w.object)->opened() != w.atStart);
+      w.held = other ? w.held + 1 : 0;
+      return w.held >= HOLD_FRAMES;
+    }
+    case Probe::Point:
     case Probe::Reach:
       return alive && hero && !hero->isDead &&
              std::hypot(script::Hero::posX - w.object->x(), script::Hero::posY - w.object->y()) <= REACH;
@@ -170,6 +201,7 @@ RunState GameRun::state() const {
     s.y = script::Hero::posY;
   }
   s.onGround = hero && hero->onTheGround ? 1 : 0;
+  s.jumpWait = hero ? static_cast<std::uint8_t>(std::clamp(hero->jumpTimer, 0, 255)) : 0;
   if (g) {
     s.health = g->healthAmount;
     s.digest = g->stateHash();

@@ -46,13 +46,14 @@ struct RunState {
     Failed,     // the process running it was lost
   };
   Status status = Failed;
-  std::uint32_t frame = 0;  // frames of the walkthrough played
+  std::uint32_t frame = 0;              // frames of the walkthrough played
   double x = 0, y = 0, vx = 0, vy = 0;  // the hero, world px and px/s
   std::uint8_t onGround = 0;
-  std::uint8_t flags = 0;  // the keys the game holds (HeldKeys bits)
+  std::uint8_t flags = 0;     // the keys the game holds (HeldKeys bits)
+  std::uint8_t jumpWait = 0;  // ticks before the hero may jump again (255: more)
   double health = 0;
-  std::uint64_t taken = 0;  // bit i: GoalSet::objects[i] taken
-  std::uint64_t digest = 0;  // Game::stateHash
+  std::uint64_t taken = 0;              // bit i: GoalSet::objects[i] taken
+  std::uint64_t digest = 0;             // Game::stateHash
   script::StartOptions::Result result;  // when decided
 };
 
@@ -83,8 +84,13 @@ class GameRun {
   // walkthrough played is from then on the one played so far followed by `keys`.
   void play(const leveltools::HeldKeys& keys);
 
-  // Watches the goals' objects (by id, as the loader gives them), from the first frame with the
-  // level open on.
+  // Watches the goals' objects (by id, as the loader gives them; a point by where it is), from
+  // the first frame with the level open on. A pickup is taken when collected, a checkpoint when
+  // active, a chest when opened, the exit with the level completed, a lever when it leans the
+  // other way than at the start, a button once pressed with the hero away from it (a box left on
+  // it) and a door once it stands the other way than at the start (opened or shut), each for
+  // HOLD_FRAMES frames on end; any other object, and a point, when the hero's centre comes near
+  // it.
   void watch(const GoalSet& goals);
   // Takes note of the objects taken since the last call (call it after every frame).
   void noteTaken();
@@ -100,22 +106,27 @@ class GameRun {
   // stalled (the game paused), and that the end of a level may take once the hero is in the exit.
   static constexpr std::uint32_t STALL_FRAMES = 900;
   static constexpr std::uint32_t FINISH_FRAMES = 3000;
+  // Frames a button stays pressed, or a door the other way, before it counts as taken.
+  static constexpr std::uint32_t HOLD_FRAMES = 45;
 
  private:
-  enum class Probe { Pickup, CheckPoint, Exit, Chest, Reach };
+  enum class Probe { Pickup, CheckPoint, Exit, Chest, Lever, Button, Door, Reach, Point };
   struct Watched {
     std::int32_t id = 0;
     tavik::TK_GameObject* object = nullptr;
     Probe probe = Probe::Reach;
+    bool atStart = false;    // a lever's or a door's state when the level opened
+    double x = 0, y = 0;     // a point's place
+    std::uint32_t held = 0;  // frames on end a button or a door has been the other way
   };
   void resolve();
-  bool isTaken(const Watched& w) const;
+  bool isTaken(Watched& w) const;
 
   script::StartOptions start_;
   std::unique_ptr<app::GameProgram> program_;
   std::unique_ptr<runtime::HeadlessHost> host_;
   std::uint32_t base_ = 0;  // the walkthrough frame of the present player's first step
-  std::vector<std::int32_t> watchIds_;
+  std::vector<GoalObject> watchObjects_;
   bool resolved_ = false;
   std::vector<Watched> watched_;
   std::uint64_t taken_ = 0;

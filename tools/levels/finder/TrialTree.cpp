@@ -1,16 +1,20 @@
 #include "levels/finder/TrialTree.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -96,6 +100,28 @@ bool receiveForked(int channel, Forked& forked, int& fd) {
   return true;
 }
 
+// Folds the process's larger private memory into huge pages, so that a fork copies one table
+// entry for each 2 MiB of it in place of 512: most of a game's memory (pictures, level data) is
+// never written between frames, and what is written is split back to small pages by the kernel
+// when a child first writes it. A kernel without the call leaves the memory as it is.
+void foldIntoHugePages() {
+#ifdef __linux__
+  constexpr unsigned long HUGE = 2ul << 20;
+  constexpr int COLLAPSE = 25;  // MADV_COLLAPSE, Linux 6.1 on
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = {};
+    char path[32] = {};
+    const int n = std::sscanf(line.c_str(), "%lx-%lx %4s %*s %*s %*s %31s", &from, &to, perms, path);
+    if (n < 3 || std::strcmp(perms, "rw-p") != 0) continue;
+    if (n == 4 && std::strcmp(path, "[heap]") != 0) continue;  // files, the stack
+    const unsigned long start = (from + HUGE - 1) & ~(HUGE - 1), end = to & ~(HUGE - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, COLLAPSE);
+  }
+#endif
+}
+
 RunState lost() {
   RunState s;
   s.status = RunState::Failed;
@@ -160,7 +186,8 @@ RunState TrialTree::startRoot(const std::function<void(int channel)>& body) {
 }
 
 std::vector<RunState> TrialTree::run(const std::vector<Trial>& trials, std::vector<std::uint32_t>& grown,
-                                     Clock::time_point deadline, bool& expired, const volatile std::sig_atomic_t* stop) {
+                                     Clock::time_point deadline, bool& expired,
+                                     const volatile std::sig_atomic_t* stop) {
   std::vector<RunState> out(trials.size(), lost());
   grown.assign(trials.size(), 0);
   expired = false;
@@ -263,6 +290,7 @@ void TrialTree::release(std::uint32_t node) {
 
 void TrialTree::serve(GameRun& run, int channel, const RunState& reached) {
   ::signal(SIGCHLD, SIG_IGN);  // children are reaped by the system
+  foldIntoHugePages();
   if (!writeAll(channel, &reached, sizeof reached)) ::_exit(0);
   for (;;) {
     Command c;

@@ -154,6 +154,11 @@ Found findWalkthrough(const FindRequest& request) {
   std::size_t width = std::max<std::uint32_t>(1, request.options.beam);
   const std::size_t widest = std::max<std::size_t>(width, request.options.maxBeam);
   std::uint32_t stuck = 0;
+  // The states where each goal was first taken, the root first: their processes are kept, so
+  // that when every branch dies the search goes back to the last of them with a wider beam, and
+  // once the beam is at its widest, to the one before.
+  std::vector<std::size_t> restarts{0};
+  auto kept = [&](std::size_t node) { return std::find(restarts.begin(), restarts.end(), node) != restarts.end(); };
   auto pathKeys = [&](std::size_t node) {
     std::vector<std::size_t> path;
     for (std::size_t n = node; nodes[n].parent != SIZE_MAX; n = nodes[n].parent) path.push_back(n);
@@ -175,37 +180,50 @@ Found findWalkthrough(const FindRequest& request) {
   };
 
   for (;;) {
-    const std::size_t count = beam.size() * actions.size();
+    // The actions tried from each state of the beam.
+    std::vector<std::vector<std::size_t>> tries;
+    std::size_t count = 0;
+    for (std::size_t b : beam) {
+      tries.push_back(search.actionsFrom(nodes[b].state));
+      count += tries.back().size();
+    }
     if (found.trials + count > request.options.maxExpansions ||
         found.ticks + count * actions.front().size() > request.options.maxTicks) {
+      found.keys = pathKeys(best);
       found.why = summary("no walkthrough found within the budget");
       return finish(found);
     }
     if (nodes[beam.front()].state.frame + actions.front().size() > request.options.maxFrames) {
-      found.why = summary(("no walkthrough found within " + std::to_string(request.options.maxFrames) + " frames").c_str());
+      found.keys = pathKeys(best);
+      found.why =
+          summary(("no walkthrough found within " + std::to_string(request.options.maxFrames) + " frames").c_str());
       return finish(found);
     }
     // Every action from every state; consecutive trials come from different nodes, so that the
     // nodes fork in parallel. Every trial stays as a node until the choice is made.
     std::vector<Trial> trials;
     std::vector<std::pair<std::size_t, std::size_t>> origin;  // (beam node, action) of each trial
-    for (std::size_t a = 0; a < actions.size(); ++a)
-      for (std::size_t b : beam) {
-        trials.push_back({nodes[b].process, actions[a], true, a + 1 == actions.size()});
-        origin.emplace_back(b, a);
+    for (std::size_t k = 0; k < actions.size(); ++k)
+      for (std::size_t i = 0; i < beam.size(); ++i) {
+        if (k >= tries[i].size()) continue;
+        const std::size_t a = tries[i][k];
+        trials.push_back({nodes[beam[i]].process, actions[a], true, k + 1 == tries[i].size() && !kept(beam[i])});
+        origin.emplace_back(beam[i], a);
       }
     std::vector<std::uint32_t> grown;
     bool expired = false;
     std::vector<RunState> states = tree.run(trials, grown, deadline, expired, request.options.stop);
     found.trials += trials.size();
     found.ticks += trials.size() * actions.front().size();
-    for (std::size_t b : beam) tree.release(nodes[b].process);
+    for (std::size_t b : beam)
+      if (!kept(b)) tree.release(nodes[b].process);
     auto releaseAll = [&] {
       for (std::uint32_t id : grown) tree.release(id);
     };
     if (expired) {
       releaseAll();
       const bool stopped = request.options.stop && *request.options.stop;
+      found.keys = pathKeys(best);
       found.why = summary(stopped ? "the search was stopped" : "no walkthrough found within the budget");
       return finish(found);
     }
@@ -216,7 +234,8 @@ Found findWalkthrough(const FindRequest& request) {
       leveltools::HeldKeys keys = pathKeys(b);
       const leveltools::HeldKeys& action = actions[a];
       const std::size_t used = states[t].frame - 1 - nodes[b].state.frame;
-      keys.insert(keys.end(), action.begin(), action.begin() + static_cast<std::ptrdiff_t>(std::min(used, action.size())));
+      keys.insert(keys.end(), action.begin(),
+                  action.begin() + static_cast<std::ptrdiff_t>(std::min(used, action.size())));
       keys.push_back(0);
       releaseAll();
       found.found = true;
@@ -236,7 +255,25 @@ Found findWalkthrough(const FindRequest& request) {
     }
     for (std::size_t t = 0; t < trials.size(); ++t)
       if (!keep[t]) tree.release(grown[t]);
+    if (next.empty() && (width < widest || restarts.size() > 1)) {
+      if (width < widest) {
+        width = std::min(widest, width * 2);
+      } else {
+        tree.release(nodes[restarts.back()].process);
+        restarts.pop_back();
+        width = std::min(widest, 2 * std::max<std::size_t>(1, request.options.beam));
+      }
+      stuck = 0;
+      best = restarts.back();
+      bestGoals = search.goalsTaken(nodes[best].state);
+      say("frame " + std::to_string(nodes[beam.front()].state.frame) +
+          ": every branch ended with the hero dead or the level lost, back to frame " +
+          std::to_string(nodes[best].state.frame) + " with the beam at " + std::to_string(width));
+      beam.assign(1, best);
+      continue;
+    }
     if (next.empty()) {
+      found.keys = pathKeys(best);
       found.why = summary("no walkthrough found: every branch ended with the hero dead or the level lost");
       return finish(found);
     }
@@ -253,10 +290,10 @@ Found findWalkthrough(const FindRequest& request) {
     const std::size_t goalsNow = search.goalsTaken(nodes[beam.front()].state);
     if (goalsNow > bestGoals) {
       bestGoals = goalsNow;
+      restarts.push_back(beam.front());
       width = std::max<std::uint32_t>(1, request.options.beam);
-      say("frame " + std::to_string(nodes[beam.front()].state.frame) + ": " +
-          request.goals.goals[goalsNow - 1].name + " taken (" + std::to_string(goalsNow) + " of " +
-          std::to_string(goalCount) + ")");
+      say("frame " + std::to_string(nodes[beam.front()].state.frame) + ": " + request.goals.goals[goalsNow - 1].name +
+          " taken (" + std::to_string(goalsNow) + " of " + std::to_string(goalCount) + ")");
     }
   }
 }

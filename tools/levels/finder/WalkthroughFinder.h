@@ -16,9 +16,9 @@
 namespace walkfinder {
 
 struct Replay {
-  bool ran = false;      // false: the replay's process was lost (`error` says why)
+  bool ran = false;  // false: the replay's process was lost (`error` says why)
   std::string error;
-  RunState state;        // at the level's decision, or where the run stopped
+  RunState state;  // at the level's decision, or where the run stopped
   std::size_t goalsTaken = 0;
 };
 
@@ -39,9 +39,9 @@ struct FindRequest {
 
 struct Found {
   bool found = false;
-  std::string why;                 // when not found: what ran out, how far the search came
-  leveltools::HeldKeys keys;       // the whole walkthrough, the prefix included
-  RunState state;                  // the state the search saw at the level's decision
+  std::string why;            // when not found: what ran out, how far the search came
+  leveltools::HeldKeys keys;  // the whole walkthrough, the prefix included (not found: the best try's)
+  RunState state;             // the state the search saw at the level's decision
   std::uint64_t trials = 0, ticks = 0;
   double seconds = 0;
 };

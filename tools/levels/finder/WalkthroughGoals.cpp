@@ -18,7 +18,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::uint32_t> positiveNumber(std::string_view text) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   std::uint32_t n = static_cast<std::uint32_t>(std::stoul(std::string(text)));
   return n > 0 ? std::optional<std::uint32_t>(n) : std::nullopt;
@@ -55,8 +56,51 @@ struct Named {
   bool any = false;                     // no index: any object of the class
 };
 
-Named readSpec(const std::vector<GoalObject>& all, const std::string& spec) {
+// "X,Y" (world px) or "C,R,X,Y" (room px): the point an at: goal names.
+GoalObject readPoint(const std::string& spec, std::string_view text) {
+  std::vector<double> v;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string part(text.substr(at, comma - at));
+    char* end = nullptr;
+    const double d = part.empty() ? 0 : std::strtod(part.c_str(), &end);
+    if (part.empty() || end != part.c_str() + part.size() || !std::isfinite(d) || std::abs(d) > 1e6)
+      throw GoalError("goal \"" + spec + "\": a point is at:X,Y (world px) or at:C,R,X,Y (room C,R's px)");
+    v.push_back(d);
+    if (comma == text.size()) break;
+    at = comma + 1;
+  }
+  if (v.size() != 2 && v.size() != 4)
+    throw GoalError("goal \"" + spec + "\": a point is at:X,Y (world px) or at:C,R,X,Y (room C,R's px)");
+  GoalObject g;
+  g.className = GoalObject::POINT;
+  if (v.size() == 4) {
+    if (v[0] < 0 || v[1] < 0 || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]))
+      throw GoalError("goal \"" + spec + "\": a room's column and row are whole numbers from 0");
+    g.col = static_cast<std::uint32_t>(v[0]);
+    g.row = static_cast<std::uint32_t>(v[1]);
+    g.x = v[0] * leveltools::ROOM_WIDTH + v[2];
+    g.y = v[1] * leveltools::ROOM_HEIGHT + v[3];
+  } else {
+    g.x = v[0];
+    g.y = v[1];
+    g.col = static_cast<std::uint32_t>(std::max(0.0, std::floor(g.x / leveltools::ROOM_WIDTH)));
+    g.row = static_cast<std::uint32_t>(std::max(0.0, std::floor(g.y / leveltools::ROOM_HEIGHT)));
+  }
+  g.tx = g.x;
+  g.ty = g.y;
+  return g;
+}
+
+Named readSpec(std::vector<GoalObject>& all, const std::string& spec) {
   Named n{spec, {}, false};
+  if (spec.size() > 3 && sameName(std::string_view(spec).substr(0, 3), "at:")) {
+    // Each point is its own object, named by this goal alone.
+    all.push_back(readPoint(spec, std::string_view(spec).substr(3)));
+    n.candidates.push_back(all.size() - 1);
+    return n;
+  }
   const std::size_t colon = spec.find(':');
   const std::string head = spec.substr(0, colon);
   std::optional<std::uint32_t> index;
@@ -66,14 +110,16 @@ Named readSpec(const std::vector<GoalObject>& all, const std::string& spec) {
   }
   if (sameName(head, "id")) {
     if (!index) throw GoalError("goal \"" + spec + "\": an id goal names the id, as id:11");
-    auto it = std::find_if(all.begin(), all.end(), [&](const GoalObject& o) { return o.id == static_cast<std::int32_t>(*index); });
-    if (it == all.end()) throw GoalError("goal \"" + spec + "\": the level holds no object with id " + std::to_string(*index));
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const GoalObject& o) { return o.id == static_cast<std::int32_t>(*index); });
+    if (it == all.end())
+      throw GoalError("goal \"" + spec + "\": the level holds no object with id " + std::to_string(*index));
     n.candidates.push_back(static_cast<std::size_t>(it - all.begin()));
     return n;
   }
   std::vector<std::size_t> ofClass;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (sameName(all[i].className, head)) ofClass.push_back(i);
+    if (all[i].id > 0 && sameName(all[i].className, head)) ofClass.push_back(i);
   if (ofClass.empty()) throw GoalError("goal \"" + spec + "\": the level holds no object of class " + head);
   if (!index) {
     n.any = ofClass.size() > 1;
@@ -81,8 +127,8 @@ Named readSpec(const std::vector<GoalObject>& all, const std::string& spec) {
     return n;
   }
   if (*index > ofClass.size())
-    throw GoalError("goal \"" + spec + "\": the level holds " + std::to_string(ofClass.size()) + " object(s) of class " +
-                    all[ofClass.front()].className);
+    throw GoalError("goal \"" + spec + "\": the level holds " + std::to_string(ofClass.size()) +
+                    " object(s) of class " + all[ofClass.front()].className);
   n.candidates.assign(1, ofClass[*index - 1]);
   return n;
 }
@@ -103,7 +149,7 @@ std::uint32_t exitNeed(const tavik::LevelDocument& document) {
 }  // namespace
 
 GoalSet resolveGoals(const tavik::LevelDocument& document, const std::vector<std::string>& givenSpecs) {
-  const std::vector<GoalObject> all = documentObjects(document);
+  std::vector<GoalObject> all = documentObjects(document);
   std::vector<std::string> specs = givenSpecs;
   std::size_t stars = 0;
   for (const GoalObject& o : all) stars += o.className == "Star" ? 1 : 0;
@@ -117,7 +163,7 @@ GoalSet resolveGoals(const tavik::LevelDocument& document, const std::vector<std
   std::vector<Named> named;
   for (const std::string& spec : specs) named.push_back(readSpec(all, spec));
   // Objects that a goal names alone are no candidates of the goals that take any of a class.
-  std::vector<bool> alone(all.size(), false);
+  std::vector<bool> alone(all.size(), false);  // sized after the points were added
   for (const Named& n : named) {
     if (n.any) continue;
     if (alone[n.candidates.front()])
@@ -138,7 +184,8 @@ GoalSet resolveGoals(const tavik::LevelDocument& document, const std::vector<std
       }
       goal.objects.push_back(slot[c]);
     }
-    if (goal.objects.empty()) throw GoalError("goal \"" + n.name + "\": every object of its class is named by another goal");
+    if (goal.objects.empty())
+      throw GoalError("goal \"" + n.name + "\": every object of its class is named by another goal");
     set.goals.push_back(std::move(goal));
   }
   // The exit opens only with its stars taken.

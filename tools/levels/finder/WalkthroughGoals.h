@@ -16,6 +16,8 @@
 //   star:3        the third Star of the document, in document order (from 1)
 //   id:11         the object with id 11
 //   checkpoint:2  class names match the document's without regard to case
+//   at:X,Y        a point the hero's centre passes (world px), to lead a search along a route
+//   at:C,R,X,Y    the same in room C,R's own px (room 700 x 490, y down)
 //
 // A goal without an index takes any object of its class that no other goal names. With no goals
 // given, the search takes as many stars as the exit needs, then the exit.
@@ -28,10 +30,11 @@ class GoalError : public runtime::Error {
 
 // An object some goal may take, where the document puts it.
 struct GoalObject {
-  std::int32_t id = 0;  // the id the level loader gives it
+  static constexpr const char* POINT = "point";  // the class of an at: goal's point (id 0)
+  std::int32_t id = 0;                           // the id the level loader gives it
   std::string className;
-  double x = 0, y = 0;  // world px
-  double tx = 0, ty = 0;  // where the hero's centre goes to take it, world px (above a chest)
+  double x = 0, y = 0;             // world px
+  double tx = 0, ty = 0;           // where the hero's centre goes to take it, world px (above a chest)
   std::uint32_t col = 0, row = 0;  // its room
 };
 
