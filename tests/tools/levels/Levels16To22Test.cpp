@@ -7,31 +7,12 @@
 
 #include "levels/LevelChecker.h"
 #include "levels/LevelExpectations.h"
-#include "tools/levels/LevelText.h"
+#include "tools/levels/LevelMutations.h"
 
 namespace {
 
 using namespace leveltools;
 using levels_test::joinedLines;
-
-// The text with the first object of the class written twice, the copy under a fresh id.
-std::string withSecond(const std::string& text, const std::string& objectName) {
-  std::size_t start = text.find("<object name=\"" + objectName + "\"");
-  std::size_t end = text.find("</object>", start);
-  if (start == std::string::npos || end == std::string::npos) return text;
-  std::string copy = text.substr(start, end + 9 - start);
-  std::size_t id = copy.find(" id=\"");
-  copy.replace(id, copy.find('"', id + 5) - id + 1, " id=\"9999\"");
-  return text.substr(0, end + 9) + "\n        " + copy + text.substr(end + 9);
-}
-
-// The text without the first joint line.
-std::string withoutFirstJoint(const std::string& text) {
-  std::size_t at = text.find("<joint ");
-  if (at == std::string::npos) return text;
-  std::size_t lineStart = text.rfind('\n', at);
-  return text.substr(0, lineStart) + text.substr(text.find('\n', at));
-}
 
 TEST(Levels16To22, EachPassesTheRulesAndItsOwnRow) {
   for (int n = 16; n <= 22; ++n) {
@@ -46,42 +27,9 @@ TEST(Levels16To22, EachPassesTheRulesAndItsOwnRow) {
 
 // Every level refuses a copy with one thing its row counts changed, and names what changed.
 TEST(Levels16To22, RefuseCopiesWithOneCountChanged) {
-  struct Mutation {
-    const char* what;
-    std::function<std::string(const std::string&)> apply;
-    const char* message;  // a part of one failure line
-  };
-  const Mutation mutations[] = {
-      {"one star more", [](const std::string& t) { return withSecond(t, "star"); }, "the number of stars placed"},
-      {"one tile code changed", [](const std::string& t) { return levels_test::edited(t, "Cba ", "Cca "); },
-       "the number of tiles Cba"},
-      {"a room flag flipped",
-       [](const std::string& t) {
-         return levels_test::edited(t, "\"settings.hidden\" type=\"boolean\" value=\"0\"",
-                                    "\"settings.hidden\" type=\"boolean\" value=\"1\"");
-       },
-       "settings.hidden is 1"},
-      {"a variable value changed",
-       [](const std::string& t) {
-         return levels_test::edited(t, "name=\"active\" type=\"boolean\" value=\"0\"",
-                                    "name=\"active\" type=\"boolean\" value=\"1\"");
-       },
-       "no CheckPoint here carries"},
-      {"the exit's need changed",
-       [](const std::string& t) {
-         return levels_test::edited(t, "<variable name=\"stars\" type=\"number\" value=\"",
-                                    "<variable name=\"stars\" type=\"number\" value=\"1");
-       },
-       "the stars the exit asks for"},
-      {"a joint removed", withoutFirstJoint, "joint"},
-      {"a decoration picture changed",
-       [](const std::string& t) { return levels_test::edited(t, "className=\"Bush_1\"", "className=\"Bush_3\""); },
-       " Bush_3; level"},
-      {"a decoration more", [](const std::string& t) { return withSecond(t, "bush_1"); }, "the number of decorations"},
-  };
   for (int n = 16; n <= 22; ++n) {
     const std::string level = levels_test::shippedLevel(n);
-    for (const Mutation& m : mutations) {
+    for (const levels_test::Mutation& m : levels_test::countMutations()) {
       CheckResult r = checkLevel(m.apply(level), "Level_" + std::to_string(n) + ".xml", expectationFor(n));
       bool named = std::any_of(r.failures.begin(), r.failures.end(),
                                [&](const std::string& line) { return line.find(m.message) != std::string::npos; });
