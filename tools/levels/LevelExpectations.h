@@ -68,6 +68,8 @@ struct LevelExpectation {
 std::vector<LevelExpectation> levels10To15();
 // The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
 std::vector<LevelExpectation> levels16To22();
+// The rows of the authored levels 26 to 28 (ExpectationsLevels26To28.cpp).
+std::vector<LevelExpectation> levels26To28();
 
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);
