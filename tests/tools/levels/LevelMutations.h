@@ -54,7 +54,8 @@ inline std::vector<Mutation> countMutations() {
        "settings.hidden is 1"},
       {"a variable value changed",
        [](const std::string& t) {
-         return edited(t, "name=\"active\" type=\"boolean\" value=\"0\"", "name=\"active\" type=\"boolean\" value=\"1\"");
+         return edited(t, "name=\"active\" type=\"boolean\" value=\"0\"",
+                       "name=\"active\" type=\"boolean\" value=\"1\"");
        },
        "no CheckPoint here carries"},
       {"the exit's need changed",
@@ -65,9 +66,33 @@ inline std::vector<Mutation> countMutations() {
        "the stars the exit asks for"},
       {"a joint removed", withoutFirstJoint, "joint"},
       {"a decoration picture changed",
-       [](const std::string& t) { return edited(t, "className=\"Bush_1\"", "className=\"Bush_3\""); }, " Bush_3; level"},
+       [](const std::string& t) { return edited(t, "className=\"Bush_1\"", "className=\"Bush_3\""); },
+       " Bush_3; level"},
       {"a decoration more", [](const std::string& t) { return withSecond(t, "bush_1"); }, "the number of decorations"},
   };
+}
+
+// Whether one of the check's failure lines holds `message`.
+inline bool namesFault(const leveltools::CheckResult& r, const std::string& message) {
+  return std::any_of(r.failures.begin(), r.failures.end(),
+                     [&](const std::string& line) { return line.find(message) != std::string::npos; });
+}
+
+// One edit of a level's text that its row must refuse, naming the fault.
+struct EditCase {
+  int level;
+  const char* what;
+  std::string from, to;
+  const char* message;  // a part of one failure line
+};
+
+inline void expectEditsRefused(const std::vector<EditCase>& cases) {
+  for (const EditCase& c : cases) {
+    std::string text = edited(shippedLevel(c.level), c.from, c.to);
+    leveltools::CheckResult r =
+        leveltools::checkLevel(text, "Level_" + std::to_string(c.level) + ".xml", leveltools::expectationFor(c.level));
+    EXPECT_TRUE(namesFault(r, c.message)) << "level " << c.level << ", " << c.what << ":" << joinedLines(r.failures);
+  }
 }
 
 // Level `n` passes the rules and its own row; every count mutation of it is refused by name.
@@ -82,9 +107,7 @@ inline void expectRowHoldsAndRefusesMutations(int n) {
   EXPECT_TRUE(passed.ok()) << "level " << n << joinedLines(passed.failures);
   for (const Mutation& m : countMutations()) {
     CheckResult r = checkLevel(m.apply(level), name, row);
-    bool named = std::any_of(r.failures.begin(), r.failures.end(),
-                             [&](const std::string& line) { return line.find(m.message) != std::string::npos; });
-    EXPECT_TRUE(named) << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
+    EXPECT_TRUE(namesFault(r, m.message)) << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
   }
 }
 

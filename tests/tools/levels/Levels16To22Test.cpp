@@ -31,9 +31,8 @@ TEST(Levels16To22, RefuseCopiesWithOneCountChanged) {
     const std::string level = levels_test::shippedLevel(n);
     for (const levels_test::Mutation& m : levels_test::countMutations()) {
       CheckResult r = checkLevel(m.apply(level), "Level_" + std::to_string(n) + ".xml", expectationFor(n));
-      bool named = std::any_of(r.failures.begin(), r.failures.end(),
-                               [&](const std::string& line) { return line.find(m.message) != std::string::npos; });
-      EXPECT_TRUE(named) << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
+      EXPECT_TRUE(levels_test::namesFault(r, m.message))
+          << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
     }
   }
 }
@@ -41,13 +40,7 @@ TEST(Levels16To22, RefuseCopiesWithOneCountChanged) {
 // What only some levels hold: the ids two stars or clouds share, the hidden and focus rooms, the
 // disabled rooms, the wall rooms the builder adds and the stacked cells.
 TEST(Levels16To22, RefuseCopiesLosingWhatTheirPlansSingleOut) {
-  struct Case {
-    int level;
-    const char* what;
-    std::string from, to;
-    const char* message;
-  };
-  const Case cases[] = {
+  levels_test::expectEditsRefused({
       {16, "the shared star id made unique",
        "<object name=\"star\" id=\"40\" className=\"Star\" type=\"physic_object\" selected=\"0\">\n          <position "
        "x=\"40\"",
@@ -67,14 +60,7 @@ TEST(Levels16To22, RefuseCopiesLosingWhatTheirPlansSingleOut) {
        "name=\"spitAtStart\" type=\"boolean\" value=\"0\"", "no Spitter here carries level 17's"},
       {20, "an elevator's rail shortened", "name=\"weight\" type=\"number\" value=\"6\"",
        "name=\"weight\" type=\"number\" value=\"5\"", "no Elevator here carries"},
-  };
-  for (const Case& c : cases) {
-    std::string text = levels_test::edited(levels_test::shippedLevel(c.level), c.from, c.to);
-    CheckResult r = checkLevel(text, "Level_" + std::to_string(c.level) + ".xml", expectationFor(c.level));
-    bool named = std::any_of(r.failures.begin(), r.failures.end(),
-                             [&](const std::string& line) { return line.find(c.message) != std::string::npos; });
-    EXPECT_TRUE(named) << "level " << c.level << ", " << c.what << ":" << joinedLines(r.failures);
-  }
+  });
 }
 
 }  // namespace

@@ -1,16 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
-#include "levels/LevelChecker.h"
-#include "levels/LevelExpectations.h"
 #include "tools/levels/LevelMutations.h"
 
 namespace {
-
-using namespace leveltools;
-using levels_test::joinedLines;
 
 // Each level passes the rules and its own row, and refuses a copy with one count changed.
 TEST(Levels26To28, EachPassesItsRowAndRefusesCopiesWithOneCountChanged) {
@@ -20,13 +12,7 @@ TEST(Levels26To28, EachPassesItsRowAndRefusesCopiesWithOneCountChanged) {
 // What each level's idea rests on: the secret wall in front of its background, the lock of the
 // key's door, the lift's reach up the shaft, the slow ledge of the button.
 TEST(Levels26To28, RefuseCopiesLosingWhatTheirIdeasRestOn) {
-  struct Case {
-    int level;
-    const char* what;
-    std::string from, to;
-    const char* message;
-  };
-  const Case cases[] = {
+  levels_test::expectEditsRefused({
       {26, "the secret wall without its background", "Gba-Dba ", "Gba ", "the number of stacked cells"},
       {26, "the key's door unlocked", "name=\"hasLock\" type=\"boolean\" value=\"1\"",
        "name=\"hasLock\" type=\"boolean\" value=\"0\"", "no Door here carries"},
@@ -34,14 +20,7 @@ TEST(Levels26To28, RefuseCopiesLosingWhatTheirIdeasRestOn) {
        "name=\"weight\" type=\"number\" value=\"7\"", "no Elevator here carries"},
       {28, "the button's ledge no longer creeping back", "name=\"autoHide\" type=\"boolean\" value=\"1\"",
        "name=\"autoHide\" type=\"boolean\" value=\"0\"", "no Platform here carries"},
-  };
-  for (const Case& c : cases) {
-    std::string text = levels_test::edited(levels_test::shippedLevel(c.level), c.from, c.to);
-    CheckResult r = checkLevel(text, "Level_" + std::to_string(c.level) + ".xml", expectationFor(c.level));
-    bool named = std::any_of(r.failures.begin(), r.failures.end(),
-                             [&](const std::string& line) { return line.find(c.message) != std::string::npos; });
-    EXPECT_TRUE(named) << "level " << c.level << ", " << c.what << ":" << joinedLines(r.failures);
-  }
+  });
 }
 
 }  // namespace
