@@ -5,8 +5,11 @@
 // event), longest_frame_ms (the longest frame while the batch was built, sent and confirmed)
 // and idle_frame_ms (the longest of as many frames with nothing in flight); the difference is
 // what sending costs a frame.
-// ReportOneEvent: one report while the server is reached: record, stored queue and its flush to
-// disk, the request, then frames until it is confirmed.
+// ReportOneEvent: one report while the server is reached: record, stored queue and its flush
+// (written off the frame, as under a host), the request, then frames until it is confirmed;
+// longest_frame_ms in wall time, longest_frame_cpu_ms in this thread's CPU time, and
+// report_frame_cpu_p50_ms / _p99_ms: the longest frame's CPU time of a report, over the reports
+// (the target: under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,11 +17,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "FakeOpsServer.h"
+#include "common/ThreadCpu.h"
 #include "com/olvana/Sendra.h"
 #include "com/olvana/SendraLogger.h"
 #include "com/olvana/SendraSettings.h"
+#include "runtime/FileWriter.h"
 #include "runtime/FramePollers.h"
 #include "runtime/Log.h"
 #include "runtime/SharedObject.h"
@@ -52,6 +58,7 @@ struct Run {
     dir = ::mkdtemp(tmpl.data());
     ::setenv("ROLLQUEST_DATA_DIR", dir.c_str(), 1);
     runtime::setTraceSink([](std::string_view) {});
+    runtime::FileWriter::startBackground();  // as the hosts write
     olvana::SendraSettings s;
     s.baseUrl = server.baseUrl();
     olvana::SendraSettings::current() = s;
@@ -63,6 +70,7 @@ struct Run {
   }
   ~Run() {
     Sendra::resetForTests();
+    runtime::FileWriter::stop();
     runtime::SharedObject::closeAllForTests();
     for (int i = 0; i < 3; ++i) frame();
     runtime::setTraceSink({});
@@ -118,13 +126,28 @@ void ReportOneEvent(benchmark::State& state) {
   Run run;
   int i = 0;
   double longest = 0;
+  std::vector<double> reportCpu;  // each report's longest frame
   for (auto _ : state) {
     auto t0 = Clock::now();
+    double c0 = threadCpuMs();
     Sendra::levelStarted(1 + i++ % 30);
+    double cpu = threadCpuMs() - c0;
     longest = std::max(longest, msSince(t0));
-    while (Sendra::unsentCount() > 0) longest = std::max(longest, Run::pace());
+    while (Sendra::unsentCount() > 0) {
+      c0 = threadCpuMs();
+      longest = std::max(longest, Run::pace());
+      cpu = std::max(cpu, threadCpuMs() - c0);
+    }
+    reportCpu.push_back(cpu);
   }
+  std::sort(reportCpu.begin(), reportCpu.end());
+  auto at = [&](double p) {
+    return reportCpu.empty() ? 0 : reportCpu[static_cast<std::size_t>(p * static_cast<double>(reportCpu.size() - 1))];
+  };
   state.counters["longest_frame_ms"] = longest;
+  state.counters["longest_frame_cpu_ms"] = at(1);
+  state.counters["report_frame_cpu_p50_ms"] = at(0.5);
+  state.counters["report_frame_cpu_p99_ms"] = at(0.99);
 }
 BENCHMARK(ReportOneEvent)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -2,11 +2,14 @@
 // from its start to the exit), headless on the virtual clock as `rollquest --headless` runs it:
 //   sim_s        simulated seconds of play: the frames from the level's start to its end / 60;
 //   wall_ms      wall time of those frames;
-//   speed        sim_s per wall second. Targets: at least 200 without rendering, 20 with;
+//   speed        sim_s per wall second. Targets: at least 200 without rendering, 40 with;
+//   cpu_speed    sim_s per second of this thread's CPU time: the same figure where the machine
+//                is shared and the wall clock counts other programs' turns;
 //   completed    1 when the walkthrough took the level (all five stars and the chest: stars 5,
 //                treasure 1).
 // BM_LevelOneNoRender runs the frames only; BM_LevelOneRender also composites every frame into
-// the stage's picture, as a window would show it. The start-up (art rasterised) is not timed.
+// the stage's picture, as a window would show it. The start-up (art rasterised) is not timed, and
+// under `valgrind --tool=callgrind --instr-atstart=no` not instrumented.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "common/CallgrindSpan.h"
+#include "common/ThreadCpu.h"
 #include "runtime/Application.h"
 #include "runtime/AssetPaths.h"
 #include "runtime/Clock.h"
@@ -35,6 +40,7 @@ namespace {
 struct Run {
   double simSeconds = 0;
   double wallMs = 0;
+  double cpuMs = 0;
   bool completed = false;
   std::uint32_t stars = 0;
   bool treasure = false;
@@ -74,10 +80,14 @@ Run playLevelOne(bool render) {
   if (!game()) return run;
   const int first = frame;
   const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = threadCpuMs();
+  CALLGRIND_START_INSTRUMENTATION;
   for (int i = 0; i < 60 * 60 && !start.result.decided; ++i) {
     step();
     if (render) stage->render();
   }
+  CALLGRIND_STOP_INSTRUMENTATION;
+  run.cpuMs = threadCpuMs() - c0;
   const auto t1 = std::chrono::steady_clock::now();
   run.simSeconds = (frame - first) / 60.0;
   run.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -96,6 +106,7 @@ void report(benchmark::State& state, bool render) {
   state.counters["sim_s"] = run.simSeconds;
   state.counters["wall_ms"] = run.wallMs;
   state.counters["speed"] = run.wallMs > 0 ? run.simSeconds / (run.wallMs / 1000) : 0;
+  state.counters["cpu_speed"] = run.cpuMs > 0 ? run.simSeconds / (run.cpuMs / 1000) : 0;
   state.counters["completed"] = run.completed ? 1 : 0;
   state.counters["stars"] = run.stars;
   state.counters["treasure"] = run.treasure ? 1 : 0;

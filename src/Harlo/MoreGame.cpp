@@ -53,6 +53,7 @@ class MoreGame::Picture : public runtime::Sprite {
       std::memcpy(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface),
                   p.pixels.data() + static_cast<std::size_t>(y) * p.width, static_cast<std::size_t>(p.width) * 4);
     cairo_surface_mark_dirty(surface);
+    data->changed();
     auto bitmap = std::make_shared<runtime::Bitmap>(data, true);
     bitmap->setScaleX(static_cast<double>(side_) / p.width);
     bitmap->setScaleY(static_cast<double>(side_) / p.height);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -11,8 +12,10 @@
 
 namespace runtime {
 namespace {
-std::optional<std::size_t> failAfter;
-void (*beforeRename)() = nullptr;
+// Read by the file writer's thread too.
+constexpr long long kNoFailure = -1;
+std::atomic<long long> failAfter{kNoFailure};
+std::atomic<void (*)()> beforeRename{nullptr};
 
 bool fail(std::string* error, const std::string& what, int err) {
   if (error) *error = what + ": " + std::strerror(err);
@@ -20,13 +23,15 @@ bool fail(std::string* error, const std::string& what, int err) {
 }
 }  // namespace
 
-void AtomicFile::failAfterBytesForTests(std::optional<std::size_t> bytes) { failAfter = bytes; }
+void AtomicFile::failAfterBytesForTests(std::optional<std::size_t> bytes) {
+  failAfter = bytes ? static_cast<long long>(*bytes) : kNoFailure;
+}
 
 void AtomicFile::beforeRenameForTests(void (*hook)()) { beforeRename = hook; }
 
 namespace {
 [[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, [] {
-  failAfter.reset();
+  failAfter = kNoFailure;
   beforeRename = nullptr;
 });
 }  // namespace
@@ -70,7 +75,8 @@ bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return fail(error, "cannot create " + tmp.filename().string(), errno);
 
-  std::size_t limit = failAfter ? std::min(*failAfter, bytes.size()) : bytes.size();
+  const long long cut = failAfter;
+  std::size_t limit = cut >= 0 ? std::min(static_cast<std::size_t>(cut), bytes.size()) : bytes.size();
   std::size_t done = 0;
   int err = 0;
   while (done < limit) {
@@ -85,7 +91,7 @@ bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes
   if (err == 0 && done < bytes.size()) err = ENOSPC;  // the simulated failure
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && beforeRename) beforeRename();
+  if (void (*hook)() = beforeRename; err == 0 && hook) hook();
   if (err == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmp.c_str());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/Renderer.h"
+#include "runtime/SampledDraws.h"
 
 namespace runtime {
 
@@ -32,18 +33,35 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) cons
     cm.x0 = toWholePixel(m.tx);
     cm.y0 = toWholePixel(m.ty);
   }
-  cairo_set_matrix(cr, &cm);
-  cairo_matrix_t identity;
-  cairo_matrix_init_identity(&identity);
-  cairo_pattern_set_matrix(pattern, &identity);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-  cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-  cairo_set_source(cr, pattern);
-  if (alpha < 1) {
-    cairo_paint_with_alpha(cr, alpha);
-  } else {
-    cairo_paint(cr);
+  // Upright and unscaled on whole pixels (smoothing then changes nothing): copied by hand.
+  if (alpha >= 1 && cm.xx == 1 && cm.yy == 1 && cm.xy == 0 && cm.yx == 0 &&
+      ctx.drawBitmap(*data_, cm.x0, cm.y0, {cm.x0, cm.y0, static_cast<double>(data_->width()),
+                                            static_cast<double>(data_->height())}))
+    return;
+  auto paint = [&](cairo_t* c) {
+    cairo_set_matrix(c, &cm);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(pattern, &identity);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+    cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_set_source(c, pattern);
+    if (alpha < 1) {
+      cairo_paint_with_alpha(c, alpha);
+    } else {
+      cairo_paint(c);
+    }
+  };
+  // Scaled or turned, drawn again unchanged: from the pixels kept of the last frame's paint.
+  if (alpha >= 1) {
+    Matrix toDevice{cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0};
+    // The image and a pixel around it (smoothing reaches half a pixel out), rounded out.
+    Rectangle r = toDevice.transformRect({-1, -1, data_->width() + 2.0, data_->height() + 2.0});
+    if (SampledDraws::draw(ctx, SampledDraws::keyOf(*data_, toDevice, smooth, 0), {r.x - 1, r.y - 1, r.width + 2, r.height + 2},
+                           paint))
+      return;
   }
+  paint(cr);
 }
 
 }  // namespace runtime

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "runtime/DisplayObject.h"
@@ -10,9 +11,12 @@
 #include "runtime/Renderer.h"
 
 namespace runtime {
+namespace {
+std::atomic<std::uint64_t> nextId{1};  // bitmaps are made on worker threads too
+}  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
-    : width_(width), height_(height), transparent_(transparent) {
+    : width_(width), height_(height), transparent_(transparent), id_(nextId++) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
     throw ArgumentError("bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
                         " is outside 1.." + std::to_string(kMaxSide));
@@ -39,6 +43,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
 void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
   check();
   PixelOps::fill(surface_.get(), r, transparent_ ? argb : (argb | 0xFF000000u));
+  changed();
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
@@ -47,6 +52,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
   CairoContext cr(cairo_create(surface_.get()));
   RenderContext ctx;
   ctx.cr = cr.get();
+  if (transparent_) ctx.target = surface_.get();
   ctx.clip = rect();
   ctx.forceSmoothing = smoothing;
   ctx.lowQuality = quality == "low";
@@ -56,6 +62,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
   Renderer::renderContent(source, m, colorTransform, ctx);
   cr.reset();
   cairo_surface_flush(surface_.get());
+  changed();
 }
 
 void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
@@ -63,6 +70,7 @@ void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRe
   check();
   source.check();
   PixelOps::applyColorMatrix(source.surface_.get(), sourceRect, surface_.get(), destPoint, filter);
+  changed();
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -74,12 +82,32 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
   std::memcpy(cairo_image_surface_get_data(copy->surface()), cairo_image_surface_get_data(surface_.get()),
               static_cast<std::size_t>(stride) * height_);
   cairo_surface_mark_dirty(copy->surface());
+  copy->changed();
+  return copy;
+}
+
+std::shared_ptr<BitmapData> BitmapData::region(int x, int y, int width, int height) const {
+  check();
+  if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > width_ || y + height > height_)
+    throw ArgumentError("region " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + " x " +
+                        std::to_string(height) + " is outside the bitmap");
+  auto copy = std::make_shared<BitmapData>(width, height, transparent_, 0);
+  cairo_surface_flush(surface_.get());
+  cairo_surface_flush(copy->surface());
+  const int from = cairo_image_surface_get_stride(surface_.get()), to = cairo_image_surface_get_stride(copy->surface());
+  for (int row = 0; row < height; ++row)
+    std::memcpy(cairo_image_surface_get_data(copy->surface()) + static_cast<std::size_t>(row) * to,
+                cairo_image_surface_get_data(surface_.get()) + static_cast<std::size_t>(y + row) * from + x * 4,
+                static_cast<std::size_t>(width) * 4);
+  cairo_surface_mark_dirty(copy->surface());
+  copy->changed();
   return copy;
 }
 
 void BitmapData::dispose() {
   pattern_.reset();
   surface_.reset();
+  changed();
 }
 
 cairo_pattern_t* BitmapData::pattern() const {

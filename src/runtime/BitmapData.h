@@ -45,18 +45,28 @@ class BitmapData {
   void applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
                    const ColorMatrixFilter& filter);
   std::shared_ptr<BitmapData> clone() const;
+  // A new bitmap of the pixels of the rectangle (whole px, within this bitmap), as they are.
+  std::shared_ptr<BitmapData> region(int x, int y, int width, int height) const;
   void dispose();
   bool disposed() const { return !surface_; }
 
   // Runtime-internal: the pixels (null once disposed) and a source pattern over them that
-  // drawing code may re-configure (filter, extend, matrix) before each use.
+  // drawing code may re-configure (filter, extend, matrix) before each use. Code that writes the
+  // pixels itself calls changed() afterwards.
   cairo_surface_t* surface() const { return surface_.get(); }
   cairo_pattern_t* pattern() const;
+  // Runtime-internal: this bitmap among all made in the run, and a count of the changes to its
+  // pixels; together they name its present picture (caches of what it looks like drawn).
+  std::uint64_t id() const { return id_; }
+  std::uint64_t revision() const { return revision_; }
+  void changed() { ++revision_; }
 
  private:
   void check() const;
   int width_, height_;
   bool transparent_;
+  std::uint64_t id_;
+  std::uint64_t revision_ = 0;
   CairoSurface surface_;
   mutable CairoPattern pattern_;
 };

@@ -7,6 +7,7 @@
 
 #include "runtime/Application.h"
 #include "runtime/Clock.h"
+#include "runtime/FileWriter.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/KeyCodes.h"
 #include "runtime/KeyboardEvent.h"
@@ -17,8 +18,10 @@ namespace runtime {
 DesktopHost::DesktopHost(Stage& stage) : stage_(stage) {}
 
 DesktopHost::~DesktopHost() {
+  if (writesInBackground_) FileWriter::stop();
   if (renderer_ && stage_.overlay()) stage_.overlay()->rendererClosing(renderer_.get());
-  texture_.reset();  // before the video subsystem goes
+  opaqueTexture_.reset();  // before the video subsystem goes
+  texture_.reset();
   renderer_.reset();
   window_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,7 +45,22 @@ bool DesktopHost::open(std::string& error) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  // SDL's software renderer copies a texture laid out as the window is without converting it.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+      SDL_GetWindowPixelFormat(window_.get()) == SDL_PIXELFORMAT_RGB888)
+    opaqueTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                           stage_.stageWidth(), stage_.stageHeight()));
+  // While the window shows frames, no frame waits for the disk.
+  writesInBackground_ = !FileWriter::background();
+  FileWriter::startBackground();
   return true;
+}
+
+std::string DesktopHost::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name) return {};
+  return info.name;
 }
 
 DesktopHost::Box DesktopHost::fit(int w, int h, int stageW, int stageH) {
@@ -139,17 +157,35 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
 }
 
 void DesktopHost::present() {
-  cairo_surface_t* frame = stage_.render();
-  SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+  StageOverlay* overlay = stage_.overlay();
+  // Without an overlay the frame is opaque (drawn on the stage's colour), so a texture without
+  // alpha shows the same picture.
+  SDL_Texture* texture = overlay || !opaqueTexture_ ? texture_.get() : opaqueTexture_.get();
+  // Drawn straight into the streaming texture; through the stage's own frame only when cairo
+  // cannot draw into the texture's pixels.
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool drawn = false;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    drawn = stage_.renderInto(pixels, pitch);
+    SDL_UnlockTexture(texture);
+  }
+  if (!drawn) {
+    cairo_surface_t* frame = stage_.render();
+    SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   Box b = fit(w, h, stage_.stageWidth(), stage_.stageHeight());
   SDL_Rect dst{static_cast<int>(b.x + 0.5), static_cast<int>(b.y + 0.5),
                static_cast<int>(stage_.stageWidth() * b.scale + 0.5),
                static_cast<int>(stage_.stageHeight() * b.scale + 0.5)};
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  if (StageOverlay* overlay = stage_.overlay()) {
+  // An opaque frame that fills the window covers whatever was there.
+  if (overlay || dst.x > 0 || dst.y > 0 || dst.w < w || dst.h < h) {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+  }
+  if (overlay) {
     // The stage's colour, the GPU layer through the window's renderer, then the display list's
     // frame (premultiplied, transparent where nothing is drawn) over it.
     std::uint32_t c = stage_.color();
@@ -159,11 +195,21 @@ void DesktopHost::present() {
     static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    if (SDL_SetTextureBlendMode(texture_.get(), premultiplied) != 0)
-      SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);  // renderers without custom modes
+    if (SDL_SetTextureBlendMode(texture, premultiplied) != 0)
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);  // renderers without custom modes
+  } else {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   }
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+  SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
   SDL_RenderPresent(renderer_.get());
+}
+
+void DesktopHost::step(bool forcePresent) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  FrameLoop::runFrame(stage_);
+  ++frames_;
+  if (!minimised_ || forcePresent || Application::instance().quitRequested()) present();
 }
 
 bool DesktopHost::run(int maxFrames, const std::string& screenshotPath, std::string& error) {
@@ -175,13 +221,9 @@ bool DesktopHost::run(int maxFrames, const std::string& screenshotPath, std::str
   Clock::useRealTime();
   double next = Clock::millis();
   while (!app.quitRequested()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
-    FrameLoop::runFrame(stage_);
-    ++frames_;
-    bool last = app.quitRequested() || (maxFrames > 0 && frames_ >= maxFrames);
-    if (!minimised_ || last) present();
-    if (last) break;
+    bool last = maxFrames > 0 && frames_ + 1 >= maxFrames;
+    step(last);
+    if (last || app.quitRequested()) break;
     // While the frame rate is 0 the loop idles at 20 Hz for input, timers and replies.
     double rate = stage_.frameRate();
     next += 1000.0 / (rate > 0 ? rate : 20);

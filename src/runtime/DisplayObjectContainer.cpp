@@ -145,4 +145,22 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
   return false;
 }
 
+bool DisplayObjectContainer::opaqueRectangleWith(const Rectangle* own, Rectangle& out) const {
+  bool found = own != nullptr;
+  if (own) out = *own;
+  for (const auto& child : children_) {
+    if (!child->visible() || child->isMask()) continue;
+    const Matrix& m = child->matrix();
+    Rectangle drawn;
+    if (!child->accumulateBounds(m, true, true, drawn)) continue;  // draws nothing
+    Rectangle r;
+    if (found || child->alpha() != 1 || child->hasEffects() || m.b != 0 || m.c != 0 || !m.drawable() ||
+        !child->opaqueRectangle(r))
+      return false;
+    out = m.transformRect(r);
+    found = true;
+  }
+  return found;
+}
+
 }  // namespace runtime

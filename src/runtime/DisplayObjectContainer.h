@@ -41,6 +41,11 @@ class DisplayObjectContainer : public DisplayObject {
 
   bool isContainer() const override { return true; }
   bool isInteractive() const override { return true; }
+  bool opaqueRectangle(Rectangle& out) const override { return opaqueRectangleWith(nullptr, out); }
+  // Runtime-internal: true when `own` (the container's own content, when it draws one opaque
+  // upright rectangle; null when it draws nothing) and the visible children together draw exactly
+  // one opaque upright rectangle, given in local space.
+  bool opaqueRectangleWith(const Rectangle* own, Rectangle& out) const;
 
  private:
   void insert(std::shared_ptr<DisplayObject> child, int index);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/Renderer.h"
+#include "runtime/SampledDraws.h"
 
 namespace runtime {
 namespace {
@@ -262,6 +263,94 @@ void fillCurrentPath(cairo_t* cr, double alpha) {
 
 }  // namespace
 
+void Graphics::drawBitmapBox(RenderContext& ctx, const Matrix& m, double alpha, const Fill& fill, const Rectangle& box) {
+  // Every sprite and tile: a clipped paint, on whole device pixels when upright, which keeps the
+  // compositor on its fast paths.
+  const BitmapData& bmp = *fill.bitmap;
+  const bool smooth = fill.smooth || ctx.forceSmoothing;
+  const bool axisAligned = m.b == 0 && m.c == 0;
+  Rectangle image = fill.matrix.transformRect(bmp.rect());
+  const bool wholeImage = std::fabs(image.x - box.x) < 1e-9 && std::fabs(image.y - box.y) < 1e-9 &&
+                          std::fabs(image.width - box.width) < 1e-9 && std::fabs(image.height - box.height) < 1e-9;
+  Matrix toDevice = fill.matrix.then(m);
+  // A bitmap that fills its rectangle once, unscaled and upright or turned, covers exactly the
+  // pixels a clip would keep: it needs none.
+  const bool unscaled = axisAligned && std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1;
+  const bool clipped = !(wholeImage && !fill.repeat && (unscaled || !axisAligned));
+  bool clipBox = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (unscaled && !clipped) {
+    toDevice.tx = toWholePixel(toDevice.tx);
+    toDevice.ty = toWholePixel(toDevice.ty);
+  } else if (axisAligned) {
+    Rectangle d = m.transformRect(box);
+    // An unscaled bitmap moves to whole pixels together with its rectangle, so tiles laid edge to
+    // edge at a fractional offset still meet without a gap.
+    double shiftX = 0, shiftY = 0;
+    if (std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1) {
+      shiftX = toWholePixel(toDevice.tx) - toDevice.tx;
+      shiftY = toWholePixel(toDevice.ty) - toDevice.ty;
+      toDevice.tx += shiftX;
+      toDevice.ty += shiftY;
+    }
+    x0 = toWholePixel(d.x + shiftX), y0 = toWholePixel(d.y + shiftY);
+    x1 = toWholePixel(d.right() + shiftX), y1 = toWholePixel(d.bottom() + shiftY);
+    clipBox = true;
+  }
+  const Rectangle boxArea{x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+  // Upright and unscaled on whole pixels, within the image (no edge continuation): copied by hand.
+  if (unscaled && toDevice.a == 1 && toDevice.d == 1 && alpha >= 1 && !fill.repeat) {
+    Rectangle placed{toDevice.tx, toDevice.ty, static_cast<double>(bmp.width()), static_cast<double>(bmp.height())};
+    Rectangle area = clipBox ? boxArea : placed;
+    bool inside = wholeImage || (area.x >= placed.x && area.y >= placed.y && area.right() <= placed.right() &&
+                                 area.bottom() <= placed.bottom());
+    if (inside && ctx.drawBitmap(bmp, placed.x, placed.y, area)) return;
+  }
+  cairo_pattern_t* pattern = bmp.pattern();
+  const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  auto paint = [&](cairo_t* cr) {
+    if (clipped) cairo_save(cr);
+    cairo_new_path(cr);
+    if (clipBox) {
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, boxArea.x, boxArea.y, boxArea.width, boxArea.height);
+      cairo_clip(cr);
+    } else if (clipped) {
+      cairo_set_matrix(cr, &cm);
+      cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+      cairo_clip(cr);
+    }
+    setPattern(pattern, toDevice.inverted(), fill.repeat, smooth);
+    // Inside its own rectangle a bitmap needs no edge continuation.
+    if (wholeImage && !fill.repeat) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+    cairo_identity_matrix(cr);
+    cairo_set_source(cr, pattern);
+    if (alpha < 1) {
+      cairo_paint_with_alpha(cr, alpha);
+    } else {
+      cairo_paint(cr);
+    }
+    if (clipped) cairo_restore(cr);
+  };
+  // Scaled or turned, drawn again unchanged: from the pixels kept of the last frame's paint. Not
+  // for a turned box clip, whose edges are partly covered pixels.
+  if (alpha >= 1 && (clipBox || !clipped)) {
+    SampledDraws::Key key = SampledDraws::keyOf(bmp, toDevice, smooth, fill.repeat ? 1 : wholeImage ? 0 : 2);
+    Rectangle reach = boxArea;
+    if (clipBox) {
+      key.hasBox = true;
+      const double b[4] = {x0, y0, x1, y1};
+      std::copy(b, b + 4, key.box);
+    } else {
+      // The image and a source pixel around it (smoothing reaches half a pixel out), rounded out.
+      Rectangle r = toDevice.transformRect({-1, -1, bmp.width() + 2.0, bmp.height() + 2.0});
+      reach = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+    }
+    if (SampledDraws::draw(ctx, key, reach, paint)) return;
+  }
+  paint(ctx.cr);
+}
+
 void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
   Rectangle b;
   if (!bounds(true, b)) return;
@@ -270,7 +359,6 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
   cairo_t* cr = ctx.cr;
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   cairo_set_antialias(cr, ctx.lowQuality ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
-  bool axisAligned = m.b == 0 && m.c == 0;
   for (const auto& g : groups_) {
     if (g.fill.kind != Fill::Kind::None && !g.outlines.empty()) {
       bool smooth = g.fill.smooth || ctx.forceSmoothing;
@@ -278,54 +366,7 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
       cairo_pattern_t* pattern = g.fill.kind == Fill::Kind::Bitmap ? g.fill.bitmap->pattern() : nullptr;
       if (pattern && g.fill.matrix.b == 0 && g.fill.matrix.c == 0 && g.outlines.size() == 1 &&
           asBox(g.outlines[0], box)) {
-        // A bitmap in a rectangle (every sprite and tile): drawn as a clipped paint, on whole
-        // device pixels when upright, which keeps the compositor on its fast paths.
-        const BitmapData& bmp = *g.fill.bitmap;
-        Rectangle image = g.fill.matrix.transformRect(bmp.rect());
-        bool wholeImage = std::fabs(image.x - box.x) < 1e-9 && std::fabs(image.y - box.y) < 1e-9 &&
-                          std::fabs(image.width - box.width) < 1e-9 && std::fabs(image.height - box.height) < 1e-9;
-        Matrix toDevice = g.fill.matrix.then(m);
-        // A bitmap that fills its rectangle once, unscaled and upright or turned, covers exactly
-        // the pixels a clip would keep: it needs none.
-        const bool unscaled = axisAligned && std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1;
-        const bool clipped = !(wholeImage && !g.fill.repeat && (unscaled || !axisAligned));
-        if (clipped) cairo_save(cr);
-        cairo_new_path(cr);
-        if (unscaled && !clipped) {
-          toDevice.tx = toWholePixel(toDevice.tx);
-          toDevice.ty = toWholePixel(toDevice.ty);
-        } else if (axisAligned) {
-          Rectangle d = m.transformRect(box);
-          // An unscaled bitmap moves to whole pixels together with its rectangle, so tiles laid
-          // edge to edge at a fractional offset still meet without a gap.
-          double shiftX = 0, shiftY = 0;
-          if (std::fabs(toDevice.a) == 1 && std::fabs(toDevice.d) == 1) {
-            shiftX = toWholePixel(toDevice.tx) - toDevice.tx;
-            shiftY = toWholePixel(toDevice.ty) - toDevice.ty;
-            toDevice.tx += shiftX;
-            toDevice.ty += shiftY;
-          }
-          double x0 = toWholePixel(d.x + shiftX), y0 = toWholePixel(d.y + shiftY);
-          double x1 = toWholePixel(d.right() + shiftX), y1 = toWholePixel(d.bottom() + shiftY);
-          cairo_identity_matrix(cr);
-          cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
-          cairo_clip(cr);
-        } else if (clipped) {
-          cairo_set_matrix(cr, &cm);
-          cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-          cairo_clip(cr);
-        }
-        setPattern(pattern, toDevice.inverted(), g.fill.repeat, smooth);
-        // Inside its own rectangle a bitmap needs no edge continuation.
-        if (wholeImage && !g.fill.repeat) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-        cairo_identity_matrix(cr);
-        cairo_set_source(cr, pattern);
-        if (alpha < 1) {
-          cairo_paint_with_alpha(cr, alpha);
-        } else {
-          cairo_paint(cr);
-        }
-        if (clipped) cairo_restore(cr);
+        drawBitmapBox(ctx, m, alpha, g.fill, box);
       } else {
         cairo_set_matrix(cr, &cm);
         cairo_new_path(cr);

@@ -66,6 +66,8 @@ class Graphics {
   };
   Group& current();
   void startGroup(Fill f);
+  // A bitmap filling the upright rectangle `box` (local px) of a fill, drawn through `m`.
+  static void drawBitmapBox(RenderContext& ctx, const Matrix& m, double alpha, const Fill& fill, const Rectangle& box);
   bool stroking() const { return std::isfinite(lineThickness_); }
 
   std::vector<Group> groups_;

@@ -6,7 +6,8 @@ namespace runtime {
 class Stage;
 
 // Runs the frame loop without a window (SDL video is never started), as fast as it goes, on the
-// virtual clock: frame n (from 0) runs at n x 1000/60 ms, so runs repeat exactly.
+// virtual clock: frame n (from 0) runs at n x 1000/60 ms, so runs repeat exactly. Files are
+// written off the frame while it runs (FileWriter) and are all on disk when run() returns.
 class HeadlessHost {
  public:
   explicit HeadlessHost(Stage& stage) : stage_(stage) {}

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
 
 namespace runtime {
 namespace {
@@ -187,6 +189,169 @@ void PixelOps::applyColorMatrix(cairo_surface_t* src, const Rectangle& srcRect, 
     }
   }
   cairo_surface_mark_dirty(dst);
+}
+
+namespace {
+
+// Source over destination for premultiplied pixels, rounded as the compositor under cairo
+// rounds: each destination channel times (255 - source alpha) / 255, rounded, plus the source
+// channel, saturated.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24;
+  if (a == 0xFF) return s;
+  if (s == 0) return d;
+  const int ia = 255 - static_cast<int>(a);
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int c = static_cast<int>((s >> shift) & 0xFF) + mulDiv255(static_cast<int>((d >> shift) & 0xFF), ia);
+    out |= static_cast<std::uint32_t>(std::min(c, 255)) << shift;
+  }
+  return out;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define RQ_X86_SIMD
+#include <immintrin.h>
+
+// Four pixels of source over destination at once, rounded as over() rounds.
+inline __m128i over4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128(), lowBytes = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(0x80),
+                by257 = _mm_set1_epi16(0x101);
+  __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+  __m128i iaLo = _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF), lowBytes);
+  __m128i iaHi = _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF), lowBytes);
+  __m128i dLo = _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iaLo), half), by257);
+  __m128i dHi = _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iaHi), half), by257);
+  return _mm_adds_epu8(src, _mm_packus_epi16(dLo, dHi));
+}
+
+// Runs of opaque source pixels are stored, runs of transparent ones skipped.
+void overRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBits), alphaBits)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) != 0xFFFF) {
+      __m128i* at = reinterpret_cast<__m128i*>(d + i);
+      _mm_storeu_si128(at, over4(src, _mm_loadu_si128(at)));
+    }
+  }
+  for (; i < n; ++i) d[i] = over(s[i], d[i]);
+}
+
+// The same eight pixels at a time; the last few through a lane mask.
+__attribute__((target("avx2"))) inline __m256i over8(__m256i src, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256(), lowBytes = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(0x80),
+                by257 = _mm256_set1_epi16(0x101);
+  // Each pixel's alpha (the high byte of its high 16-bit word) spread over its four words.
+  const __m256i spreadAlpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                               6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+  __m256i iaLo = _mm256_xor_si256(_mm256_shuffle_epi8(sLo, spreadAlpha), lowBytes);
+  __m256i iaHi = _mm256_xor_si256(_mm256_shuffle_epi8(sHi, spreadAlpha), lowBytes);
+  __m256i dLo =
+      _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iaLo), half), by257);
+  __m256i dHi =
+      _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), iaHi), half), by257);
+  return _mm256_adds_epu8(src, _mm256_packus_epi16(dLo, dHi));
+}
+
+__attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i* at = reinterpret_cast<__m256i*>(d + i);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), alphaBits)) == -1) {
+      _mm256_storeu_si256(at, src);
+    } else if (!_mm256_testz_si256(src, src)) {
+      _mm256_storeu_si256(at, over8(src, _mm256_loadu_si256(at)));
+    }
+  }
+  if (i < n) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* at = reinterpret_cast<int*>(d + i);
+    __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+    _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
+  }
+}
+#endif
+
+using RowFunction = void (*)(std::uint32_t*, const std::uint32_t*, int);
+
+// The widest the processor runs, chosen once.
+RowFunction overRow() {
+#ifdef RQ_X86_SIMD
+  static const RowFunction chosen = __builtin_cpu_supports("avx2") ? overRowAvx2 : overRowSse2;
+  return chosen;
+#else
+  return [](std::uint32_t* d, const std::uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) d[i] = over(s[i], d[i]);
+  };
+#endif
+}
+
+void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+}
+
+bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e9; }
+
+// Source over `dst` of the source's rows, clipped to `area` and both surfaces.
+bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, std::ptrdiff_t sStride, bool alpha,
+              int x, int y, const Rectangle& area) {
+  if (!isImage(dst) || !hasAlpha(dst)) return false;
+  if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
+  const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
+  const long long ax = static_cast<long long>(area.x), ay = static_cast<long long>(area.y);
+  const long long x0 = std::max({0LL, ax, static_cast<long long>(x)}), y0 = std::max({0LL, ay, static_cast<long long>(y)});
+  const long long x1 = std::min({static_cast<long long>(dw), ax + static_cast<long long>(area.width),
+                                 static_cast<long long>(x) + sw});
+  const long long y1 = std::min({static_cast<long long>(dh), ay + static_cast<long long>(area.height),
+                                 static_cast<long long>(y) + sh});
+  if (x1 <= x0 || y1 <= y0) return true;
+  cairo_surface_flush(dst);
+  const int n = static_cast<int>(x1 - x0);
+  const std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
+  unsigned char* dRow = cairo_image_surface_get_data(dst) + y0 * dStride + x0 * 4;
+  const unsigned char* sRow = src + (y0 - y) * sStride + (x0 - x) * 4;
+  const RowFunction drawRow = alpha ? overRow() : opaqueRow;
+  for (long long r = y0; r < y1; ++r, dRow += dStride, sRow += sStride)
+    drawRow(reinterpret_cast<std::uint32_t*>(dRow), reinterpret_cast<const std::uint32_t*>(sRow), n);
+  cairo_surface_mark_dirty(dst);
+  return true;
+}
+
+}  // namespace
+
+bool PixelOps::drawOver(cairo_surface_t* dst, cairo_surface_t* src, int x, int y, const Rectangle& area) {
+  if (dst == src || !isImage(src)) return false;
+  cairo_surface_flush(src);
+  return drawRows(dst, cairo_image_surface_get_data(src), cairo_image_surface_get_width(src),
+                  cairo_image_surface_get_height(src), cairo_image_surface_get_stride(src), hasAlpha(src), x, y, area);
+}
+
+bool PixelOps::clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int y) {
+  if (!isImage(dst) || !isImage(src)) return false;
+  cairo_surface_flush(dst);
+  cairo_surface_flush(src);
+  const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
+  const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+  const bool opaque = !hasAlpha(src);
+  for (int sy = std::max(0, -y); sy < sh && y + sy < dh; ++sy) {
+    const std::uint32_t* s = row(src, sy);
+    const std::uint32_t* d = row(dst, y + sy);
+    for (int sx = std::max(0, -x); sx < sw && x + sx < dw; ++sx)
+      if ((opaque || s[sx] != 0) && d[x + sx] != 0) return false;
+  }
+  return true;
+}
+
+bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, int width, int height, int stride, int x,
+                        int y, const Rectangle& area) {
+  return drawRows(dst, reinterpret_cast<const unsigned char*>(pixels), width, height, stride, true, x, y, area);
 }
 
 }  // namespace runtime

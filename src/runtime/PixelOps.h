@@ -25,6 +25,16 @@ class PixelOps {
   // (clipped to both surfaces). `src` and `dst` may be the same surface.
   static void applyColorMatrix(cairo_surface_t* src, const Rectangle& srcRect, cairo_surface_t* dst,
                                Point destPoint, const ColorMatrixFilter& filter);
+  // Draws `src` (ARGB32, or RGB24 taken as opaque) over `dst` (ARGB32) with its pixel (0, 0) at
+  // whole pixel (x, y), only within `area` (whole px of `dst`): the pixels cairo's OVER gives,
+  // at about the cost of a copy. False, drawing nothing, for other surfaces.
+  static bool drawOver(cairo_surface_t* dst, cairo_surface_t* src, int x, int y, const Rectangle& area);
+  // True when every pixel of `dst` under a drawn (not fully transparent) pixel of `src`, placed
+  // with its (0, 0) at (x, y), is fully transparent; pixels beyond `dst` count as clear.
+  static bool clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int y);
+  // The same for premultiplied ARGB32 pixels held elsewhere: `width` x `height`, `stride` bytes a row.
+  static bool drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, int width, int height, int stride, int x,
+                       int y, const Rectangle& area);
 };
 
 }  // namespace runtime

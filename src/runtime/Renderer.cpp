@@ -7,12 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/BitmapData.h"
 #include "runtime/CHandles.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/PixelOps.h"
+#include "runtime/ProcessState.h"
 
 namespace runtime {
 namespace {
+
+bool fastPathsOn = true;
+std::uint64_t composited = 0;
+[[maybe_unused]] const bool resetRegistered =
+    ProcessState::addReset(ProcessState::Layer::Runtime, [] { fastPathsOn = true; });
 
 // Off-screen layers, reused between frames by size so a steady scene allocates nothing.
 struct Layer {
@@ -98,6 +105,7 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
   cairo_surface_t* surface = layer->surface;
   RenderContext sub = ctx;
   sub.cr = layer->cr;
+  sub.target = surface;
   sub.clip = {0, 0, static_cast<double>(w), static_cast<double>(h)};
   Matrix shift = Matrix::translation(-x0, -y0);
   sub.rootToDevice = ctx.rootToDevice.then(shift);
@@ -118,12 +126,14 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
         Matrix mm = maskToDevice(o, *mk, sub);
         RenderContext msub = sub;
         msub.cr = ml->cr;
+        msub.target = maskSurface;
         if (mm.drawable()) renderChildren(*mk, mm, 1.0, msub);
         cairo_surface_flush(maskSurface);
       }
     }
   }
   cairo_t* cr = ctx.cr;
+  ++composited;
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, surface, x0, y0);
   if (maskSurface) {
@@ -161,7 +171,7 @@ Matrix maskToDevice(const DisplayObject& o, const DisplayObject& mask, const Ren
 // the two off-screen surfaces.
 bool clipsToRectangle(const DisplayObject& o, double alpha, const RenderContext& ctx, Rectangle& device) {
   const auto& mask = o.mask();
-  if (!mask || alpha != 1 || !o.filters().empty()) return false;
+  if (!fastPathsOn || !mask || alpha != 1 || !o.filters().empty()) return false;
   ColorTransform ct = o.colorTransform();
   ct.alphaMultiplier = 1;
   Rectangle local;
@@ -192,9 +202,23 @@ void renderClipped(const DisplayObject& o, const Matrix& m, const Rectangle& dev
 
 }  // namespace
 
+void Renderer::setFastPaths(bool on) { fastPathsOn = on; }
+
+bool Renderer::fastPaths() { return fastPathsOn; }
+
+std::uint64_t Renderer::layersComposited() { return composited; }
+
 bool RenderContext::reaches(const Matrix& m, const Rectangle& local) const {
   Rectangle r = m.transformRect(local);
   return r.right() > clip.x && r.bottom() > clip.y && r.x < clip.right() && r.y < clip.bottom();
+}
+
+bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, const Rectangle& area) const {
+  if (!target || !fastPathsOn || bitmap.disposed() || x != std::floor(x) || y != std::floor(y) ||
+      std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
+    return false;
+  return PixelOps::drawOver(target, bitmap.surface(), static_cast<int>(x), static_cast<int>(y),
+                            area.intersection(clip));
 }
 
 void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/CHandles.h"
 #include "runtime/ColorTransform.h"
@@ -8,6 +9,7 @@
 
 namespace runtime {
 
+class BitmapData;
 class DisplayObject;
 
 // The whole device pixel a position snaps to: halves round up, and a position within a
@@ -23,9 +25,16 @@ struct RenderContext {
   bool forceSmoothing = false;  // smooth every bitmap (drawing into a bitmap with smoothing)
   bool lowQuality = false;      // vectors without anti-aliasing
   bool useCaches = false;       // objects may draw from pictures they keep between frames
+  // The ARGB32 surface `cr` draws into, when drawing code may write its pixels itself (no group
+  // pushed); null otherwise.
+  cairo_surface_t* target = nullptr;
 
   // True when `local` under `m` reaches into the clip.
   bool reaches(const Matrix& m, const Rectangle& local) const;
+  // Draws the bitmap at full opacity with its pixel (0, 0) at whole device pixel (x, y), within
+  // `area` (whole device px) and the clip, straight into the target: the pixels cairo would draw.
+  // False, drawing nothing, when it cannot (no target, fast paths off): draw through `cr` then.
+  bool drawBitmap(const BitmapData& bitmap, double x, double y, const Rectangle& area) const;
 };
 
 // The compositor: walks a display tree back to front onto a cairo context. Invisible objects,
@@ -40,6 +49,13 @@ class Renderer {
   // colour transform, filters and mask; `ct`, when given, colours the result.
   static void renderContent(const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
                             RenderContext& ctx);
+
+  // On (the default): objects that a cheaper way draws to the same pixels take it (a rectangle
+  // mask as a clip). Off: everything is drawn the general way, so tests compare both pictures.
+  static void setFastPaths(bool on);
+  static bool fastPaths();
+  // Off-screen layers composited since the start (tests and benchmarks tell which way ran).
+  static std::uint64_t layersComposited();
 };
 
 }  // namespace runtime

@@ -5,9 +5,6 @@
 namespace runtime {
 
 // A vector drawing without children. Takes no pointer input itself: a hit goes to its parent.
-class Shape : public GraphicsOwner<DisplayObject> {
- public:
-  bool opaqueRectangle(Rectangle& out) const override { return graphics().opaqueRectangle(out); }
-};
+class Shape : public GraphicsOwner<DisplayObject> {};
 
 }  // namespace runtime

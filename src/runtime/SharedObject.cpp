@@ -11,6 +11,7 @@
 #include "runtime/AtomicFile.h"
 #include "runtime/ByteArray.h"
 #include "runtime/DataFolder.h"
+#include "runtime/FileWriter.h"
 #include "runtime/Log.h"
 #include "runtime/ProcessState.h"
 
@@ -22,6 +23,8 @@ constexpr char kMagic[4] = {'R', 'Q', 'S', 'T'};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kMaxFile = 64u * 1024 * 1024;
+
+std::uint64_t flushes = 0;
 
 std::map<std::string, std::unique_ptr<SharedObject>>& stores() {
   static auto* m = new std::map<std::string, std::unique_ptr<SharedObject>>();
@@ -115,11 +118,15 @@ SharedObject* SharedObject::getLocal(const std::string& name) {
   return slot.get();
 }
 
-void SharedObject::closeAllForTests() { stores().clear(); }
+void SharedObject::closeAllForTests() {
+  FileWriter::drain();  // what was flushed is on disk before a store reads it again
+  stores().clear();
+}
 
 void SharedObject::load() {
   std::filesystem::path file = fileOf(name_);
   if (file.empty()) return;
+  FileWriter::settle(file);
   std::error_code ec;
   // A temp file left by a write that never finished: the store file itself is intact.
   std::filesystem::remove(AtomicFile::tempPathOf(file), ec);
@@ -149,6 +156,7 @@ void SharedObject::load() {
 
 bool SharedObject::keepAside(const std::string& why) {
   std::filesystem::path file = fileOf(name_);
+  FileWriter::settle(file);
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return true;
   if (keepFileAside(why, "the data is written anew")) return true;
@@ -158,6 +166,7 @@ bool SharedObject::keepAside(const std::string& why) {
 
 bool SharedObject::keepFileAside(const std::string& why, const std::string& then) {
   std::filesystem::path file = fileOf(name_);
+  FileWriter::settle(file);  // the file as the writes asked so far leave it
   std::string error;
   const std::string prefix = "SharedObject \"" + name_ + "\": " + file.filename().string() + " " + why;
   if (auto kept = AtomicFile::keepAside(file, &error)) {
@@ -169,7 +178,10 @@ bool SharedObject::keepFileAside(const std::string& why, const std::string& then
   return false;
 }
 
+std::uint64_t SharedObject::flushCount() { return flushes; }
+
 SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
+  ++flushes;
   const std::string prefix = "SharedObject \"" + name_ + "\": flush failed: ";
   if (blocked_) {
     trace(prefix + "an unreadable file of this store is in the way");
@@ -187,6 +199,7 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
     for (const auto& o : undecoded_)
       dropsOne = dropsOne || std::find(present.begin(), present.end(), o) == present.end();
     if (dropsOne) {
+      FileWriter::settle(file);
       std::error_code ec;
       if (std::filesystem::exists(file, ec) &&
           !keepFileAside("holds objects of unknown classes that the data no longer has", "the data is written anew")) {
@@ -228,25 +241,33 @@ SharedObject::FlushStatus SharedObject::flush(int minDiskSpace) {
     }
   }
   std::string error;
-  if (!AtomicFile::write(file, bytes, &error)) {
-    trace(prefix + error);
-    return FlushStatus::Failed;
+  switch (FileWriter::write(file, std::move(bytes), prefix, &error)) {
+    case FileWriter::Outcome::Done: return FlushStatus::Flushed;
+    case FileWriter::Outcome::Queued: return FlushStatus::Pending;
+    case FileWriter::Outcome::Failed: break;
   }
-  return FlushStatus::Flushed;
+  trace(prefix + error);
+  return FlushStatus::Failed;
 }
 
 void SharedObject::clear() {
   data_ = Value(Record{});
   std::filesystem::path file = fileOf(name_);
   if (file.empty()) return;
-  std::error_code ec;
   blocked_ = false;
-  if (!undecoded_.empty() && std::filesystem::exists(file, ec)) {
-    blocked_ = !keepFileAside("holds objects of unknown classes", "the store is cleared");
-  } else {
-    std::filesystem::remove(file, ec);
-  }
+  bool keep = !undecoded_.empty();
   undecoded_.clear();
+  if (keep) {
+    FileWriter::settle(file);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      blocked_ = !keepFileAside("holds objects of unknown classes", "the store is cleared");
+      return;
+    }
+  }
+  const std::string prefix = "SharedObject \"" + name_ + "\": clear failed: ";
+  std::string error;
+  if (FileWriter::remove(file, prefix, &error) == FileWriter::Outcome::Failed) trace(prefix + error);
 }
 
 }  // namespace runtime

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,7 +10,8 @@
 namespace runtime {
 
 // A named local key-value store ("local shared object"): one file per name in the data folder
-// ($ROLLQUEST_DATA_DIR, else the SDL preference path). Written atomically on flush. A file that
+// ($ROLLQUEST_DATA_DIR, else the SDL preference path). Written atomically on flush, through the
+// file writer: at once, or (while a host runs frames) off the frame, Pending until it is done. A file that
 // cannot be read is moved aside (NAME.rqs.bad, or .bad.1, .bad.2, ... so that no kept-aside file
 // is ever replaced), reported once, and the store starts empty. An object of a class with no
 // registered alias is kept as its stored bytes (runtime::UndecodedObject) and written back
@@ -26,10 +28,11 @@ class SharedObject {
   const std::string& name() const { return name_; }
   // The open data record; changes reach the disk on flush().
   Value& data() { return data_; }
-  // Writes the data now. Failed (with a trace) when it cannot be written, when fewer than the
-  // data's size plus minDiskSpace bytes are free, or when an unreadable file of this store, or
-  // one holding objects the data no longer has, could not be moved aside (it is never
-  // overwritten).
+  // Writes the data: Flushed once it is on disk, Pending when it is queued to the file writer
+  // (which traces a failure later; the data stays here). Failed (with a trace) when it cannot be
+  // written, when fewer than the data's size plus minDiskSpace bytes are free, or when an
+  // unreadable file of this store, or one holding objects the data no longer has, could not be
+  // moved aside (it is never overwritten).
   FlushStatus flush(int minDiskSpace = 0);
   // Empties the data and deletes the stored file (keeps it aside instead when it holds objects of
   // unknown classes).
@@ -39,6 +42,9 @@ class SharedObject {
   // that the next flush writes a new file; the data in memory stays. False when the file could
   // not be moved: the store then refuses to flush over it.
   bool keepAside(const std::string& why);
+
+  // Flushes asked for since the start, of every store (benchmarks tell the frames that save).
+  static std::uint64_t flushCount();
 
   // Drops every opened store from memory (tests that simulate a restart).
   static void closeAllForTests();

@@ -8,6 +8,7 @@
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Renderer.h"
+#include "runtime/SampledDraws.h"
 #include "runtime/TouchEvent.h"
 
 namespace runtime {
@@ -193,7 +194,32 @@ cairo_surface_t* Stage::render() {
     // A failed drawing call leaves a context unusable: start over with a fresh one.
     frameCr_.reset(cairo_create(frame_.get()));
   }
-  cairo_t* cr = frameCr_.get();
+  compose(frameCr_.get());
+  cairo_surface_flush(frame_.get());
+  return frame_.get();
+}
+
+bool Stage::renderInto(void* pixels, int stride) {
+  if (!pixels) return false;
+  if (!target_ || pixels != targetPixels_ || stride != targetStride_ ||
+      cairo_status(targetCr_.get()) != CAIRO_STATUS_SUCCESS) {
+    targetCr_.reset();
+    target_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width_,
+                                                      height_, stride));
+    targetPixels_ = pixels;
+    targetStride_ = stride;
+    if (cairo_surface_status(target_.get()) != CAIRO_STATUS_SUCCESS) {
+      target_.reset();
+      return false;
+    }
+    targetCr_.reset(cairo_create(target_.get()));
+  }
+  compose(targetCr_.get());
+  cairo_surface_flush(target_.get());
+  return true;
+}
+
+void Stage::compose(cairo_t* cr) {
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (overlay_) {
@@ -205,13 +231,13 @@ cairo_surface_t* Stage::render() {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   RenderContext ctx;
   ctx.cr = cr;
+  ctx.target = cairo_get_target(cr);
   ctx.clip = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   ctx.lowQuality = quality_ == "low";
   ctx.useCaches = true;
   for (const auto& c : children()) Renderer::renderObject(*c, Matrix{}, 1.0, ctx);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the last bitmap drawn
-  cairo_surface_flush(frame_.get());
-  return frame_.get();
+  SampledDraws::endFrame();
 }
 
 bool Stage::saveScreenshot(const std::string& path, std::string& error) {

@@ -60,6 +60,10 @@ class Stage : public DisplayObjectContainer {
   // stageHeight, owned by the stage and valid until the next render. On the stage's colour, or,
   // with an overlay, on transparent black: the frame then goes over the overlay's picture.
   cairo_surface_t* render();
+  // Composites the same frame straight into the caller's pixels (ARGB32 premultiplied,
+  // stageWidth x stageHeight, `stride` bytes a row: a window's streaming texture). False, with
+  // nothing drawn, when cairo cannot draw into them.
+  bool renderInto(void* pixels, int stride);
   // Renders the stage's colour, the overlay (when there is one) and the display list over it,
   // and writes the picture as a PNG file; false with `error` set when it cannot be written.
   bool saveScreenshot(const std::string& path, std::string& error);
@@ -82,6 +86,8 @@ class Stage : public DisplayObjectContainer {
   std::shared_ptr<DisplayObject> holdTarget(DisplayObject* target);
   void sendMouse(DisplayObject* target, const char* type);
   void sendTouch(DisplayObject* target, const char* type, const Touch& t, double x, double y);
+  // Draws the frame through `cr`, which may be left unusable by a failed drawing call.
+  void compose(cairo_t* cr);
 
   int width_, height_;
   double frameRate_ = 60;
@@ -97,6 +103,11 @@ class Stage : public DisplayObjectContainer {
   int nextTouchId_ = 1;
   CairoSurface frame_;
   CairoContext frameCr_;
+  // Over the pixels of the last renderInto().
+  CairoSurface target_;
+  CairoContext targetCr_;
+  void* targetPixels_ = nullptr;
+  int targetStride_ = 0;
   StageOverlay* overlay_ = nullptr;
 };
 

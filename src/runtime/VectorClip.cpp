@@ -67,6 +67,7 @@ bool VectorClip::drawCached(RenderContext& ctx, const Matrix& m, double alpha) c
     CairoContext context(cairo_create(picture_.get()));
     RenderContext sub = ctx;
     sub.cr = context.get();
+    sub.target = picture_.get();
     sub.clip = {0, 0, static_cast<double>(w), static_cast<double>(h)};
     sub.rootToDevice = ctx.rootToDevice.then(Matrix::translation(-wholeX - x0, -wholeY - y0));
     Matrix shifted = local.then(Matrix::translation(-x0, -y0));

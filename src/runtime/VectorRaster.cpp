@@ -139,8 +139,9 @@ std::optional<VectorRaster> VectorRaster::plan(const DisplayObject& source, cons
   return raster;
 }
 
-std::shared_ptr<BitmapData> VectorRaster::draw(Painters& painters, std::string* error) const {
+std::shared_ptr<BitmapData> VectorRaster::draw(Painters& painters, std::string* error, bool fresh) const {
   auto bitmap = std::make_shared<BitmapData>(width_, height_, transparent_, fill_);
+  if (!fresh) cairo_surface_mark_dirty(bitmap->surface());
   struct Target {
     cairo_surface_t* surface;  // null: the bitmap itself
     cairo_t* cr;
@@ -223,6 +224,7 @@ std::shared_ptr<BitmapData> VectorRaster::draw(Painters& painters, std::string* 
   cairo_destroy(targets.front().cr);
   targets.clear();
   cairo_surface_flush(bitmap->surface());
+  bitmap->changed();
   if (error) *error = failure;
   return bitmap;
 }

@@ -41,8 +41,10 @@ class VectorRaster {
                                           bool transparent, std::uint32_t fill, const std::string& quality = "high");
 
   // The bitmap. A part that librsvg fails to draw (or to read again) is left out, as on the main
-  // thread, and the first such failure is written to `error`. Any thread.
-  std::shared_ptr<BitmapData> draw(Painters& painters, std::string* error = nullptr) const;
+  // thread, and the first such failure is written to `error`. `fresh` false: drawn as into a
+  // bitmap that was drawn into before (cairo composites onto a new, clear surface in its own way
+  // at the edges), the pixels of a region of one that is still clear. Any thread.
+  std::shared_ptr<BitmapData> draw(Painters& painters, std::string* error = nullptr, bool fresh = true) const;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "runtime/BitmapData.h"
 #include "runtime/Errors.h"
 #include "runtime/Renderer.h"
+#include "runtime/SampledDraws.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -238,6 +240,246 @@ TEST(Render, RectangleMasksClipAsTheirLayerWould) {
   EXPECT_TRUE(samePixel(pixelAt(f, 10, 5), 0xFF808080));
   EXPECT_TRUE(samePixel(pixelAt(f, 15, 5), 0xFFFFFFFF));
   EXPECT_TRUE(samePixel(pixelAt(f, 20, 5), 0xFF808080));
+}
+
+// Every pixel of the frame, to compare two ways of drawing it.
+std::vector<std::uint32_t> framePixels(Stage& stage) {
+  cairo_surface_t* f = stage.render();
+  std::vector<std::uint32_t> v;
+  for (int y = 0; y < stage.stageHeight(); ++y)
+    for (int x = 0; x < stage.stageWidth(); ++x) v.push_back(pixelAt(f, x, y));
+  return v;
+}
+
+TEST(Render, ARectangleMaskIsAClipWhateverHoldsItAndShowsWhatItsLayerShowed) {
+  // The shell's arrangement: an opaque game stretched sideways, masked by the stage's rectangle.
+  struct Case {
+    const char* holder;
+    std::shared_ptr<DisplayObject> (*make)();
+    bool clip;
+  } cases[] = {
+      {"a shape", [] { return std::static_pointer_cast<DisplayObject>(box(0xFFFFFF, 0, 0, 47, 20)); }, true},
+      {"a sprite's own drawing, the sprite hidden",
+       [] {
+         auto s = std::make_shared<Sprite>();
+         s->graphics().beginFill(0xFFFFFF);
+         s->graphics().drawRect(0, 0, 47, 20);
+         s->setVisible(false);
+         return std::static_pointer_cast<DisplayObject>(s);
+       },
+       true},
+      {"a shape inside a sprite",
+       [] {
+         auto s = std::make_shared<Sprite>();
+         auto inner = box(0xFFFFFF, 0, 0, 40, 20);
+         inner->setX(3);
+         s->addChild(inner);
+         s->addChild(std::make_shared<Sprite>());  // draws nothing
+         return std::static_pointer_cast<DisplayObject>(s);
+       },
+       true},
+      {"a rectangle with a second one beside it",
+       [] {
+         auto s = std::make_shared<Sprite>();
+         s->graphics().beginFill(0xFFFFFF);
+         s->graphics().drawRect(0, 0, 20, 20);
+         s->addChild(box(0xFFFFFF, 25, 0, 10, 20));
+         return std::static_pointer_cast<DisplayObject>(s);
+       },
+       false},
+      {"a half-transparent rectangle", [] { return std::static_pointer_cast<DisplayObject>(box(0xFFFFFF, 0, 0, 47, 20, 0.5)); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    auto stage = std::make_shared<Stage>(47, 20);
+    auto game = std::make_shared<Sprite>();
+    game->addChild(box(0x336699, 0, 0, 35, 20));
+    auto picture = std::make_shared<Bitmap>(redBlue(), true);
+    picture->setScaleX(7.3);
+    picture->setScaleY(9);
+    picture->setX(3.25);
+    game->addChild(picture);
+    game->addChild(box(0x00FF00, 10, 4, 12, 9, 0.4));
+    game->setScaleX(47.0 / 35);
+    auto mask = c.make();
+    stage->addChild(game);
+    stage->addChild(mask);
+    game->setMask(mask);
+    std::vector<std::uint32_t> frames[2];
+    std::uint64_t layers[2];
+    for (bool fast : {false, true}) {
+      Renderer::setFastPaths(fast);
+      std::uint64_t before = Renderer::layersComposited();
+      frames[fast] = framePixels(*stage);
+      layers[fast] = Renderer::layersComposited() - before;
+    }
+    Renderer::setFastPaths(true);
+    EXPECT_EQ(layers[false], 1u);
+    EXPECT_EQ(layers[true], c.clip ? 0u : 1u);
+    EXPECT_TRUE(frames[false] == frames[true]) << "the clip shows other pixels than the layer";
+  }
+}
+
+TEST(Render, AFrameDrawnIntoTheCallersPixelsIsTheStagesOwnFrame) {
+  auto stage = std::make_shared<Stage>(23, 9);
+  stage->setColor(0x102030);
+  stage->addChild(box(0xFF8000, 2.5, 1, 10, 5, 0.6));
+  auto picture = std::make_shared<Bitmap>(redBlue());
+  picture->setX(14);
+  picture->setScaleY(4);
+  stage->addChild(picture);
+  const int stride = 4 * 23 + 12;  // rows wider than the stage, as a texture's may be
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * 9, 0xAB);
+  for (int frame = 0; frame < 2; ++frame) {  // the second draws over the first
+    ASSERT_TRUE(stage->renderInto(pixels.data(), stride));
+    cairo_surface_t* own = stage->render();
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 23; ++x) {
+        std::uint32_t into;
+        std::memcpy(&into, &pixels[static_cast<std::size_t>(y) * stride + 4 * x], 4);
+        const unsigned char* row = cairo_image_surface_get_data(own) + y * cairo_image_surface_get_stride(own);
+        std::uint32_t expected;
+        std::memcpy(&expected, row + 4 * x, 4);
+        ASSERT_EQ(into, expected) << x << "," << y;
+      }
+    EXPECT_EQ(pixels[4 * 23], 0xAB) << "the bytes beyond a row stay untouched";
+    picture->setX(15);
+  }
+  EXPECT_FALSE(stage->renderInto(nullptr, stride));
+}
+
+// A bitmap of varied colours and opacities.
+std::shared_ptr<BitmapData> speckled(int w, int h, std::uint32_t seed) {
+  auto b = std::make_shared<BitmapData>(w, h, true, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      std::uint32_t a = (seed >> 8) % 4 == 0 ? (seed >> 16) & 0xFF : 0xFF;
+      b->fillRect({static_cast<double>(x), static_cast<double>(y), 1, 1}, a << 24 | ((seed >> 4) & 0xFFFFFF));
+    }
+  return b;
+}
+
+// The shell's stretched game, some of it moving or changing from frame to frame.
+struct ChangingScene {
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(94, 60);
+  std::shared_ptr<Sprite> game = std::make_shared<Sprite>();
+  std::shared_ptr<BitmapData> sky = speckled(70, 45, 1), tile = speckled(12, 9, 2), changing = speckled(10, 10, 3);
+  std::shared_ptr<Bitmap> still, turned, moving, faded, altered;
+  std::shared_ptr<Shape> cropped, repeated;
+  std::shared_ptr<Sprite> tinted;
+
+  ChangingScene() {
+    stage->setColor(0x204060);
+    game->setScaleX(94.0 / 70);
+    stage->addChild(game);
+    still = std::make_shared<Bitmap>(sky, true);
+    game->addChild(still);
+    cropped = std::make_shared<Shape>();
+    Matrix at = Matrix::translation(3.3, 20);
+    cropped->graphics().beginBitmapFill(tile, &at, false, false);
+    cropped->graphics().drawRect(5, 21, 8, 6);
+    game->addChild(cropped);
+    repeated = std::make_shared<Shape>();
+    repeated->graphics().beginBitmapFill(tile, nullptr, true, true);
+    repeated->graphics().drawRect(40, 30, 25, 12);
+    game->addChild(repeated);
+    turned = std::make_shared<Bitmap>(tile, true);
+    turned->setRotation(33);
+    turned->setX(30);
+    turned->setY(5);
+    game->addChild(turned);
+    moving = std::make_shared<Bitmap>(tile);
+    game->addChild(moving);
+    faded = std::make_shared<Bitmap>(tile, true);
+    faded->setAlpha(0.5);
+    faded->setX(50);
+    game->addChild(faded);
+    altered = std::make_shared<Bitmap>(changing);
+    altered->setX(12.5);
+    altered->setY(40);
+    game->addChild(altered);
+    tinted = std::make_shared<Sprite>();
+    auto inTint = std::make_shared<Bitmap>(tile, true);
+    inTint->setScaleY(1.5);
+    tinted->addChild(inTint);
+    tinted->setX(55.25);
+    tinted->setY(44);
+    ColorTransform ct;
+    ct.redMultiplier = 0.5;
+    tinted->setColorTransform(ct);
+    game->addChild(tinted);
+  }
+  void toFrame(int f) {
+    moving->setX(10 + f * 0.7);
+    moving->setY(3 + f);
+    turned->setVisible(f != 4);
+    if (f == 3) changing->fillRect({2, 2, 5, 5}, 0x80FF0000);
+    if (f == 5) game->setScaleX(94.0 / 70 + 0.01);
+  }
+};
+
+TEST(Render, UprightUnscaledBitmapsCopiedByHandShowWhatCairoDraws) {
+  // Bitmaps and bitmap-filled rectangles at whole and fractional places, smoothed or not, cropped,
+  // opaque or not, partly off the stage, over what was drawn before them.
+  auto build = [] {
+    auto stage = std::make_shared<Stage>(80, 50);
+    stage->setColor(0x336699);
+    auto opaque = std::make_shared<BitmapData>(9, 7, false, 0xFF8040C0);
+    opaque->fillRect({2, 2, 3, 3}, 0xFF00FF00);
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      double x = static_cast<double>(seed % 900) / 10 - 8, y = static_cast<double>((seed >> 10) % 600) / 10 - 6;
+      if (i % 3 == 0) {
+        x = std::floor(x);
+        y = std::floor(y);
+      }
+      std::shared_ptr<BitmapData> picture = i % 5 == 0 ? opaque : speckled(7 + i % 6, 5 + i % 4, seed);
+      if (i % 2 == 0) {
+        auto b = std::make_shared<Bitmap>(picture, i % 4 == 0);
+        b->setX(x);
+        b->setY(y);
+        stage->addChild(b);
+      } else {
+        auto s = std::make_shared<Shape>();
+        Matrix at = Matrix::translation(x, y);
+        s->graphics().beginBitmapFill(picture, &at, false, i % 3 == 1);
+        if (i % 7 == 1) {  // a crop inside the picture
+          s->graphics().drawRect(x + 1, y + 1, picture->width() - 2, picture->height() - 2);
+        } else {
+          s->graphics().drawRect(x, y, picture->width(), picture->height());
+        }
+        stage->addChild(s);
+      }
+    }
+    return stage;
+  };
+  std::vector<std::uint32_t> frames[2];
+  for (bool fast : {false, true}) {
+    Renderer::setFastPaths(fast);
+    frames[fast] = framePixels(*build());
+  }
+  Renderer::setFastPaths(true);
+  EXPECT_TRUE(frames[false] == frames[true]);
+}
+
+TEST(Render, DrawsRepeatedFromFrameToFrameShowWhatCairoDrawsEachTime) {
+  std::vector<std::vector<std::uint32_t>> frames[2];
+  std::size_t kept = 0;
+  for (bool fast : {true, false}) {
+    Renderer::setFastPaths(fast);
+    ChangingScene scene;
+    for (int f = 0; f < 8; ++f) {
+      scene.toFrame(f);
+      frames[fast].push_back(framePixels(*scene.stage));
+      if (fast && f == 2) kept = SampledDraws::entries();
+    }
+  }
+  Renderer::setFastPaths(true);
+  EXPECT_GE(kept, 5u) << "the still, cropped, repeated, turned and tinted draws are kept";
+  for (int f = 0; f < 8; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
 }
 
 TEST(Render, TilesEdgeToEdgeAtAFractionalOffsetLeaveNoSeam) {

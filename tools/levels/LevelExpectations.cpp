@@ -81,9 +81,12 @@ const std::vector<LevelExpectation>& expectations() {
     std::vector<LevelExpectation> out;
     out.push_back(level1());
     for (std::int32_t n = 2; n <= 30; ++n) out.push_back(placeholder(n));
+    for (LevelExpectation& row : levels2To9()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     for (LevelExpectation& row : levels10To15()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     for (LevelExpectation& row : levels16To22()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
+    for (LevelExpectation& row : levels23To25()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     for (LevelExpectation& row : levels26To28()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
+    for (LevelExpectation& row : levels29To30()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     return out;
   }();
   return rows;

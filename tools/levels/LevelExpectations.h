@@ -64,12 +64,18 @@ struct LevelExpectation {
   bool placeholder = false;             // a stand-in until the level is authored
 };
 
+// The rows of the levels 2 to 9 (ExpectationsLevels2To9.cpp).
+std::vector<LevelExpectation> levels2To9();
 // The rows of the authored levels 10 to 15 (ExpectationsLevels10To15.cpp).
 std::vector<LevelExpectation> levels10To15();
 // The rows of the authored levels 16 to 22 (ExpectationsLevels16To22.cpp).
 std::vector<LevelExpectation> levels16To22();
+// The rows of the authored levels 23 to 25 (ExpectationsLevels23To25.cpp).
+std::vector<LevelExpectation> levels23To25();
 // The rows of the authored levels 26 to 28 (ExpectationsLevels26To28.cpp).
 std::vector<LevelExpectation> levels26To28();
+// The rows of the authored levels 29 and 30 (ExpectationsLevels29To30.cpp).
+std::vector<LevelExpectation> levels29To30();
 
 // The row of level n (1 to 30), or null.
 const LevelExpectation* expectationFor(std::int32_t level);

@@ -5,8 +5,11 @@ stars, decorations by picture, the wall rooms the wall builder adds) to compare 
 plan. Authoring aid; the XML it writes is committed, and the level checker judges it.
 
 Usage: tools/levels/level_text.py SOURCE.txt [--out levels/Level_N.xml] [--summary] [--rooms-cpp]
+                                 [--row-cpp N]
 --rooms-cpp prints the rooms and wall rooms of the document as the C++ of a checker row (tools/
 levels/LevelExpectations.h), for review against the plan; the level totals are written by hand.
+--row-cpp N prints the whole row of level N, totals included, for a level that has no plan to
+type them from (its own counts are its row).
 
 Source text, one statement per line ('#' starts a comment):
   map COLS ROWS BACKGROUND LEVELTIME
@@ -307,7 +310,7 @@ def object_values(o):
     return out
 
 
-def rooms_cpp(level):
+def rooms_cpp(level, walls=True):
     print("      .rooms = {")
     for r in sorted(level["rooms"], key=lambda r: (r["col"], r["row"])):
         count = sum(len(codes_of(t)) for row in r["tiles"] for t in row)
@@ -315,7 +318,7 @@ def rooms_cpp(level):
                                           "focus": "focusMode"}[f] for f in sorted(r["flags"]))
         objects = Counter(o["cls"] for o in r["objects"])
         print("          {.col = %d, .row = %d%s, .tiles = %d," % (r["col"], r["row"], flags, count))
-        print("           .objects = {%s}," % ", ".join('{"%s", %d}' % kv for kv in sorted(objects.items())))
+        wrapped("           .objects = ", ['{"%s", %d}' % kv for kv in sorted(objects.items())], 23)
         inst = [o for o in r["objects"] if object_values(o)]
         print("           .instances = {")
         for o in inst:
@@ -335,7 +338,61 @@ def rooms_cpp(level):
                 print(line.rstrip())
         print("           }},")
     print("      },")
-    print("      .walls = {%s}," % ", ".join("{%d, %d, %d}" % w for w in wall_rooms(level)))
+    if walls:
+        print("      .walls = {%s}," % ", ".join("{%d, %d, %d}" % w for w in wall_rooms(level)))
+
+
+def wrapped(head, items, indent):
+    """Prints `head{item, item, ...},` wrapped at 118 columns."""
+    line = head + "{"
+    for k, item in enumerate(items):
+        piece = item + ("}," if k + 1 == len(items) else ",")
+        if len(line) + len(piece) + 1 > 118:
+            print(line.rstrip())
+            line = " " * indent
+        line += piece + " "
+    print(line.rstrip() if items else line + "},")
+
+
+def row_cpp(level, n):
+    codes, cells, stacked, dashed, tiles = Counter(), 0, 0, 0, 0
+    for r in level["rooms"]:
+        for row in r["tiles"]:
+            for t in row:
+                c = codes_of(t)
+                tiles += len(c)
+                cells += bool(c)
+                stacked += len(c) > 1
+                dashed += bool(c) and t.endswith("-")
+                codes.update(c)
+    ends = {}
+    for r in level["rooms"]:
+        for o in r["objects"]:
+            for jid, _ in o["joints"]:
+                ends.setdefault(jid, set()).add((r["col"], r["row"]))
+    objects = [o for r in level["rooms"] for o in r["objects"]]
+    exit_stars = [o["set"].get("stars") for o in objects if o["cls"] == "Exit"]
+    print("LevelExpectation level%d() {" % n)
+    print("  return LevelExpectation{")
+    print("      .level = %d," % n)
+    print("      .cols = %d," % level["cols"])
+    print("      .rows = %d," % level["rows"])
+    print("      .levelTime = %s," % level["time"])
+    print('      .commonBackground = "%s",' % level["background"])
+    rooms_cpp(level, walls=False)
+    print("      .joints = %d," % len(ends))
+    print("      .crossRoomJoints = %d," % sum(len(rooms) > 1 for rooms in ends.values()))
+    print("      .stars = %d," % sum(o["cls"] == "Star" for o in objects))
+    print("      .exitStars = %s," % (exit_stars[0] if exit_stars else 0))
+    print("      .decorations = %d," % sum(o["deco"] for o in objects))
+    print("      .tiles = %d," % tiles)
+    print("      .tileCells = %d," % cells)
+    print("      .stackedCells = %d," % stacked)
+    wrapped("      .codes = ", ['{"%s", %d}' % kv for kv in sorted(codes.items())], 16)
+    wrapped("      .walls = ", ["{%d, %d, %d}" % w for w in wall_rooms(level)], 16)
+    print("      .dashedCells = %d," % dashed)
+    print("  };")
+    print("}")
 
 
 def main():
@@ -344,11 +401,14 @@ def main():
     p.add_argument("--out")
     p.add_argument("--summary", action="store_true")
     p.add_argument("--rooms-cpp", action="store_true")
+    p.add_argument("--row-cpp", type=int, metavar="N")
     a = p.parse_args()
     level = parse(a.source)
     if a.out:
         write(level, a.out)
-    if a.rooms_cpp:
+    if a.row_cpp:
+        row_cpp(level, a.row_cpp)
+    elif a.rooms_cpp:
         rooms_cpp(level)
     elif a.summary or not a.out:
         summary(level)

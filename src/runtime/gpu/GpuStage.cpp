@@ -9,6 +9,7 @@
 #include "runtime/Stage.h"
 #include "runtime/gpu/GpuCanvas.h"
 #include "runtime/gpu/GpuPainter.h"
+#include "runtime/gpu/GpuTexture.h"
 #include "runtime/gpu/GpuTouchEvent.h"
 
 namespace runtime {
@@ -78,11 +79,23 @@ void GpuStage::drawToRenderer(SDL_Renderer* renderer, const Matrix& stageToDevic
     windowCanvas_ = std::make_unique<GpuCanvas>(renderer);
     windowRenderer_ = renderer;
   }
+  while (!ahead_.empty()) {
+    std::shared_ptr<GpuTexture> next = ahead_.front().lock();
+    ahead_.pop_front();
+    if (!next) continue;
+    next->sdlTexture(*windowCanvas_);
+    break;
+  }
   render(*windowCanvas_, stageToDevice);
+}
+
+void GpuStage::uploadAhead(const std::shared_ptr<GpuTexture>& texture) {
+  if (windowCanvas_ && texture) ahead_.push_back(texture);
 }
 
 void GpuStage::rendererClosing(SDL_Renderer* renderer) {
   if (renderer != windowRenderer_) return;
+  ahead_.clear();
   windowCanvas_.reset();
   windowRenderer_ = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "runtime/gpu/GpuTouch.h"
 
 namespace runtime {
+
+class GpuTexture;
 
 class GpuCanvas;
 class Stage;
@@ -51,6 +54,12 @@ class GpuStage : public GpuDisplayObjectContainer, public StageOverlay {
   Rectangle getBounds(const GpuDisplayObject* target) const override;
   GpuDisplayObject* hitTest(Point local) override;
 
+  // Sends the texture's pixels to the window's renderer ahead of their first drawing, one
+  // texture a frame, so that no frame that shows them waits for the upload. Nothing without a
+  // window. True while such uploads wait.
+  void uploadAhead(const std::shared_ptr<GpuTexture>& texture);
+  bool uploadsAhead() const { return !ahead_.empty(); }
+
   // StageOverlay
   void drawOverFrame(cairo_surface_t* frame) override;
   void drawToRenderer(SDL_Renderer* renderer, const Matrix& stageToDevice) override;
@@ -76,6 +85,7 @@ class GpuStage : public GpuDisplayObjectContainer, public StageOverlay {
   bool mouseDown_ = false;
   std::unique_ptr<GpuCanvas> windowCanvas_;
   SDL_Renderer* windowRenderer_ = nullptr;
+  std::deque<std::weak_ptr<GpuTexture>> ahead_;
 };
 
 }  // namespace runtime

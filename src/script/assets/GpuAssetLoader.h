@@ -1,6 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace runtime {
+class WorkerPool;
+}
+namespace tavik {
+class TK_DynamicAtlas;
+}
 
 namespace script {
 
@@ -20,6 +28,23 @@ class GpuAssetLoader {
   // Draws and uploads everything within the call. A picture the art library lacks is named in
   // one trace and left out; the names left out are returned, in list order.
   static std::vector<std::string> load();
+
+  // The same over several frames: measures here, and worker threads of its own pack, draw and
+  // colour the pages; each step() does a frame's share of what is left for the main thread (with
+  // `finish`, all of it, helping the workers) and gives true once every page is uploaded.
+  GpuAssetLoader();
+  ~GpuAssetLoader();
+  bool step(bool finish);
+  // The part of the work done, 0 to 1.
+  double progress() const;
+  const std::vector<std::string>& missing() const { return missing_; }
+
+ private:
+  std::unique_ptr<runtime::WorkerPool> workers_;  // outlives the atlas's run
+  std::unique_ptr<tavik::TK_DynamicAtlas> atlas_;
+  std::vector<std::string> missing_;
+  std::vector<std::size_t> filters_;  // the game's colour adjustment, a job per page
+  std::size_t nextPage_ = 0;          // the next page to upload
 };
 
 }  // namespace script

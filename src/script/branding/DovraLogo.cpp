@@ -75,6 +75,7 @@ void DovraLogo::onLoaded(runtime::Event&) {
                 picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
                 static_cast<std::size_t>(picture.width) * 4);
   cairo_surface_mark_dirty(surface);
+  data->changed();
   auto logo = std::make_shared<runtime::Bitmap>(data, true);
   double scale = scaleOf(size_);
   logo->setScaleX(scale);

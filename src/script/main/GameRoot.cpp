@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/ClassRegistry.h"
+#include "runtime/Clock.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 #include "runtime/gpu/GpuSprite.h"
@@ -26,6 +27,7 @@ GameRoot::GameRoot() {
 }
 
 GameRoot::~GameRoot() {
+  if (gpuLoader_) removeEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&GameRoot::onAtlasFrame>(this));
   if (loader_) {
     listenToLoader(false);
     loader_->destroy();
@@ -76,12 +78,8 @@ void GameRoot::onRenderProgress(runtime::Event& event) {
 }
 
 void GameRoot::onRenderComplete(runtime::Event&) {
-  if (gameManager_) return;
-  if (launch_) {
-    removeChild(launch_.get());
-    launch_->destroy();
-    launch_.reset();
-  }
+  if (gameManager_ || gpuLoader_) return;
+  if (!tavik::TK_View::gpuMode) removeLaunchScreen();
   // The loader may be deleted here: it touches nothing of its own after this report.
   if (loader_) {
     listenToLoader(false);
@@ -97,7 +95,32 @@ void GameRoot::onRenderComplete(runtime::Event&) {
     }
   }
   tavik::TK_Definitions::registerClasses(classes);
-  if (tavik::TK_View::gpuMode) GpuAssetLoader::load();
+  if (tavik::TK_View::gpuMode) {
+    gpuLoader_ = std::make_unique<GpuAssetLoader>();
+    if (!gpuLoader_->step(runtime::Clock::isVirtual())) {
+      addEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&GameRoot::onAtlasFrame>(this));
+      return;
+    }
+  }
+  startGame();
+}
+
+void GameRoot::onAtlasFrame(runtime::Event&) {
+  if (!gpuLoader_->step(false)) return;
+  removeEventListener(runtime::Event::ENTER_FRAME, runtime::delegate<&GameRoot::onAtlasFrame>(this));
+  startGame();
+}
+
+void GameRoot::removeLaunchScreen() {
+  if (!launch_) return;
+  removeChild(launch_.get());
+  launch_->destroy();
+  launch_.reset();
+}
+
+void GameRoot::startGame() {
+  gpuLoader_.reset();
+  removeLaunchScreen();
   gameManager_ = tavik::TK_View::construct<GameManager>();
   if (!tavik::TK_View::gpuMode) {
     addChild(gameManager_->bmdView);

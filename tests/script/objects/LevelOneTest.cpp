@@ -11,7 +11,6 @@ using LevelOne = GameWorld;
 
 TEST_F(LevelOne, ItsHeldRecordingPlaysTheLevelToTheExitWithEveryStarAndTheTreasure) {
   ASSERT_FALSE(script::Walkthrough::getLevel(1).empty());
-  EXPECT_TRUE(script::Walkthrough::getLevel(2).empty());
   EXPECT_TRUE(script::Walkthrough::getLevel(0).empty());
   EXPECT_TRUE(script::Walkthrough::getLevel(31).empty());
   controller->initSimulator(1);

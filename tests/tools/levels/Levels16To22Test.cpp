@@ -1,46 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "levels/LevelChecker.h"
-#include "levels/LevelExpectations.h"
-#include "tools/levels/LevelMutations.h"
+#include "tools/levels/LevelText.h"
 
 namespace {
 
-using namespace leveltools;
-using levels_test::joinedLines;
-
 TEST(Levels16To22, EachPassesTheRulesAndItsOwnRow) {
-  for (int n = 16; n <= 22; ++n) {
-    const LevelExpectation* row = expectationFor(n);
-    ASSERT_NE(row, nullptr) << n;
-    EXPECT_FALSE(row->placeholder) << n;
-    CheckResult r = checkLevel(levels_test::shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row,
-                               CheckOptions{levels_test::artDir()});
-    EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
-  }
+  for (int n = 16; n <= 22; ++n) levels_test::expectPassesItsRow(n);
 }
 
 // Every level refuses a copy with one thing its row counts changed, and names what changed.
 TEST(Levels16To22, RefuseCopiesWithOneCountChanged) {
-  for (int n = 16; n <= 22; ++n) {
-    const std::string level = levels_test::shippedLevel(n);
-    for (const levels_test::Mutation& m : levels_test::countMutations()) {
-      CheckResult r = checkLevel(m.apply(level), "Level_" + std::to_string(n) + ".xml", expectationFor(n));
-      EXPECT_TRUE(levels_test::namesFault(r, m.message))
-          << "level " << n << ", " << m.what << ":" << joinedLines(r.failures);
-    }
-  }
+  for (int n = 16; n <= 22; ++n) levels_test::expectRefusesOneCountChanged(n);
 }
 
 // What only some levels hold: the ids two stars or clouds share, the hidden and focus rooms, the
 // disabled rooms, the wall rooms the builder adds and the stacked cells.
 TEST(Levels16To22, RefuseCopiesLosingWhatTheirPlansSingleOut) {
-  levels_test::expectEditsRefused({
+  const levels_test::Edit edits[] = {
       {16, "the shared star id made unique",
        "<object name=\"star\" id=\"40\" className=\"Star\" type=\"physic_object\" selected=\"0\">\n          <position "
        "x=\"40\"",
@@ -60,7 +39,8 @@ TEST(Levels16To22, RefuseCopiesLosingWhatTheirPlansSingleOut) {
        "name=\"spitAtStart\" type=\"boolean\" value=\"0\"", "no Spitter here carries level 17's"},
       {20, "an elevator's rail shortened", "name=\"weight\" type=\"number\" value=\"6\"",
        "name=\"weight\" type=\"number\" value=\"5\"", "no Elevator here carries"},
-  });
+  };
+  for (const levels_test::Edit& e : edits) levels_test::expectRefuses(e);
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
 #include "tavik/platform/textures/TK_DynamicAtlas.h"
 
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <set>
+
 #include "runtime/BitmapData.h"
 #include "runtime/Clock.h"
 #include "runtime/Errors.h"
+#include "runtime/PixelOps.h"
 #include "runtime/VectorClip.h"
+#include "runtime/VectorRaster.h"
+#include "runtime/WorkerPool.h"
 #include "tavik/platform/render/TK_RenderEvent.h"
 #include "tavik/platform/textures/TK_BmdAssets.h"
 #include "tavik/platform/tweener/TK_Tweener.h"
@@ -19,6 +27,37 @@ TK_DynamicAtlas::TK_DynamicAtlas(std::string name, std::string type, double scal
       textureType(std::move(type)),
       scaleFactor(scale),
       name_(std::move(name)) {}
+
+// A run on workers. A worker packs (the main thread touches nothing of the atlas meanwhile);
+// then one job per clip draws its frames (one librsvg handle per symbol for them all), each where
+// it goes on a clear bitmap of its page's size (cairo draws art alike only at the same place, and
+// onto a new surface alike only when the page is new too), cut to what it covers, and laid over
+// its page in its turn; last, a job per page applies the identity colour adjustment.
+struct TK_DynamicAtlas::WorkerRun {
+  enum class Phase { Packing, Filing, Filtering };
+  struct Frame {
+    std::size_t child = 0;
+    std::uint32_t frame = 1;
+    std::optional<runtime::VectorRaster> plan;    // none: drawn on the main thread
+    bool firstOnPage = false;                     // its page is new when it is drawn
+    runtime::Rectangle reach;                     // in page px: all its drawing can touch
+    std::shared_ptr<runtime::BitmapData> bitmap;  // the pixels of `reach`
+  };
+  struct Job {
+    std::vector<Frame> frames;
+    std::size_t ticket = 0;
+    bool queued = false;
+  };
+  explicit WorkerRun(runtime::WorkerPool& pool) : pool(pool) {}
+  ~WorkerRun() { pool.cancel(); }  // the jobs' data goes with the run
+  runtime::WorkerPool& pool;
+  Phase phase = Phase::Packing;
+  std::size_t packTicket = 0;
+  std::exception_ptr packFailure;
+  std::vector<std::unique_ptr<Job>> jobs;  // by child
+  std::size_t nextJob = 0, nextFrame = 0, filed = 0, total = 0;
+  std::vector<std::size_t> filters;  // tickets
+};
 
 TK_DynamicAtlas::~TK_DynamicAtlas() { TK_Tweener::global().remove(this); }
 
@@ -113,8 +152,7 @@ void TK_DynamicAtlas::calculateAtlasSize() {
   for (const auto& page : data) page->initBitmapData();
 }
 
-void TK_DynamicAtlas::startRendering(bool fast) {
-  fastMode = fast;
+void TK_DynamicAtlas::pack() {
   if (!isLoaded && data.empty()) {
     createAtlasData();
     try {
@@ -126,8 +164,151 @@ void TK_DynamicAtlas::startRendering(bool fast) {
   } else {
     for (const auto& page : data) page->initBitmapData();
   }
+}
+
+void TK_DynamicAtlas::startRendering(bool fast) {
+  fastMode = fast;
+  pack();
   prepareChildsArray();
   renderNextFrame();
+}
+
+void TK_DynamicAtlas::startRenderingOn(runtime::WorkerPool& workers) {
+  fastMode = true;
+  workerRun_ = std::make_unique<WorkerRun>(workers);
+  WorkerRun* run = workerRun_.get();
+  run->packTicket = workers.submit([this, run] {
+    try {
+      pack();
+    } catch (...) {
+      run->packFailure = std::current_exception();
+    }
+  });
+}
+
+bool TK_DynamicAtlas::continueRendering(double budgetMs) {
+  if (!workerRun_) return isLoaded;
+  WorkerRun& run = *workerRun_;
+  const bool wait = budgetMs < 0;
+  if (run.phase == WorkerRun::Phase::Packing) {
+    if (!run.pool.done(run.packTicket)) {
+      if (!wait) return false;
+      run.pool.wait(run.packTicket, -1, true);
+    }
+    if (run.packFailure) {
+      std::exception_ptr failure = run.packFailure;
+      workerRun_.reset();
+      std::rethrow_exception(failure);
+    }
+    std::set<const TK_DynamicAtlasData*> started;
+    for (std::size_t c = 0; c < childs.size(); ++c) {
+      TK_DynamicAtlasChild& child = *childs[c];
+      auto job = std::make_unique<WorkerRun::Job>();
+      for (std::uint32_t f = 1; f <= child.totalFrames; ++f) {
+        child.gotoFrame(f);
+        WorkerRun::Frame frame;
+        frame.child = c;
+        frame.frame = f;
+        TK_DynamicAtlasData* page = child.atlasData[f - 1];
+        frame.firstOnPage = started.insert(page).second;
+        const runtime::Rectangle& b = child.boundsVector[f - 1];
+        const runtime::Point& at = child.pointsVector[f - 1];
+        runtime::Matrix shift = runtime::Matrix::translation(at.x - b.x, at.y - b.y);
+        // The frame's ink, lines included, and a pixel of edge around it.
+        runtime::Rectangle ink;
+        if (page && child.accumulateBounds(shift, true, true, ink)) {
+          runtime::Rectangle r{std::floor(ink.x) - 1, std::floor(ink.y) - 1, 0, 0};
+          r.width = std::ceil(ink.right()) + 1 - r.x;
+          r.height = std::ceil(ink.bottom()) + 1 - r.y;
+          frame.reach = r.intersection({0, 0, static_cast<double>(page->size), static_cast<double>(page->size)});
+          if (!frame.reach.isEmpty())
+            frame.plan = runtime::VectorRaster::plan(child, shift, page->size, page->size, true, 0, "high");
+        }
+        job->queued = job->queued || frame.plan.has_value();
+        job->frames.push_back(std::move(frame));
+      }
+      run.total += job->frames.size();
+      if (job->queued) {
+        WorkerRun::Job* each = job.get();
+        job->ticket = run.pool.submit([each] {
+          runtime::VectorRaster::Painters painters;
+          for (auto& f : each->frames) {
+            if (!f.plan) continue;
+            auto whole = f.plan->draw(painters, nullptr, f.firstOnPage);
+            const runtime::Rectangle& r = f.reach;
+            f.bitmap = whole->region(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                                     static_cast<int>(r.height));
+          }
+        });
+      }
+      run.jobs.push_back(std::move(job));
+    }
+    run.phase = WorkerRun::Phase::Filing;
+    if (!wait) return false;  // the planning took this frame's share
+  }
+  if (run.phase == WorkerRun::Phase::Filing) {
+    const double started = runtime::Clock::millis();
+    auto alive = lifeToken();
+    while (run.nextJob < run.jobs.size()) {
+      WorkerRun::Job& job = *run.jobs[run.nextJob];
+      if (job.queued && !run.pool.done(job.ticket)) {
+        if (!wait) return false;
+        run.pool.wait(job.ticket, -1, true);
+      }
+      for (; run.nextFrame < job.frames.size(); ++run.nextFrame, ++run.filed) {
+        if (!wait && runtime::Clock::millis() - started > budgetMs) return false;
+        WorkerRun::Frame& f = job.frames[run.nextFrame];
+        TK_DynamicAtlasChild& child = *childs[f.child];
+        TK_DynamicAtlasData* page = child.atlasData[f.frame - 1];
+        if (!page || !page->bitmapData) continue;
+        const runtime::Point& at = child.pointsVector[f.frame - 1];
+        const int x = static_cast<int>(f.reach.x), y = static_cast<int>(f.reach.y);
+        // Laid over a clear part of the page, the frame's own pixels are what drawing it there
+        // gives. Not art alone, a drawing that failed, or lines reaching onto a frame filed
+        // before: drawn on the main thread, as it always was.
+        if (!f.bitmap || !runtime::PixelOps::clearUnder(page->bitmapData->surface(), f.bitmap->surface(), x, y)) {
+          child.gotoFrame(f.frame);
+          child.render();
+          f.bitmap.reset();
+          continue;
+        }
+        runtime::PixelOps::drawOver(page->bitmapData->surface(), f.bitmap->surface(), x, y, page->bitmapData->rect());
+        page->bitmapData->changed();
+        page->addSubTexture(child.textureName(f.frame), at.x, at.y, child.boundsVector[f.frame - 1]);
+        f.bitmap.reset();
+      }
+      ++run.nextJob;
+      run.nextFrame = 0;
+      TK_RenderEvent e(TK_RenderEvent::SPRITE_RENDERED, 0);
+      dispatchEvent(e);
+      if (!*alive) return false;
+    }
+    run.filters = queueColorFilter(0, 0, 0, 0, run.pool);
+    run.phase = WorkerRun::Phase::Filtering;
+  }
+  for (std::size_t t : run.filters) {
+    if (run.pool.done(t)) continue;
+    if (!wait) return false;
+    run.pool.wait(t, -1, true);
+  }
+  workerRun_.reset();
+  childsForRender.clear();
+  nextChild_ = 0;
+  isLoaded = true;
+  TK_RenderEvent e(TK_RenderEvent::RENDER_COMPLETE, 0);
+  dispatchEvent(e);
+  return true;
+}
+
+double TK_DynamicAtlas::renderedFraction() const {
+  if (!workerRun_) return isLoaded ? 1 : 0;
+  const WorkerRun& run = *workerRun_;
+  switch (run.phase) {
+    case WorkerRun::Phase::Packing: return 0;
+    case WorkerRun::Phase::Filing: return 0.1 + 0.85 * (run.total ? static_cast<double>(run.filed) / run.total : 1);
+    case WorkerRun::Phase::Filtering: return 0.95;
+  }
+  return 0;
 }
 
 void TK_DynamicAtlas::prepareChildsArray() {
@@ -173,12 +354,29 @@ void TK_DynamicAtlas::stopRendering() {
   dispatchEvent(e);
 }
 
-void TK_DynamicAtlas::setColorFilter(int brightness, int contrast, int saturation, int hue) {
+void TK_DynamicAtlas::setColorFilter(int brightness, int contrast, int saturation, int hue,
+                                     runtime::WorkerPool* workers) {
+  if (workers) {
+    for (std::size_t t : queueColorFilter(brightness, contrast, saturation, hue, *workers)) workers->wait(t, -1, true);
+    return;
+  }
   runtime::ColorMatrixFilter filter = TK_AdjustColor::getFilter(brightness, contrast, saturation, hue);
   for (const auto& page : data) {
     if (!page->bitmapData || page->bitmapData->disposed()) continue;
     page->bitmapData->applyFilter(*page->bitmapData, page->bitmapData->rect(), {0, 0}, filter);
   }
+}
+
+std::vector<std::size_t> TK_DynamicAtlas::queueColorFilter(int brightness, int contrast, int saturation, int hue,
+                                                           runtime::WorkerPool& workers) {
+  runtime::ColorMatrixFilter filter = TK_AdjustColor::getFilter(brightness, contrast, saturation, hue);
+  std::vector<std::size_t> tickets;
+  for (const auto& page : data) {
+    if (!page->bitmapData || page->bitmapData->disposed()) continue;
+    runtime::BitmapData* bitmap = page->bitmapData.get();  // one job per page touches it
+    tickets.push_back(workers.submit([bitmap, filter] { bitmap->applyFilter(*bitmap, bitmap->rect(), {0, 0}, filter); }));
+  }
+  return tickets;
 }
 
 }  // namespace tavik

@@ -12,6 +12,10 @@
 #include "tavik/platform/textures/TK_DynamicAtlasData.h"
 #include "tavik/platform/tweener/TweenTarget.h"
 
+namespace runtime {
+class WorkerPool;
+}
+
 namespace tavik {
 
 // A texture atlas made at run time from vector clips: every frame of every loaded clip is
@@ -48,8 +52,23 @@ class TK_DynamicAtlas : public runtime::EventDispatcher, public TweenTarget {
   void loadFromClassAsBitmap(const runtime::ClassInfo& clipClass, bool transparent);
   // Packs on the first run, then draws every frame into fresh page bitmaps.
   void startRendering(bool fastMode = false);
-  // The colour adjustment applied in place to every page bitmap.
-  void setColorFilter(int brightness = 0, int contrast = 0, int saturation = 0, int hue = 0);
+  // A fast run done on `workers` (the same pixels): they pack and draw, the main thread plans
+  // the drawing and files each frame into its page in order; a frame the workers cannot draw
+  // (anything but untouched art) is drawn on the main thread in its turn. Each
+  // continueRendering() takes the run as far as the workers allow, filing for about
+  // `budgetMs` of the main thread's time (negative: waiting for the workers, helping them, until
+  // the run is over), and gives true once it is over and "renderComplete" went out. Nothing may
+  // touch the atlas but these calls meanwhile; the pool outlives the run.
+  void startRenderingOn(runtime::WorkerPool& workers);
+  bool continueRendering(double budgetMs);
+  // The part of the run done so far, 0 to 1.
+  double renderedFraction() const;
+  // The colour adjustment applied in place to every page bitmap, a page per worker when given.
+  void setColorFilter(int brightness = 0, int contrast = 0, int saturation = 0, int hue = 0,
+                      runtime::WorkerPool* workers = nullptr);
+  // The same queued on the workers, a job per page; their tickets.
+  std::vector<std::size_t> queueColorFilter(int brightness, int contrast, int saturation, int hue,
+                                            runtime::WorkerPool& workers);
   const std::string& name() const { return name_; }
   std::size_t length() const { return childs.size(); }
 
@@ -74,7 +93,9 @@ class TK_DynamicAtlas : public runtime::EventDispatcher, public TweenTarget {
   void setTweenProperty(std::string_view, double) override {}
 
  private:
+  struct WorkerRun;
   void calculateAtlasSize();
+  void pack();
   TK_DynamicAtlasData* createAtlasData();
   void prepareChildsArray();
   void renderNextFrame();
@@ -82,6 +103,7 @@ class TK_DynamicAtlas : public runtime::EventDispatcher, public TweenTarget {
 
   std::string name_;
   std::size_t nextChild_ = 0;  // the next clip of childsForRender
+  std::unique_ptr<WorkerRun> workerRun_;
 };
 
 }  // namespace tavik

@@ -106,14 +106,18 @@ std::shared_ptr<runtime::GpuTextureAtlas> TK_GpuAssets::createAtlas(
 }
 
 void TK_GpuAssets::createDynamicAtlas(TK_DynamicAtlas& dynamicAtlas) {
-  for (const auto& page : dynamicAtlas.data) {
-    if (!page->texture) {
-      page->texture = createAtlas(page->name, page->bitmapData, page->xml(), page->scaleFactor)->texture();
-    } else if (page->bitmapData && !page->bitmapData->disposed()) {
-      page->texture->uploadBitmapData(*page->bitmapData);
-    }
-    page->traceIt();
+  for (std::size_t i = 0; i < dynamicAtlas.data.size(); ++i) createDynamicAtlasPage(dynamicAtlas, i);
+}
+
+void TK_GpuAssets::createDynamicAtlasPage(TK_DynamicAtlas& dynamicAtlas, std::size_t index) {
+  if (index >= dynamicAtlas.data.size()) return;
+  TK_DynamicAtlasData* page = dynamicAtlas.data[index].get();
+  if (!page->texture) {
+    page->texture = createAtlas(page->name, page->bitmapData, page->xml(), page->scaleFactor)->texture();
+  } else if (page->bitmapData && !page->bitmapData->disposed()) {
+    page->texture->uploadBitmapData(*page->bitmapData);
   }
+  page->traceIt();
 }
 
 }  // namespace tavik

@@ -52,6 +52,8 @@ class TK_GpuAssets {
   // Each page of the runtime atlas: a new atlas the first time, later its new pixels uploaded
   // into the page's texture (keeping the bitmap and the tables); then the page's trace.
   static void createDynamicAtlas(TK_DynamicAtlas& dynamicAtlas);
+  // The same for one page (by its index), so that the upload can be spread over frames.
+  static void createDynamicAtlasPage(TK_DynamicAtlas& dynamicAtlas, std::size_t page);
 
   // engine-internal
   static std::unordered_map<std::string, std::shared_ptr<runtime::GpuTexture>>& textures();
