@@ -85,6 +85,7 @@ const std::vector<LevelExpectation>& expectations() {
     for (LevelExpectation& row : levels10To15()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     for (LevelExpectation& row : levels16To22()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     for (LevelExpectation& row : levels23To25()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
+    for (LevelExpectation& row : levels26To28()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     for (LevelExpectation& row : levels29To30()) out[static_cast<std::size_t>(row.level - 1)] = std::move(row);
     return out;
   }();

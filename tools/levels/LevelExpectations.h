@@ -72,6 +72,8 @@ std::vector<LevelExpectation> levels10To15();
 std::vector<LevelExpectation> levels16To22();
 // The rows of the authored levels 23 to 25 (ExpectationsLevels23To25.cpp).
 std::vector<LevelExpectation> levels23To25();
+// The rows of the authored levels 26 to 28 (ExpectationsLevels26To28.cpp).
+std::vector<LevelExpectation> levels26To28();
 // The rows of the authored levels 29 and 30 (ExpectationsLevels29To30.cpp).
 std::vector<LevelExpectation> levels29To30();
 

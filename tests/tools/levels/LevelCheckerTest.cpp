@@ -35,7 +35,7 @@ TEST(LevelChecker, EverySlotPassesTheRulesAndItsOwnRow) {
   for (int n = 1; n <= 30; ++n) {
     const LevelExpectation* row = expectationFor(n);
     ASSERT_NE(row, nullptr) << n;
-    EXPECT_EQ(row->placeholder, n >= 26 && n <= 28) << n;
+    EXPECT_FALSE(row->placeholder) << n;
     CheckResult r = checkLevel(shippedLevel(n), "Level_" + std::to_string(n) + ".xml", row, options);
     EXPECT_TRUE(r.ok()) << "level " << n << joinedLines(r.failures);
   }
