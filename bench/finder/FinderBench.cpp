@@ -43,7 +43,9 @@ void findLevel(benchmark::State& state, Level level) {
   const fs::path out = fs::temp_directory_path() / ("finder_bench_Level_" + std::to_string(level.number) + ".txt");
   const fs::path log = out.string() + ".log";
   const char* extra = std::getenv("FINDER_ARGS");
-  const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + RQ_WALKTHROUGH_FIND +
+  // From the source folder: goals files name their hand-written starts relative to it.
+  const std::string command = std::string("cd '" RQ_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                              RQ_WALKTHROUGH_FIND +
                               "' --level " + std::to_string(level.number) + " --goals '" + level.goals.string() +
                               "' --out '" + out.string() + "' " + (extra ? extra : "") + " > '" + log.string() +
                               "' 2>&1";
