@@ -34,6 +34,7 @@
 #include "tavik/platform/events/TK_GameEvent.h"
 #include "tavik/platform/map/TK_Map.h"
 #include "tavik/platform/map/TK_Room.h"
+#include "tavik/platform/math/TK_Math.h"
 #include "tavik/platform/media/TK_SoundPlayer.h"
 
 namespace script {
@@ -68,6 +69,9 @@ void Game::create(std::unique_ptr<tavik::TK_Core> core, std::unique_ptr<tavik::T
 // Opening, restarting and closing
 
 void Game::openLevel(std::string_view document, std::uint32_t level) {
+  // Every level draws the same random numbers whatever was played before it in this process, so
+  // a walkthrough plays it alike after the levels before it as alone.
+  tavik::TK_Math::restartRandom();
   entering_.clear();
   loading_ = true;
   try {
