@@ -263,14 +263,11 @@ def wall_rooms(level):
     return walls
 
 
-def summary(level):
+def tile_tally(level):
+    """The level's tile totals: codes by count, filled cells, stacked cells, cells ending in a dash,
+    tiles."""
     codes, cells, stacked, dashed, tiles = Counter(), 0, 0, 0, 0
-    print("rooms:")
-    for r in sorted(level["rooms"], key=lambda r: (r["col"], r["row"])):
-        count = sum(len(codes_of(t)) for row in r["tiles"] for t in row)
-        objects = Counter(o["cls"] for o in r["objects"])
-        print("  %d,%d %s tiles %d: %s" % (r["col"], r["row"], " ".join(sorted(r["flags"])), count,
-                                           ", ".join("%s %d" % kv for kv in sorted(objects.items()))))
+    for r in level["rooms"]:
         for row in r["tiles"]:
             for t in row:
                 c = codes_of(t)
@@ -279,6 +276,17 @@ def summary(level):
                 stacked += len(c) > 1
                 dashed += bool(c) and t.endswith("-")
                 codes.update(c)
+    return codes, cells, stacked, dashed, tiles
+
+
+def summary(level):
+    print("rooms:")
+    for r in sorted(level["rooms"], key=lambda r: (r["col"], r["row"])):
+        count = sum(len(codes_of(t)) for row in r["tiles"] for t in row)
+        objects = Counter(o["cls"] for o in r["objects"])
+        print("  %d,%d %s tiles %d: %s" % (r["col"], r["row"], " ".join(sorted(r["flags"])), count,
+                                           ", ".join("%s %d" % kv for kv in sorted(objects.items()))))
+    codes, cells, stacked, dashed, tiles = tile_tally(level)
     everything = Counter(o["cls"] for r in level["rooms"] for o in r["objects"])
     joints = {j for r in level["rooms"] for o in r["objects"] for j, _ in o["joints"]}
     print("tiles %d in %d cells, stacked %d, ending in a dash %d" % (tiles, cells, stacked, dashed))
@@ -355,16 +363,7 @@ def wrapped(head, items, indent):
 
 
 def row_cpp(level, n):
-    codes, cells, stacked, dashed, tiles = Counter(), 0, 0, 0, 0
-    for r in level["rooms"]:
-        for row in r["tiles"]:
-            for t in row:
-                c = codes_of(t)
-                tiles += len(c)
-                cells += bool(c)
-                stacked += len(c) > 1
-                dashed += bool(c) and t.endswith("-")
-                codes.update(c)
+    codes, cells, stacked, dashed, tiles = tile_tally(level)
     ends = {}
     for r in level["rooms"]:
         for o in r["objects"]:
