@@ -277,6 +277,29 @@ __attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* d, const std::ui
     _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
   }
 }
+
+void blendRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(d + i);
+    _mm_storeu_si128(at, over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), _mm_loadu_si128(at)));
+  }
+  for (; i < n; ++i) d[i] = over(s[i], d[i]);
+}
+
+__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i* at = reinterpret_cast<__m256i*>(d + i);
+    _mm256_storeu_si256(at, over8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), _mm256_loadu_si256(at)));
+  }
+  if (i < n) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* at = reinterpret_cast<int*>(d + i);
+    __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+    _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
+  }
+}
 #endif
 
 using RowFunction = void (*)(std::uint32_t*, const std::uint32_t*, int);
@@ -299,26 +322,47 @@ void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e9; }
 
-// Source over `dst` of the source's rows, clipped to `area` and both surfaces.
-bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, std::ptrdiff_t sStride, bool alpha,
-              int x, int y, const Rectangle& area) {
+// Source over destination of a whole row, no pixel sorted: exact for opaque and clear ones too.
+RowFunction blendRow() {
+#ifdef RQ_X86_SIMD
+  static const RowFunction chosen = __builtin_cpu_supports("avx2") ? blendRowAvx2 : blendRowSse2;
+  return chosen;
+#else
+  return overRow();
+#endif
+}
+
+// Where a source of sw x sh placed at (x, y) meets `area` and `dst`: [x0, x1) x [y0, y1) of dst.
+struct Span {
+  long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+bool place(cairo_surface_t* dst, int sw, int sh, int x, int y, const Rectangle& area, Span& span) {
   if (!isImage(dst) || !hasAlpha(dst)) return false;
   if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
   const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
   const long long ax = static_cast<long long>(area.x), ay = static_cast<long long>(area.y);
-  const long long x0 = std::max({0LL, ax, static_cast<long long>(x)}), y0 = std::max({0LL, ay, static_cast<long long>(y)});
-  const long long x1 = std::min({static_cast<long long>(dw), ax + static_cast<long long>(area.width),
-                                 static_cast<long long>(x) + sw});
-  const long long y1 = std::min({static_cast<long long>(dh), ay + static_cast<long long>(area.height),
-                                 static_cast<long long>(y) + sh});
-  if (x1 <= x0 || y1 <= y0) return true;
+  span.x0 = std::max({0LL, ax, static_cast<long long>(x)});
+  span.y0 = std::max({0LL, ay, static_cast<long long>(y)});
+  span.x1 = std::min({static_cast<long long>(dw), ax + static_cast<long long>(area.width), static_cast<long long>(x) + sw});
+  span.y1 = std::min({static_cast<long long>(dh), ay + static_cast<long long>(area.height), static_cast<long long>(y) + sh});
+  return true;
+}
+
+// Source over `dst` of the source's rows, clipped to `area` and both surfaces.
+bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, std::ptrdiff_t sStride, bool alpha,
+              int x, int y, const Rectangle& area) {
+  Span span;
+  if (!place(dst, sw, sh, x, y, area, span)) return false;
+  if (span.empty()) return true;
   cairo_surface_flush(dst);
-  const int n = static_cast<int>(x1 - x0);
+  const int n = static_cast<int>(span.x1 - span.x0);
   const std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
-  unsigned char* dRow = cairo_image_surface_get_data(dst) + y0 * dStride + x0 * 4;
-  const unsigned char* sRow = src + (y0 - y) * sStride + (x0 - x) * 4;
+  unsigned char* dRow = cairo_image_surface_get_data(dst) + span.y0 * dStride + span.x0 * 4;
+  const unsigned char* sRow = src + (span.y0 - y) * sStride + (span.x0 - x) * 4;
   const RowFunction drawRow = alpha ? overRow() : opaqueRow;
-  for (long long r = y0; r < y1; ++r, dRow += dStride, sRow += sStride)
+  for (long long r = span.y0; r < span.y1; ++r, dRow += dStride, sRow += sStride)
     drawRow(reinterpret_cast<std::uint32_t*>(dRow), reinterpret_cast<const std::uint32_t*>(sRow), n);
   cairo_surface_mark_dirty(dst);
   return true;
@@ -349,9 +393,69 @@ bool PixelOps::clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int
   return true;
 }
 
-bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, int width, int height, int stride, int x,
-                        int y, const Rectangle& area) {
-  return drawRows(dst, reinterpret_cast<const unsigned char*>(pixels), width, height, stride, true, x, y, area);
+namespace {
+// A clear or opaque stretch shorter than this is blended with the pixels around it: as exact,
+// and cheaper than a run of its own.
+constexpr int kShortestRun = 8;
+}  // namespace
+
+PixelRuns::PixelRuns(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+  rowAt_.reserve(static_cast<std::size_t>(height_) + 1);
+  rowAt_.push_back(0);
+  auto kindOf = [](std::uint32_t px) { return px == 0 ? Clear : (px >> 24) == 0xFF ? Opaque : Blended; };
+  for (int y = 0; y < height_; ++y) {
+    const auto* p = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) + y * stride);
+    const std::size_t first = runs_.size();
+    auto add = [&](std::uint32_t kind, std::uint32_t length) {
+      if (runs_.size() > first && (runs_.back() & 3) == kind) {
+        runs_.back() += length << 2;
+      } else {
+        runs_.push_back(length << 2 | kind);
+      }
+    };
+    for (int x = 0; x < width_;) {
+      const std::uint32_t kind = kindOf(p[x]);
+      int end = x + 1;
+      while (end < width_ && kindOf(p[end]) == kind) ++end;
+      add(kind != Blended && end - x < kShortestRun ? Blended : kind, static_cast<std::uint32_t>(end - x));
+      x = end;
+    }
+    rowAt_.push_back(static_cast<std::uint32_t>(runs_.size()));
+  }
+}
+
+bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, std::ptrdiff_t stride, const PixelRuns& runs,
+                        int x, int y, const Rectangle& area) {
+  Span span;
+  if (!place(dst, runs.width(), runs.height(), x, y, area, span)) return false;
+  if (span.empty()) return true;
+  cairo_surface_flush(dst);
+  const std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
+  // The columns drawn, in the source's own.
+  const std::uint32_t from = static_cast<std::uint32_t>(span.x0 - x), to = static_cast<std::uint32_t>(span.x1 - x);
+  const RowFunction blend = blendRow();
+  unsigned char* dRow = cairo_image_surface_get_data(dst) + span.y0 * dStride + span.x0 * 4;
+  for (long long r = span.y0; r < span.y1; ++r, dRow += dStride) {
+    const std::size_t sy = static_cast<std::size_t>(r - y);
+    const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
+                                                           static_cast<std::ptrdiff_t>(sy) * stride);
+    auto* d = reinterpret_cast<std::uint32_t*>(dRow);
+    std::uint32_t at = 0;
+    for (std::uint32_t i = runs.rowAt_[sy], end = runs.rowAt_[sy + 1]; i < end && at < to; ++i) {
+      const std::uint32_t run = runs.runs_[i], a = std::max(at, from);
+      at += run >> 2;
+      const std::uint32_t b = std::min(at, to);
+      if (b <= a) continue;
+      if ((run & 3) == PixelRuns::Opaque) {
+        std::memcpy(d + (a - from), s + a, (b - a) * 4u);
+      } else if ((run & 3) == PixelRuns::Blended) {
+        blend(d + (a - from), s + a, static_cast<int>(b - a));
+      }
+    }
+  }
+  cairo_surface_mark_dirty(dst);
+  return true;
 }
 
 }  // namespace runtime

@@ -42,6 +42,7 @@ struct FullKeyHash {
 struct Entry {
   std::uint64_t frame = 0;          // the last frame that drew it
   std::vector<std::uint32_t> pixels;  // what the paint leaves on a clear target, over `region`
+  PixelRuns runs;                     // read from `pixels`
   Rectangle region;
   bool filled = false;
 };
@@ -117,6 +118,7 @@ bool fill(State& st, const RenderContext& ctx, const FullKey& key, const Rectang
   for (int y = 0; y < rh; ++y)
     std::memcpy(&e.pixels[static_cast<std::size_t>(y) * rw], cairo_image_surface_get_data(s) + (y0 + y) * stride + x0 * 4,
                 rw * 4u);
+  e.runs = PixelRuns(e.pixels.data(), rw, rh, rw * 4);
   e.region = region;
   e.filled = true;
   st.bytes += e.pixels.size() * 4;
@@ -177,8 +179,8 @@ bool SampledDraws::draw(const RenderContext& ctx, const Key& key, const Rectangl
     st.filledThisFrame += pixels;
   }
   e.frame = st.frame;
-  const int rw = static_cast<int>(e.region.width), rh = static_cast<int>(e.region.height);
-  return PixelOps::drawOver(ctx.target, e.pixels.data(), rw, rh, rw * 4, static_cast<int>(e.region.x),
+  const int rw = static_cast<int>(e.region.width);
+  return PixelOps::drawOver(ctx.target, e.pixels.data(), rw * 4, e.runs, static_cast<int>(e.region.x),
                             static_cast<int>(e.region.y), e.region);
 }
 
