@@ -243,14 +243,15 @@ void overRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 // The same eight pixels at a time; the last few through a lane mask.
 __attribute__((target("avx2"))) inline __m256i over8(__m256i src, __m256i dst) {
-  const __m256i zero = _mm256_setzero_si256(), lowBytes = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(0x80),
-                by257 = _mm256_set1_epi16(0x101);
-  // Each pixel's alpha (the high byte of its high 16-bit word) spread over its four words.
-  const __m256i spreadAlpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
-                                               6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-  __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
-  __m256i iaLo = _mm256_xor_si256(_mm256_shuffle_epi8(sLo, spreadAlpha), lowBytes);
-  __m256i iaHi = _mm256_xor_si256(_mm256_shuffle_epi8(sHi, spreadAlpha), lowBytes);
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80), by257 = _mm256_set1_epi16(0x101);
+  // 255 - each pixel's alpha, spread over the four 16-bit words of that pixel's channels: pixels
+  // 0 and 1 of each 128-bit lane for the low half, 2 and 3 for the high.
+  const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                            -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                            11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i inverse = _mm256_xor_si256(src, _mm256_set1_epi32(-1));
+  __m256i iaLo = _mm256_shuffle_epi8(inverse, spreadLo), iaHi = _mm256_shuffle_epi8(inverse, spreadHi);
   __m256i dLo =
       _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iaLo), half), by257);
   __m256i dHi =
@@ -287,18 +288,23 @@ void blendRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (; i < n; ++i) d[i] = over(s[i], d[i]);
 }
 
+// Eight or more pixels end with the row's last eight, blended from what was there before.
 __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  if (n < 8) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* at = reinterpret_cast<int*>(d);
+    __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), lanes);
+    _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
+    return;
+  }
+  __m256i* lastAt = reinterpret_cast<__m256i*>(d + n - 8);
+  const __m256i last =
+      over8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8)), _mm256_loadu_si256(lastAt));
+  for (int i = 0; i + 8 < n; i += 8) {
     __m256i* at = reinterpret_cast<__m256i*>(d + i);
     _mm256_storeu_si256(at, over8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), _mm256_loadu_si256(at)));
   }
-  if (i < n) {
-    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    int* at = reinterpret_cast<int*>(d + i);
-    __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
-    _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
-  }
+  _mm256_storeu_si256(lastAt, last);
 }
 #endif
 
@@ -435,21 +441,38 @@ bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, std::
   // The columns drawn, in the source's own.
   const std::uint32_t from = static_cast<std::uint32_t>(span.x0 - x), to = static_cast<std::uint32_t>(span.x1 - x);
   const RowFunction blend = blendRow();
+  const std::uint32_t* const runsOf = runs.runs_.data();
+  const std::uint32_t* const rowAt = runs.rowAt_.data();
+  const bool wholeRows = from == 0 && to == static_cast<std::uint32_t>(runs.width());
   unsigned char* dRow = cairo_image_surface_get_data(dst) + span.y0 * dStride + span.x0 * 4;
   for (long long r = span.y0; r < span.y1; ++r, dRow += dStride) {
     const std::size_t sy = static_cast<std::size_t>(r - y);
     const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
                                                            static_cast<std::ptrdiff_t>(sy) * stride);
     auto* d = reinterpret_cast<std::uint32_t*>(dRow);
-    std::uint32_t at = 0;
-    for (std::uint32_t i = runs.rowAt_[sy], end = runs.rowAt_[sy + 1]; i < end && at < to; ++i) {
-      const std::uint32_t run = runs.runs_[i], a = std::max(at, from);
-      at += run >> 2;
+    const std::uint32_t* run = runsOf + rowAt[sy];
+    const std::uint32_t* const end = runsOf + rowAt[sy + 1];
+    if (wholeRows) {
+      for (; run < end; ++run) {
+        const std::uint32_t n = *run >> 2;
+        if ((*run & 3) == PixelRuns::Opaque) {
+          std::memcpy(d, s, n * 4u);
+        } else if ((*run & 3) == PixelRuns::Blended) {
+          blend(d, s, static_cast<int>(n));
+        }
+        d += n;
+        s += n;
+      }
+      continue;
+    }
+    for (std::uint32_t at = 0; run < end && at < to; ++run) {
+      const std::uint32_t a = std::max(at, from);
+      at += *run >> 2;
       const std::uint32_t b = std::min(at, to);
       if (b <= a) continue;
-      if ((run & 3) == PixelRuns::Opaque) {
+      if ((*run & 3) == PixelRuns::Opaque) {
         std::memcpy(d + (a - from), s + a, (b - a) * 4u);
-      } else if ((run & 3) == PixelRuns::Blended) {
+      } else if ((*run & 3) == PixelRuns::Blended) {
         blend(d + (a - from), s + a, static_cast<int>(b - a));
       }
     }
