@@ -410,6 +410,20 @@ PixelRuns::PixelRuns(const std::uint32_t* pixels, int width, int height, std::pt
   rowAt_.reserve(static_cast<std::size_t>(height_) + 1);
   rowAt_.push_back(0);
   auto kindOf = [](std::uint32_t px) { return px == 0 ? Clear : (px >> 24) == 0xFF ? Opaque : Blended; };
+  // True when the four pixels at p are all of one kind.
+  auto fourOf = [](const std::uint32_t* p, std::uint32_t kind) {
+#ifdef RQ_X86_SIMD
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                  alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128()));
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaBits), alphaBits));
+    return kind == Clear ? clear == 0xFFFF : kind == Opaque ? opaque == 0xFFFF : (clear | opaque) == 0;
+#else
+    (void)p;
+    (void)kind;
+    return false;
+#endif
+  };
   for (int y = 0; y < height_; ++y) {
     const auto* p = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) + y * stride);
     const std::size_t first = runs_.size();
@@ -423,6 +437,7 @@ PixelRuns::PixelRuns(const std::uint32_t* pixels, int width, int height, std::pt
     for (int x = 0; x < width_;) {
       const std::uint32_t kind = kindOf(p[x]);
       int end = x + 1;
+      while (end + 4 <= width_ && fourOf(p + end, kind)) end += 4;
       while (end < width_ && kindOf(p[end]) == kind) ++end;
       add(kind != Blended && end - x < kShortestRun ? Blended : kind, static_cast<std::uint32_t>(end - x));
       x = end;

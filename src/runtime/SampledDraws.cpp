@@ -114,10 +114,12 @@ bool fill(State& st, const RenderContext& ctx, const FullKey& key, const Rectang
   cairo_restore(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the bitmap
   cairo_surface_flush(s);
-  e.pixels.resize(static_cast<std::size_t>(rw) * rh);
-  for (int y = 0; y < rh; ++y)
-    std::memcpy(&e.pixels[static_cast<std::size_t>(y) * rw], cairo_image_surface_get_data(s) + (y0 + y) * stride + x0 * 4,
-                rw * 4u);
+  e.pixels.clear();
+  e.pixels.reserve(static_cast<std::size_t>(rw) * rh);
+  for (int y = 0; y < rh; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + (y0 + y) * stride) + x0;
+    e.pixels.insert(e.pixels.end(), from, from + rw);
+  }
   e.runs = PixelRuns(e.pixels.data(), rw, rh, rw * 4);
   e.region = region;
   e.filled = true;
