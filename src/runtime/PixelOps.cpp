@@ -676,7 +676,7 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
   for (long long cy : {bounded.y0, bounded.y1})
     for (long long cx : {bounded.x0, bounded.x1}) {
       std::int64_t v[2];
-      if (!t.point(((cx + ix) << 16) + 0x8000, ((cy + iy) << 16) + 0x8000, v)) return false;
+      if (!t.point((cx + ix) * 65536 + 0x8000, (cy + iy) * 65536 + 0x8000, v)) return false;
       if (std::llabs(v[0]) > (1LL << 30) || std::llabs(v[1]) > (1LL << 30)) return false;
     }
 
@@ -696,7 +696,7 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
 #endif
   for (long long y = bounded.y0; y < bounded.y1; ++y) {
     std::int64_t v[2];
-    t.point(((bounded.x0 + ix) << 16) + 0x8000, ((y + iy) << 16) + 0x8000, v);
+    t.point((bounded.x0 + ix) * 65536 + 0x8000, (y + iy) * 65536 + 0x8000, v);
     // The top-left tap's position, half a pixel up and left of the sample.
     const long long sx = v[0] - 0x8000, sy = v[1] - 0x8000;
     long long lo = 0, hi = n;
