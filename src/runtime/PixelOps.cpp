@@ -629,17 +629,20 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
   if (w <= 0 || h <= 0) return false;
   CairoMatrix toDevice = p;
   if (!toDevice.invert()) return false;
-  // Shrinking placements are left to cairo: the pixels it composites for them follow another rule.
+  // How much the placement shrinks or stretches the bitmap at least (the smaller singular value,
+  // squared). Shrinking placements are left to cairo: the pixels it composites for them follow
+  // another rule.
+  double minSquared;
   {
     const double a = toDevice.xx, b = toDevice.yx, c = toDevice.xy, d = toDevice.yy;
     const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
-    const double minSquared = (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2;
+    minSquared = (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2;
     if (!(minSquared >= 1 - 1e-9)) return false;
   }
-  // The device pixels cairo composites: the placed bitmap's bounding box rounded out, which for
-  // these placements is also its box grown by the half pixel smoothing reaches, rounded to the
-  // nearest pixel edges. Where the two roundings part, cairo's own rule lies between them and the
-  // draw is left to it.
+  // The device pixels cairo composites. Stretched both ways: the pixels whose centres fall in the
+  // bounding box of the bitmap grown by the half pixel smoothing reaches. At the bitmap's own size
+  // along some direction: that box where it agrees with the bitmap's own bounding box rounded out;
+  // where the two part, cairo's rule lies between them and the draw is left to it.
   auto box = [&](double grow, bool nearest, IntBox& out) {
     double qx[4] = {-grow, w + grow, -grow, w + grow}, qy[4] = {-grow, -grow, h + grow, h + grow};
     for (int i = 0; i < 4; ++i) toDevice.transformPoint(qx[i], qy[i]);
@@ -659,8 +662,12 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
     return true;
   };
   IntBox placed, grown;
-  if (!box(0, false, placed) || !box(0.5, true, grown)) return false;
-  if (placed.x0 != grown.x0 || placed.y0 != grown.y0 || placed.x1 != grown.x1 || placed.y1 != grown.y1) return false;
+  if (!box(0.5, true, grown)) return false;
+  if (minSquared < 1 + 1e-6) {
+    if (!box(0, false, placed)) return false;
+    if (placed.x0 != grown.x0 || placed.y0 != grown.y0 || placed.x1 != grown.x1 || placed.y1 != grown.y1) return false;
+  }
+  placed = grown;
   const IntBox target{0, 0, cairo_image_surface_get_width(dst), cairo_image_surface_get_height(dst)};
   const IntBox clip{static_cast<long long>(area.x), static_cast<long long>(area.y),
                     static_cast<long long>(area.x + area.width), static_cast<long long>(area.y + area.height)};
