@@ -17,6 +17,8 @@ mkdir -p "$TEST_TMPDIR"
 ctest --preset "$preset"
 # Each replayed walkthrough's level, time and stars (tests/walkthroughs).
 grep -h "^walkthrough replay: " "build/$preset/Testing/Temporary/LastTest.log" | sort || true
+# The campaign's time per level and in all (campaign.levels_1_to_30).
+grep -h "^campaign_play: " "build/$preset/Testing/Temporary/LastTest.log" || true
 
 root="$PWD"
 build="$root/build/$preset"

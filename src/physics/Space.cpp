@@ -47,17 +47,48 @@ cpSpace* newSpace() {
 }  // namespace
 
 Space::Space()
-    : cp_(newSpace()),
+    : cp_(nullptr),
       ledger_(std::make_unique<detail::ContactLedger>()),
       listeners_(std::make_unique<detail::ListenerTable>()) {
+  cp_ = newSolver();
   cpSpaceSetIterations(cp_, 10);
-  cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(cp_);
+  ground_ = Body::create(BodyType::Static);
+  add(ground_);
+}
+
+cpSpace* Space::newSolver() const {
+  cpSpace* space = newSpace();
+  if (cp_) {
+    cpSpaceSetIterations(space, cpSpaceGetIterations(cp_));
+    cpSpaceSetGravity(space, cpSpaceGetGravity(cp_));
+    cpSpaceSetDamping(space, cpSpaceGetDamping(cp_));
+    cpSpaceSetIdleSpeedThreshold(space, cpSpaceGetIdleSpeedThreshold(cp_));
+    cpSpaceSetSleepTimeThreshold(space, cpSpaceGetSleepTimeThreshold(cp_));
+    cpSpaceSetCollisionSlop(space, cpSpaceGetCollisionSlop(cp_));
+    cpSpaceSetCollisionBias(space, cpSpaceGetCollisionBias(cp_));
+    cpSpaceSetCollisionPersistence(space, cpSpaceGetCollisionPersistence(cp_));
+  }
+  cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(space);
   h->beginFunc = &Space::beginThunk;
   h->preSolveFunc = &Space::preSolveThunk;
   h->postSolveFunc = &Space::postSolveThunk;
   h->separateFunc = &Space::separateThunk;
-  h->userData = this;
-  ground_ = Body::create(BodyType::Static);
+  h->userData = const_cast<Space*>(this);
+  return space;
+}
+
+void Space::clear() {
+  if (locked_ || dispatching_) throw runtime::Error("Space::clear called from inside a step or a listener");
+  while (!constraints_.empty()) remove(ConstraintPtr(constraints_.back()));
+  // Every body leaves, the ground body too, while the old solver still holds them.
+  while (!bodies_.empty()) detach(BodyPtr(bodies_.back()));
+  ledger_->clearReports();
+  departed_.clear();
+  dirty_.clear();
+  cpSpace* old = cp_;
+  cp_ = newSolver();
+  cpSpaceFree(old);
+  nextOrder_ = 1;
   add(ground_);
 }
 

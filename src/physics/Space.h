@@ -62,6 +62,12 @@ class Space {
   void remove(Body& body) { remove(body.shared_from_this()); }
   void add(const ConstraintPtr& constraint);
   void remove(const ConstraintPtr& constraint);
+  // Takes every body but the ground body and every constraint out, and drops the reports still
+  // waiting for the listeners: no listener hears of them. The solver starts afresh, so from here
+  // the space steps exactly as a new one with the same settings and listeners would, whatever it
+  // held before (the solver's order of contacts follows its own history). Not during a step or
+  // from a listener (throws runtime::Error).
+  void clear();
   bool contains(const Body& body) const { return body.space() == this; }
   bool contains(const Constraint& c) const { return c.space() == this; }
   // Member bodies, in no particular order.
@@ -108,6 +114,8 @@ class Space {
   void deliver(const detail::Report& r);
   bool queued(Op op);  // while locked: keeps the add or remove for when the step returns
   void applyQueued();
+  // A new solver with the settings and the collision handler of this space.
+  cpSpace* newSolver() const;
   void detach(const BodyPtr& body);
   void placeShapes(Body& body);
   void refreshConstraints(const Body& body);

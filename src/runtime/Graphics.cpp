@@ -348,6 +348,8 @@ void Graphics::drawBitmapBox(RenderContext& ctx, const Matrix& m, double alpha, 
     }
     if (SampledDraws::draw(ctx, key, reach, paint)) return;
   }
+  // Turned, whole and smoothed: sampled by hand.
+  if (!axisAligned && !clipped && smooth && ctx.drawTurnedBitmap(bmp, toDevice.inverted(), alpha)) return;
   paint(ctx.cr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -491,6 +492,402 @@ bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, std::
         blend(d + (a - from), s + a, static_cast<int>(b - a));
       }
     }
+  }
+  cairo_surface_mark_dirty(dst);
+  return true;
+}
+
+namespace {
+
+// cairo's affine matrix in its own field order, its helpers computed in its order of operations so
+// that every step rounds as there.
+struct CairoMatrix {
+  double xx, yx, xy, yy, x0, y0;
+
+  void transformDistance(double& x, double& y) const {
+    const double nx = xx * x + xy * y, ny = yx * x + yy * y;
+    x = nx;
+    y = ny;
+  }
+  void transformPoint(double& x, double& y) const {
+    transformDistance(x, y);
+    x += x0;
+    y += y0;
+  }
+  // A translation by (tx, ty) applied before this matrix.
+  void translate(double tx, double ty) {
+    const double nx = tx * xx + ty * xy + x0, ny = tx * yx + ty * yy + y0;
+    x0 = nx;
+    y0 = ny;
+  }
+  // For matrices that are not a plain scale (the only kind inverted here).
+  bool invert() {
+    const double det = xx * yy - yx * xy;
+    if (det == 0 || !std::isfinite(det)) return false;
+    const double s = 1 / det;
+    const CairoMatrix adj{yy, -yx, -xy, xx, xy * y0 - yy * x0, yx * x0 - xx * y0};
+    *this = {adj.xx * s, adj.yx * s, adj.xy * s, adj.yy * s, adj.x0 * s, adj.y0 * s};
+    return true;
+  }
+  // Upright or a quarter turn, to within a 256th: cairo samples those through other paths.
+  bool nearQuarterTurn() const {
+    const double eps = 1.0 / 256, det = xx * yy - yx * xy;
+    if (!(std::fabs(det * det - 1.0) < eps)) return false;
+    return (std::fabs(xy) < eps && std::fabs(yx) < eps) || (std::fabs(xx) < eps && std::fabs(yy) < eps);
+  }
+};
+
+// A double as 16.16 fixed point, rounded to nearest as the compositor rounds it: the low 32 bits
+// of the sum with 1.5 * 2^36, whose last mantissa bit is worth 2^-16.
+std::int32_t toFixed(double d) {
+  const double t = d + 103079215104.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &t, sizeof bits);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
+
+// The sampler's 16.16 transform: bitmap position = t * (device position, 1).
+struct FixedTransform {
+  std::int64_t m[2][3];
+
+  // The transform of (x, y) (16.16), rounded as the sampler rounds; false when it leaves 32 bits.
+  bool point(std::int64_t x, std::int64_t y, std::int64_t out[2]) const {
+    for (int i = 0; i < 2; ++i) {
+      const std::int64_t hi = m[i][0] * (x >> 16) + m[i][1] * (y >> 16) + m[i][2];
+      const std::int64_t lo = m[i][0] * (x & 0xFFFF) + m[i][1] * (y & 0xFFFF);
+      out[i] = hi + ((lo + 0x8000) >> 16);
+      if (out[i] != static_cast<std::int32_t>(out[i])) return false;
+    }
+    return true;
+  }
+};
+
+constexpr double kMaxFixedInt = 32767;  // the largest matrix entry the 16.16 transform takes
+
+// The whole-pixel offset and 16.16 transform cairo hands the sampler for the pattern matrix `p`,
+// fixed to agree with `p` at (xc, yc): the translation is split so that both parts stay small.
+bool samplerTransform(CairoMatrix p, double xc, double yc, FixedTransform& t, int& ix, int& iy) {
+  ix = iy = 0;
+  if (p.x0 != 0.0 || p.y0 != 0.0) {
+    double tx = p.x0, ty = p.y0, norm = std::max(std::fabs(tx), std::fabs(ty));
+    for (int i = -1; i < 2; i += 2)
+      for (int j = -1; j < 2; j += 2) {
+        double den = (p.xx + i) * (p.yy + j) - p.xy * p.yx;
+        if (std::fabs(den) < DBL_EPSILON) continue;
+        double x = p.y0 * p.xy - p.x0 * (p.yy + j), y = p.x0 * p.yx - p.y0 * (p.xx + i);
+        den = 1 / den;
+        x *= den;
+        y *= den;
+        const double newNorm = std::max(std::fabs(x), std::fabs(y));
+        if (norm > newNorm) {
+          norm = newNorm;
+          tx = x;
+          ty = y;
+        }
+      }
+    tx = std::floor(tx);
+    ty = std::floor(ty);
+    if (!(std::fabs(tx) < 1e8 && std::fabs(ty) < 1e8)) return false;
+    ix = static_cast<int>(-tx);
+    iy = static_cast<int>(-ty);
+    p.translate(tx, ty);
+  }
+  for (double v : {p.xx, p.xy, p.x0, p.yx, p.yy, p.y0})
+    if (!(std::fabs(v) <= kMaxFixedInt)) return false;
+  t.m[0][0] = toFixed(p.xx);
+  t.m[0][1] = toFixed(p.xy);
+  t.m[0][2] = toFixed(p.x0);
+  t.m[1][0] = toFixed(p.yx);
+  t.m[1][1] = toFixed(p.yy);
+  t.m[1][2] = toFixed(p.y0);
+  CairoMatrix inv = p;
+  if (!inv.invert()) return true;
+  for (int iteration = 0; iteration < 5; ++iteration) {
+    std::int64_t v[2];
+    if (!t.point(toFixed(xc), toFixed(yc), v)) return true;
+    double x = static_cast<double>(v[0]) / 65536, y = static_cast<double>(v[1]) / 65536;
+    inv.transformPoint(x, y);
+    x -= xc;
+    y -= yc;
+    p.transformDistance(x, y);
+    const std::int32_t dx = toFixed(x), dy = toFixed(y);
+    t.m[0][2] -= dx;
+    t.m[1][2] -= dy;
+    if (dx == 0 && dy == 0) break;
+  }
+  return true;
+}
+
+struct IntBox {
+  long long x0, y0, x1, y1;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  IntBox meet(const IntBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+};
+
+long long floorDiv(long long a, long long b) {
+  long long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// Narrows [lo, hi) to the k with min <= start + k * step < max.
+void narrowTo(long long start, long long step, long long min, long long max, long long& lo, long long& hi) {
+  if (step == 0) {
+    if (start < min || start >= max) hi = lo;
+    return;
+  }
+  if (step > 0) {
+    lo = std::max(lo, -floorDiv(start - min, step));
+    hi = std::min(hi, -floorDiv(start - max, step));
+  } else {
+    hi = std::min(hi, floorDiv(start - min, -step) + 1);
+    lo = std::max(lo, floorDiv(start - max, -step) + 1);
+  }
+}
+
+// Bilinear blend of four premultiplied pixels with 7-bit weights, each channel rounded down.
+inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int distx,
+                              int disty) {
+  const std::uint64_t wx = static_cast<std::uint64_t>(distx) << 1, wy = static_cast<std::uint64_t>(disty) << 1;
+  const std::uint64_t wtl = (256 - wx) * (256 - wy), wtr = wx * (256 - wy), wbl = (256 - wx) * wy, wbr = wx * wy;
+  // Two channels a word, 32 bits apart: blue and red, then green and alpha.
+  auto br64 = [](std::uint32_t p) { return (p & 0xFFull) | (static_cast<std::uint64_t>(p & 0xFF0000u) << 16); };
+  auto ga64 = [](std::uint32_t p) {
+    return ((p >> 8) & 0xFFull) | (static_cast<std::uint64_t>(p & 0xFF000000u) << 8);
+  };
+  const std::uint64_t lo = br64(tl) * wtl + br64(tr) * wtr + br64(bl) * wbl + br64(br) * wbr;
+  const std::uint64_t hi = ga64(tl) * wtl + ga64(tr) * wtr + ga64(bl) * wbl + ga64(br) * wbr;
+  return static_cast<std::uint32_t>(((lo >> 16) & 0xFF) | ((lo >> 32) & 0xFF0000) | ((hi >> 8) & 0xFF00) |
+                                    ((hi >> 24) & 0xFF000000u));
+}
+
+// Each channel times m / 255, rounded.
+inline std::uint32_t scaled(std::uint32_t p, int m) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= static_cast<std::uint32_t>(mulDiv255(static_cast<int>((p >> shift) & 0xFF), m)) << shift;
+  return out;
+}
+
+
+#ifdef RQ_X86_SIMD
+// (top * (256 - wy) + bottom * wy) >> 16 in each 16-bit lane, exact: the high words of the two
+// products, plus the carry out of their low words.
+__attribute__((target("avx2"))) inline __m256i blendRows(__m256i top, __m256i bottom, __m256i wy, __m256i iwy) {
+  const __m256i lo1 = _mm256_mullo_epi16(top, iwy), lo2 = _mm256_mullo_epi16(bottom, wy);
+  const __m256i sum = _mm256_add_epi16(lo1, lo2);
+  const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_max_epu16(sum, lo1), sum);
+  const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(top, iwy), _mm256_mulhi_epu16(bottom, wy));
+  return _mm256_sub_epi16(hi, _mm256_xor_si256(noCarry, _mm256_set1_epi32(-1)));
+}
+
+// left * (256 - wx) + right * wx in each 16-bit lane (at most 255 * 256).
+__attribute__((target("avx2"))) inline __m256i blendAcross(__m256i left, __m256i right, __m256i wx, __m256i iwx) {
+  return _mm256_add_epi16(_mm256_mullo_epi16(left, iwx), _mm256_mullo_epi16(right, wx));
+}
+
+// Pixels k0 .. k1 - 1 of a row whose four taps all fall inside the bitmap, eight at a time: the
+// sums bilinear() makes, kept exact in 16-bit lanes (a row's blend, then the two rows' blend
+// through a high word, a low word and its carry), then the opacity and source over as over8().
+__attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::uint32_t* src,
+                                                   std::ptrdiff_t stridePx, std::int32_t sx, std::int32_t sy,
+                                                   std::int32_t ux, std::int32_t uy, long long k0, long long k1,
+                                                   int mask) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256(),
+                low = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(0x80),
+                by257 = _mm256_set1_epi16(0x101), m = _mm256_set1_epi16(static_cast<short>(mask));
+  const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
+                laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
+  const int* base = reinterpret_cast<const int*>(src);
+  for (long long k = k0; k < k1; k += 8) {
+    const long long left = k1 - k;
+    const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left < 8 ? left : 8)), lane);
+    const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx + k * ux)), laneX);
+    const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy + k * uy)), laneY);
+    const __m256i at =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), stride), _mm256_srai_epi32(px, 16));
+    const __m256i tl = _mm256_mask_i32gather_epi32(zero, base, at, valid, 4);
+    const __m256i tr = _mm256_mask_i32gather_epi32(zero, base + 1, at, valid, 4);
+    const __m256i bl = _mm256_mask_i32gather_epi32(zero, base + stridePx, at, valid, 4);
+    const __m256i br = _mm256_mask_i32gather_epi32(zero, base + stridePx + 1, at, valid, 4);
+    // The 7-bit weights doubled, in both 16-bit halves of each pixel's lane.
+    __m256i wx = _mm256_and_si256(_mm256_srli_epi32(px, 8), _mm256_set1_epi32(0xFE));
+    __m256i wy = _mm256_and_si256(_mm256_srli_epi32(py, 8), _mm256_set1_epi32(0xFE));
+    wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+    wy = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+    const __m256i iwx = _mm256_sub_epi16(full, wx), iwy = _mm256_sub_epi16(full, wy);
+    // Blue and red, then green and alpha.
+    __m256i even = blendRows(blendAcross(_mm256_and_si256(tl, low), _mm256_and_si256(tr, low), wx, iwx),
+                             blendAcross(_mm256_and_si256(bl, low), _mm256_and_si256(br, low), wx, iwx), wy, iwy);
+    __m256i odd = blendRows(blendAcross(_mm256_and_si256(_mm256_srli_epi32(tl, 8), low),
+                                        _mm256_and_si256(_mm256_srli_epi32(tr, 8), low), wx, iwx),
+                            blendAcross(_mm256_and_si256(_mm256_srli_epi32(bl, 8), low),
+                                        _mm256_and_si256(_mm256_srli_epi32(br, 8), low), wx, iwx),
+                            wy, iwy);
+    if (mask < 255) {
+      even = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(even, m), half), by257);
+      odd = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(odd, m), half), by257);
+    }
+    const __m256i s = _mm256_or_si256(even, _mm256_slli_epi32(odd, 8));
+    if (_mm256_testz_si256(s, s)) continue;
+    int* out = reinterpret_cast<int*>(d + k);
+    if (left >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                          over8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))));
+    } else {
+      _mm256_maskstore_epi32(out, valid, over8(s, _mm256_maskload_epi32(out, valid)));
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
+                          const Rectangle& area) {
+  if (dst == src || !isImage(dst) || !hasAlpha(dst) || !isImage(src) || !hasAlpha(src)) return false;
+  if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
+  for (cairo_surface_t* s : {dst, src}) {
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(s, &ox, &oy);
+    cairo_surface_get_device_scale(s, &sx, &sy);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+  }
+  const CairoMatrix p{deviceToBitmap.a, deviceToBitmap.b, deviceToBitmap.c,
+                      deviceToBitmap.d, deviceToBitmap.tx, deviceToBitmap.ty};
+  for (double v : {p.xx, p.yx, p.xy, p.yy, p.x0, p.y0})
+    if (!(std::fabs(v) < 1e6)) return false;
+  if ((p.xy == 0 && p.yx == 0) || p.nearQuarterTurn()) return false;
+  if (!(alpha > 0) || alpha > 1) return false;
+  // The paint's opacity as the mask's 16-bit alpha: opaque from 0xFF00 up, nothing below 0x100.
+  const int alpha16 = static_cast<int>(alpha * 65535.0 + 0.5);
+  if (alpha16 < 0x100) return true;
+  const int mask = alpha16 >= 0xFF00 ? 255 : alpha16 >> 8;
+
+  const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+  if (w <= 0 || h <= 0) return false;
+  CairoMatrix toDevice = p;
+  if (!toDevice.invert()) return false;
+  // How much the placement shrinks or stretches the bitmap at least (the smaller singular value,
+  // squared). Shrinking placements are left to cairo: the pixels it composites for them follow
+  // another rule.
+  double minSquared;
+  {
+    const double a = toDevice.xx, b = toDevice.yx, c = toDevice.xy, d = toDevice.yy;
+    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    minSquared = (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2;
+    if (!(minSquared >= 1 - 1e-9)) return false;
+  }
+  // The device pixels cairo composites. Stretched both ways: the pixels whose centres fall in the
+  // bounding box of the bitmap grown by the half pixel smoothing reaches. At the bitmap's own size
+  // along some direction: that box where it agrees with the bitmap's own bounding box rounded out;
+  // where the two part, cairo's rule lies between them and the draw is left to it.
+  auto box = [&](double grow, bool nearest, IntBox& out) {
+    double qx[4] = {-grow, w + grow, -grow, w + grow}, qy[4] = {-grow, -grow, h + grow, h + grow};
+    for (int i = 0; i < 4; ++i) toDevice.transformPoint(qx[i], qy[i]);
+    double minX = qx[0], maxX = qx[0], minY = qy[0], maxY = qy[0];
+    for (int i = 1; i < 4; ++i) {
+      if (qx[i] < minX) minX = qx[i];
+      if (qx[i] > maxX) maxX = qx[i];
+      if (qy[i] < minY) minY = qy[i];
+      if (qy[i] > maxY) maxY = qy[i];
+    }
+    if (!(std::fabs(minX) < 1e7 && std::fabs(maxX) < 1e7 && std::fabs(minY) < 1e7 && std::fabs(maxY) < 1e7))
+      return false;
+    out = nearest ? IntBox{static_cast<long long>(std::ceil(minX - 0.5)), static_cast<long long>(std::ceil(minY - 0.5)),
+                           static_cast<long long>(std::floor(maxX + 0.5)), static_cast<long long>(std::floor(maxY + 0.5))}
+                  : IntBox{static_cast<long long>(std::floor(minX)), static_cast<long long>(std::floor(minY)),
+                           static_cast<long long>(std::ceil(maxX)), static_cast<long long>(std::ceil(maxY))};
+    return true;
+  };
+  IntBox placed, grown;
+  if (!box(0.5, true, grown)) return false;
+  if (minSquared < 1 + 1e-6) {
+    if (!box(0, false, placed)) return false;
+    if (placed.x0 != grown.x0 || placed.y0 != grown.y0 || placed.x1 != grown.x1 || placed.y1 != grown.y1) return false;
+  }
+  placed = grown;
+  const IntBox target{0, 0, cairo_image_surface_get_width(dst), cairo_image_surface_get_height(dst)};
+  const IntBox clip{static_cast<long long>(area.x), static_cast<long long>(area.y),
+                    static_cast<long long>(area.x + area.width), static_cast<long long>(area.y + area.height)};
+  const IntBox bounded = target.meet(clip).meet(placed);
+  if (bounded.empty()) return true;
+
+  FixedTransform t;
+  int ix = 0, iy = 0;
+  const double xc = static_cast<double>(bounded.x0) + static_cast<double>(bounded.x1 - bounded.x0) / 2.;
+  const double yc = static_cast<double>(bounded.y0) + static_cast<double>(bounded.y1 - bounded.y0) / 2.;
+  if (!samplerTransform(p, xc, yc, t, ix, iy)) return false;
+  // Every sample position of the area must fit the sampler's 32 bits.
+  for (long long cy : {bounded.y0, bounded.y1})
+    for (long long cx : {bounded.x0, bounded.x1}) {
+      std::int64_t v[2];
+      if (!t.point((cx + ix) * 65536 + 0x8000, (cy + iy) * 65536 + 0x8000, v)) return false;
+      if (std::llabs(v[0]) > (1LL << 30) || std::llabs(v[1]) > (1LL << 30)) return false;
+    }
+
+  cairo_surface_flush(src);
+  cairo_surface_flush(dst);
+  const unsigned char* sData = cairo_image_surface_get_data(src);
+  const std::ptrdiff_t sStride = cairo_image_surface_get_stride(src);
+  auto at = [&](long long x, long long y) {
+    return reinterpret_cast<const std::uint32_t*>(sData + y * sStride)[x];
+  };
+  const long long ux = t.m[0][0], uy = t.m[1][0], n = bounded.x1 - bounded.x0;
+  const long long W = static_cast<long long>(w) << 16, H = static_cast<long long>(h) << 16;
+#ifdef RQ_X86_SIMD
+  // Eight pixels at a time where the processor allows and tap offsets fit 32 bits.
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool wide = avx2 && static_cast<long long>(h) * (sStride / 4) < (1LL << 31) - 1;
+#endif
+  for (long long y = bounded.y0; y < bounded.y1; ++y) {
+    std::int64_t v[2];
+    t.point((bounded.x0 + ix) * 65536 + 0x8000, (y + iy) * 65536 + 0x8000, v);
+    // The top-left tap's position, half a pixel up and left of the sample.
+    const long long sx = v[0] - 0x8000, sy = v[1] - 0x8000;
+    long long lo = 0, hi = n;
+    narrowTo(sx, ux, -65536, W, lo, hi);
+    narrowTo(sy, uy, -65536, H, lo, hi);
+    if (lo >= hi) continue;
+    // Where all four taps fall inside the bitmap.
+    long long inLo = lo, inHi = hi;
+    narrowTo(sx, ux, 0, W - 65536, inLo, inHi);
+    narrowTo(sy, uy, 0, H - 65536, inLo, inHi);
+    if (inLo >= inHi) inLo = inHi = hi;
+    std::uint32_t* d = row(dst, static_cast<int>(y)) + bounded.x0;
+    auto blend = [&](long long k, bool inside) {
+      const long long px = sx + k * ux, py = sy + k * uy;
+      const long long xi = px >> 16, yi = py >> 16;
+      const int distx = static_cast<int>((px >> 9) & 0x7F), disty = static_cast<int>((py >> 9) & 0x7F);
+      std::uint32_t s;
+      if (inside) {
+        const std::uint32_t* r0 = reinterpret_cast<const std::uint32_t*>(sData + yi * sStride) + xi;
+        const std::uint32_t* r1 = reinterpret_cast<const std::uint32_t*>(sData + (yi + 1) * sStride) + xi;
+        s = bilinear(r0[0], r0[1], r1[0], r1[1], distx, disty);
+      } else {
+        // Taps beyond the bitmap read as clear.
+        const bool top = yi >= 0, bottom = yi + 1 < h, left = xi >= 0, right = xi + 1 < w;
+        s = bilinear(top && left ? at(xi, yi) : 0, top && right ? at(xi + 1, yi) : 0,
+                     bottom && left ? at(xi, yi + 1) : 0, bottom && right ? at(xi + 1, yi + 1) : 0, distx, disty);
+      }
+      if (mask < 255) s = scaled(s, mask);
+      d[k] = over(s, d[k]);
+    };
+    for (long long k = lo; k < inLo; ++k) blend(k, false);
+#ifdef RQ_X86_SIMD
+    if (wide && inHi > inLo) {
+      turnedRunAvx2(d, reinterpret_cast<const std::uint32_t*>(sData), sStride / 4, static_cast<std::int32_t>(sx),
+                    static_cast<std::int32_t>(sy), static_cast<std::int32_t>(ux), static_cast<std::int32_t>(uy), inLo,
+                    inHi, mask);
+    } else
+#endif
+    {
+      for (long long k = inLo; k < inHi; ++k) blend(k, true);
+    }
+    for (long long k = inHi; k < hi; ++k) blend(k, false);
   }
   cairo_surface_mark_dirty(dst);
   return true;

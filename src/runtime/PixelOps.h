@@ -6,6 +6,7 @@
 #include "runtime/CHandles.h"
 #include "runtime/ColorMatrixFilter.h"
 #include "runtime/ColorTransform.h"
+#include "runtime/Matrix.h"
 #include "runtime/Point.h"
 #include "runtime/Rectangle.h"
 
@@ -57,6 +58,14 @@ class PixelOps {
   // True when every pixel of `dst` under a drawn (not fully transparent) pixel of `src`, placed
   // with its (0, 0) at (x, y), is fully transparent; pixels beyond `dst` count as clear.
   static bool clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int y);
+  // Draws `src` (ARGB32) over `dst` (ARGB32) as cairo paints it at `alpha` from a smoothed pattern
+  // with no edge continuation whose matrix (device to bitmap) is `deviceToBitmap`, only within
+  // `area` (whole px of `dst`, standing for the paint's clip): the same pixels, at a fraction of
+  // the cost. For turned placements only (not upright, not a quarter turn), at the bitmap's own
+  // size or stretched, never shrunk; false, drawing nothing, for every other case and for
+  // placements whose composited area it cannot tell.
+  static bool drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
+                         const Rectangle& area);
 };
 
 }  // namespace runtime

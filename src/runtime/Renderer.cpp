@@ -226,6 +226,11 @@ bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, con
                             area.intersection(clip));
 }
 
+bool RenderContext::drawTurnedBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha) const {
+  if (!target || !fastPathsOn || bitmap.disposed()) return false;
+  return PixelOps::drawTurned(target, bitmap.surface(), deviceToBitmap, alpha, clip);
+}
+
 void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx) {
   if (!o.visible() || o.isMask()) return;
   Matrix m = o.matrix().then(parent);

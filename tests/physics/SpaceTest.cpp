@@ -401,13 +401,10 @@ struct Juggle {
   }
 };
 
-std::uint64_t mutatingScene(std::size_t junk) {
-  // Junk of varying sizes first, so that the space's memory lands elsewhere on every run.
-  std::vector<std::unique_ptr<char[]>> filler;
-  for (std::size_t i = 0; i < junk; ++i) filler.emplace_back(new char[16 + (i * 37) % 700]);
-  Space s;
+// `count` bodies juggled in the valley for `steps` steps; the listeners leave the space at the end.
+std::uint64_t juggleScene(Space& s, std::uint32_t count, int steps) {
   addValley(s);
-  for (std::uint32_t i = 0; i < 40; ++i) {
+  for (std::uint32_t i = 0; i < count; ++i) {
     BodyPtr b = Body::create();
     b->userData().kind = 10 + i;
     if (i % 2) {
@@ -422,17 +419,58 @@ std::uint64_t mutatingScene(std::size_t junk) {
     s.add(b);
   }
   Juggle j{&s};
-  s.addListener({InteractionEvent::Begin, InteractionKind::Collision, kHero, kPlatform, InteractionHandler::bind<&Juggle::onBegin>(&j)});
-  s.addListener({InteractionEvent::End, InteractionKind::Collision, kHero, CallbackType::any(), InteractionHandler::bind<&Juggle::onEnd>(&j)});
-  for (int i = 0; i < 900; ++i) s.step(kStep);
+  const InteractionListener onBegin{InteractionEvent::Begin, InteractionKind::Collision, kHero, kPlatform,
+                                    InteractionHandler::bind<&Juggle::onBegin>(&j)};
+  const InteractionListener onEnd{InteractionEvent::End, InteractionKind::Collision, kHero, CallbackType::any(),
+                                  InteractionHandler::bind<&Juggle::onEnd>(&j)};
+  s.addListener(onBegin);
+  s.addListener(onEnd);
+  for (int i = 0; i < steps; ++i) s.step(kStep);
+  s.removeListener(onBegin);
+  s.removeListener(onEnd);
   EXPECT_GT(j.begins, 40);
   EXPECT_GT(j.ends, 100);
   return stateHash(s);
 }
 
+std::uint64_t mutatingScene(std::size_t junk) {
+  // Junk of varying sizes first, so that the space's memory lands elsewhere on every run.
+  std::vector<std::unique_ptr<char[]>> filler;
+  for (std::size_t i = 0; i < junk; ++i) filler.emplace_back(new char[16 + (i * 37) % 700]);
+  Space s;
+  return juggleScene(s, 40, 900);
+}
+
 TEST(Determinism, MutatingListenersGiveOneFinalStateWhateverTheHeapLayout) {
   std::uint64_t first = mutatingScene(0);
   for (std::size_t junk : {1u, 7u, 61u, 400u, 3000u}) EXPECT_EQ(mutatingScene(junk), first) << junk << " junk blocks first";
+}
+
+// The space of a run serves one level after another: what the levels before left in its solver
+// must not change how the next one plays.
+TEST(Determinism, AClearedSpaceStepsAsANewOne) {
+  Space fresh;
+  const std::uint64_t first = juggleScene(fresh, 40, 900);
+
+  Space used;
+  juggleScene(used, 90, 400);
+  auto pin = PivotJoint::create(used.groundBody(), used.bodies().back(), Vec2{500, 100});
+  used.add(pin);
+  used.remove(used.bodies().back());  // its contacts end outside a step: their reports wait
+  Log heard;
+  const InteractionListener any = listen(heard, InteractionEvent::End, InteractionKind::Collision,
+                                         CallbackType::any(), CallbackType::any());
+  used.addListener(any);
+  used.clear();
+  EXPECT_EQ(used.bodies().size(), 1u);
+  EXPECT_EQ(used.gravity().y, 980);  // the settings stay
+  EXPECT_TRUE(used.contains(*used.groundBody()));
+  EXPECT_FALSE(used.contains(*pin));
+  used.step(kStep);
+  EXPECT_TRUE(heard.events.empty());  // the waiting reports went with the bodies
+  used.removeListener(any);
+
+  EXPECT_EQ(juggleScene(used, 40, 900), first);
 }
 
 // Counts Begin and End per body pair and notes every End that has no open Begin.

@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -463,6 +466,222 @@ TEST(Render, UprightUnscaledBitmapsCopiedByHandShowWhatCairoDraws) {
   }
   Renderer::setFastPaths(true);
   EXPECT_TRUE(frames[false] == frames[true]);
+}
+
+namespace {
+
+// A w x h ARGB32 surface of premultiplied pixels of every opacity, some clear and some opaque.
+CairoSurface speckledSurface(int w, int h, std::uint32_t seed) {
+  CairoSurface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_surface_flush(s.get());
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s.get()) +
+                                                 y * cairo_image_surface_get_stride(s.get()));
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const std::uint32_t kind = (seed >> 28) % 4;
+      const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 0xFF : (seed >> 20) & 0xFF;
+      const std::uint32_t r = a ? ((seed >> 4) & 0xFF) % (a + 1) : 0, g = a ? ((seed >> 12) & 0xFF) % (a + 1) : 0,
+                          b = a ? (seed & 0xFF) % (a + 1) : 0;
+      row[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
+// A target of the given size: clear as made, or a copy of `background` laid down by cairo.
+CairoSurface targetOver(int w, int h, cairo_surface_t* background) {
+  CairoSurface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (background) {
+    CairoContext cr(cairo_create(s.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), background, 0, 0);
+    cairo_paint(cr.get());
+  }
+  return s;
+}
+
+// What the renderer asks of cairo for a turned bitmap: a smoothed pattern with no edge
+// continuation, painted at `alpha` within a whole-pixel clip.
+void cairoTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& toBitmap, double alpha,
+                 const Rectangle& clip) {
+  CairoContext cr(cairo_create(dst));
+  cairo_rectangle(cr.get(), clip.x, clip.y, clip.width, clip.height);
+  cairo_clip(cr.get());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(src);
+  const cairo_matrix_t pm{toBitmap.a, toBitmap.b, toBitmap.c, toBitmap.d, toBitmap.tx, toBitmap.ty};
+  cairo_pattern_set_matrix(pattern, &pm);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+  cairo_set_source(cr.get(), pattern);
+  if (alpha < 1) {
+    cairo_paint_with_alpha(cr.get(), alpha);
+  } else {
+    cairo_paint(cr.get());
+  }
+  cairo_pattern_destroy(pattern);
+}
+
+// The first pixel where two same-sized surfaces differ, as "x,y: ours vs cairo's"; empty if none.
+std::string firstDifference(cairo_surface_t* ours, cairo_surface_t* theirs) {
+  cairo_surface_flush(ours);
+  cairo_surface_flush(theirs);
+  const int w = cairo_image_surface_get_width(ours), h = cairo_image_surface_get_height(ours);
+  for (int y = 0; y < h; ++y) {
+    const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ours) +
+                                                           y * cairo_image_surface_get_stride(ours));
+    const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(theirs) +
+                                                           y * cairo_image_surface_get_stride(theirs));
+    for (int x = 0; x < w; ++x)
+      if (a[x] != b[x]) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%d,%d: %08X vs %08X", x, y, a[x], b[x]);
+        return buf;
+      }
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
+  // Bitmaps of every size the game turns and a few odd ones, turned at the stage's own scale or
+  // stretched, at sub-pixel places, at opacities around the compositor's thresholds, cut by clip
+  // edges and by the target's edges, over translucent pixels or onto a clear target. Each one the
+  // sampler takes must be cairo's picture; each one it leaves must be left untouched.
+  struct Case {
+    int w, h;
+    double angle, sx, sy, alpha;
+  };
+  std::vector<Case> cases;
+  const int sizes[][2] = {{1, 1}, {2, 3}, {12, 9}, {42, 28}, {61, 61}, {114, 110}, {124, 124}};
+  const double angles[] = {1, 7, 33, 45, 60.5, 89, 91, 135, 181, 200, 269, 300, -0.6, 12.345};
+  const double scales[][2] = {{1, 1}, {1.337, 1.337}, {1, 1.5}, {2, 2}};
+  const double alphas[] = {1, 0.5, 0.997, 0.02, 0.0039, 0.9961, 0.25, 1};
+  int i = 0;
+  for (const auto& size : sizes)
+    for (double angle : angles) {
+      const auto& scale = scales[i % 4];
+      cases.push_back({size[0], size[1], angle, scale[0], scale[1], alphas[(i / 3) % 8]});
+      ++i;
+    }
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int k = 0; k < 600; ++k) {  // small bitmaps at random turns, where rounding edges are dense
+    const double sx = k % 2 ? 1 : 1 + static_cast<double>(next() % 200) / 100;
+    cases.push_back({1 + static_cast<int>(next() % 9), 1 + static_cast<int>(next() % 7),
+                     static_cast<double>(next() % 36000) / 100, sx, k % 3 ? sx : sx * 1.25,
+                     k % 5 == 0 ? static_cast<double>(next() % 1000) / 1000 : 1});
+  }
+
+  CairoSurface background = speckledSurface(200, 190, 99);
+  int index = 0, byHand = 0;
+  for (const Case& c : cases) {
+    const int tw = c.w < 20 ? 30 : 200, th = c.w < 20 ? 28 : 190;
+    CairoSurface src = speckledSurface(c.w, c.h, 1000 + static_cast<std::uint32_t>(index));
+    Matrix toDevice = Matrix::box(c.sx, c.sy, c.angle * M_PI / 180, 0, 0);
+    // Centred, a sub-pixel off; every fourth near a corner of the target, partly beyond it.
+    const double fx = static_cast<double>(next() % 1000) / 1000, fy = static_cast<double>(next() % 1000) / 1000;
+    Rectangle r = toDevice.transformRect({0, 0, static_cast<double>(c.w), static_cast<double>(c.h)});
+    if (index % 4 == 3) {
+      toDevice.translate(-r.x - r.width / 2 + fx, tw - r.y - r.height / 2 - fy);
+    } else {
+      toDevice.translate(tw / 2.0 - r.x - r.width / 2 + fx, th / 2.0 - r.y - r.height / 2 + fy);
+    }
+    const Matrix toBitmap = toDevice.inverted();
+    Rectangle clip{0, 0, static_cast<double>(tw), static_cast<double>(th)};
+    if (index % 3 == 1) clip = {std::floor(tw / 2.0 - 3), 2, 9, std::floor(th / 2.0 + 1)};  // cuts through it
+    cairo_surface_t* under = index % 5 == 2 ? nullptr : background.get();
+    CairoSurface ours = targetOver(tw, th, under);
+    CairoSurface theirs = targetOver(tw, th, under);
+    const bool drawn = PixelOps::drawTurned(ours.get(), src.get(), toBitmap, c.alpha, clip);
+    if (drawn) {
+      ++byHand;
+      cairoTurned(theirs.get(), src.get(), toBitmap, c.alpha, clip);
+    }
+    const std::string diff = firstDifference(ours.get(), theirs.get());
+    ASSERT_TRUE(diff.empty()) << "case " << index << " (" << c.w << "x" << c.h << " at " << c.angle << " deg, scale "
+                              << c.sx << "x" << c.sy << ", alpha " << c.alpha << ", by hand " << drawn << "): " << diff;
+    ++index;
+  }
+  EXPECT_GT(byHand, index / 5) << "turns are sampled by hand";
+}
+
+TEST(Render, PlacementsTheTurnedSamplerLeavesToCairoDrawNothingThere) {
+  CairoSurface src = speckledSurface(9, 7, 5);
+  CairoSurface opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 9, 7));
+  CairoSurface background = speckledSurface(30, 30, 6);
+  CairoSurface dst = targetOver(30, 30, background.get());
+  CairoSurface before = targetOver(30, 30, background.get());
+  const Rectangle all{0, 0, 30, 30};
+  auto placed = [](double angle, double sx, double sy) {
+    Matrix m = Matrix::box(sx, sy, angle * M_PI / 180, 10.3, 9.6);
+    return m.inverted();
+  };
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(0, 1.5, 2), 1, all)) << "upright and scaled";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(90, 1, 1), 1, all)) << "a quarter turn";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(180.1, 1, 1), 1, all)) << "within a 256th of a half turn";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 0.8, 1), 1, all)) << "shrunk";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), opaque.get(), placed(30, 1, 1), 1, all)) << "a bitmap without alpha";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), 1, {0.5, 0, 20, 20})) << "a clip off the pixels";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), dst.get(), placed(30, 1, 1), 1, all)) << "a target drawn into itself";
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), NAN, all));
+  Matrix huge = placed(30, 1, 1);
+  huge.tx = 1e12;
+  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), huge, 1, all)) << "beyond the sampler's fixed point";
+  // At no opacity, wholly outside the target or beyond the clip: nothing, by hand or not.
+  EXPECT_TRUE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), 0.001, all));
+  PixelOps::drawTurned(dst.get(), src.get(), Matrix::box(1, 1, 0.5, -40, 5).inverted(), 1, all);
+  PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), 1, {25, 25, 5, 5});
+  EXPECT_TRUE(firstDifference(dst.get(), before.get()).empty());
+}
+
+TEST(Render, TurningBitmapsShowWhatCairoDrawsEachFrame) {
+  // Bitmaps and bitmap-filled rectangles that turn a little every frame (never kept), some faded,
+  // on the stage and inside a stretched game, some partly off the stage.
+  auto build = [](std::vector<std::shared_ptr<DisplayObject>>& turning) {
+    auto stage = std::make_shared<Stage>(90, 60);
+    stage->setColor(0x336699);
+    auto game = std::make_shared<Sprite>();
+    game->setScaleX(1.25);
+    game->setScaleY(1.25);
+    stage->addChild(game);
+    for (int i = 0; i < 10; ++i) {
+      auto picture = speckled(9 + i * 3, 7 + i * 2, 50 + static_cast<std::uint32_t>(i));
+      std::shared_ptr<DisplayObject> o;
+      if (i % 2 == 0) {
+        o = std::make_shared<Bitmap>(picture, true);
+      } else {
+        auto s = std::make_shared<Shape>();
+        s->graphics().beginBitmapFill(picture, nullptr, false, true);
+        s->graphics().drawRect(0, 0, picture->width(), picture->height());
+        o = s;
+      }
+      o->setX(-4.3 + i * 9.1);
+      o->setY(2.7 + (i % 3) * 19.4);
+      if (i % 3 == 2) o->setAlpha(0.6);
+      if (i < 5) {
+        stage->addChild(o);
+      } else {
+        game->addChild(o);
+      }
+      turning.push_back(o);
+    }
+    return stage;
+  };
+  std::vector<std::vector<std::uint32_t>> frames[2];
+  for (bool fast : {false, true}) {
+    Renderer::setFastPaths(fast);
+    std::vector<std::shared_ptr<DisplayObject>> turning;
+    auto stage = build(turning);
+    for (int f = 0; f < 4; ++f) {
+      for (std::size_t i = 0; i < turning.size(); ++i) turning[i]->setRotation(17.5 * (i + 1) + f * 9.3);
+      frames[fast].push_back(framePixels(*stage));
+    }
+  }
+  Renderer::setFastPaths(true);
+  for (int f = 0; f < 4; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
 }
 
 TEST(Render, DrawsRepeatedFromFrameToFrameShowWhatCairoDrawsEachTime) {

@@ -48,7 +48,8 @@ constexpr const char* USAGE =
     "  --from FILE    extend this hand-written start of a walkthrough\n"
     "  --best FILE    when none is found, write the best try there (to look at, or to extend)\n"
     "  --max-seconds S (600)  --max-trials N (200000)  --max-ticks N (4000000)  --max-frames N (36000)\n"
-    "  --beam W (6)  --max-beam W (48)  --patience STEPS (30)  --segment F (10)  --jobs J (4)\n"
+    "  --beam W (6)  --max-beam W (48)  --patience STEPS (30)  --segment F (10)\n"
+    "  --jobs J (half the cores, at most 8)\n"
     "  --traces (the game's traces on stderr)\n";
 
 struct Args {
@@ -93,7 +94,7 @@ std::optional<std::vector<std::string>> goalsFileWords(const std::string& path, 
 
 std::optional<Args> parseArgs(int argc, char** argv, std::string& error) {
   Args a;
-  a.options.jobs = std::max(1u, std::min(4u, std::thread::hardware_concurrency() / 2));
+  a.options.jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency() / 2));
   std::vector<std::string> list;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) != "--goals" || i + 1 >= argc) {

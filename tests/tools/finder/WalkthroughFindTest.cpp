@@ -1,6 +1,8 @@
 // walkthrough_find run as level authors run it: searches that end in walkthroughs the program
 // itself replays to the same final state, a check, an extended hand-written start, a budget
 // that runs out, and refused input.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "levels/finder/TrialTree.h"
 #include "tools/levels/LevelText.h"
 
 namespace {
@@ -185,6 +190,64 @@ TEST(WalkthroughFind, SaysPlainlyWhenTheBudgetRunsOut) {
   EXPECT_NE(out.find("walkthrough_find: no walkthrough found within the budget (9 trials"), std::string::npos) << out;
   EXPECT_NE(out.find("the best took"), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(walk)) << "nothing is written";
+}
+
+// A search's states copy their memory every few generations: every byte reads the same at the
+// same address afterwards (a file's private mapping, its untouched pages included; a sparse
+// anonymous mapping; the heap), and the process goes on allocating and forking. In a child, so
+// that the test process keeps its own memory as it was.
+TEST(WalkthroughFind, MemoryCopiedForForksReadsTheSameAndGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the copy is left out under the address sanitizer";
+#endif
+  const std::string path = walkPath("mapped");
+  constexpr std::size_t PAGE = 4096, PAGES = 64;
+  {
+    std::ofstream o(path, std::ios::binary);
+    for (std::size_t i = 0; i < PAGE * PAGES; ++i) o.put(static_cast<char>(i * 7 % 251));
+  }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    auto* file = static_cast<unsigned char*>(
+        ::mmap(nullptr, PAGE * PAGES, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0));
+    auto* sparse = static_cast<unsigned char*>(
+        ::mmap(nullptr, PAGE * 1024, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (fd < 0 || file == MAP_FAILED || sparse == MAP_FAILED) ::_exit(10);
+    file[3 * PAGE + 5] = 1;  // one page written, the rest still the file's
+    sparse[700 * PAGE + 9] = 42;
+    std::vector<std::uint32_t> big(1u << 20);  // a mapping of its own
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    std::vector<std::unique_ptr<std::string>> small;
+    for (int i = 0; i < 500; ++i) small.push_back(std::make_unique<std::string>(40, static_cast<char>('a' + i % 26)));
+
+    walkfinder::TrialTree::freshenMemory();
+
+    std::ifstream maps("/proc/self/maps");
+    const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    if (text.find(path) != std::string::npos) ::_exit(11);  // the file's mapping was not copied
+    for (std::size_t i = 0; i < PAGE * PAGES; ++i)
+      if (file[i] != (i == 3 * PAGE + 5 ? 1 : static_cast<unsigned char>(i * 7 % 251))) ::_exit(12);
+    for (std::size_t i = 0; i < PAGE * 1024; ++i)
+      if (sparse[i] != (i == 700 * PAGE + 9 ? 42 : 0)) ::_exit(13);
+    for (std::size_t i = 0; i < big.size(); ++i)
+      if (big[i] != static_cast<std::uint32_t>(i * 2654435761u)) ::_exit(14);
+    for (int i = 0; i < 500; ++i)
+      if (*small[static_cast<std::size_t>(i)] != std::string(40, static_cast<char>('a' + i % 26))) ::_exit(15);
+    small.clear();
+    for (int i = 0; i < 2000; ++i) small.push_back(std::make_unique<std::string>(100, 'z'));
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(big[12345] == static_cast<std::uint32_t>(12345 * 2654435761u) && sparse[700 * PAGE + 9] == 42 ? 0 : 16);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) ::_exit(17);
+    ::_exit(WEXITSTATUS(status));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 set-up, 11 not copied, 12 file, 13 sparse, 14 big, 15 heap, 16-17 fork";
 }
 
 TEST(WalkthroughFind, RefusesBadUsageAndGoalsThatFitNothing) {

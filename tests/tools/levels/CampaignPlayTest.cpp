@@ -61,6 +61,15 @@ TEST(CampaignPlay, TheLastLevelsPlayThroughTheFlowToTheGamesEnd) {
     EXPECT_NE(p.out.find(line), std::string::npos) << line << "\n" << p.out;
 }
 
+// A level plays as it does alone whatever the flow played before it in the process: these walks
+// pass alone, and failed after the levels before them while the solver kept its history.
+TEST(CampaignPlay, ALevelPlaysAsAloneAfterTheLevelsBeforeIt) {
+  for (const char* part : {"--first 7 --last 9", "--first 24 --last 25"}) {
+    Played p = campaign("--walkthroughs '" RQ_SOURCE_DIR "/walkthroughs' " + std::string(part));
+    EXPECT_EQ(p.status, 0) << part << "\n" << p.out;
+  }
+}
+
 TEST(CampaignPlay, NamesWhatStopsTheCampaign) {
   struct Case {
     const char* what;

@@ -5,7 +5,9 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -100,27 +103,9 @@ bool receiveForked(int channel, Forked& forked, int& fd) {
   return true;
 }
 
-// Folds the process's larger private memory into huge pages, so that a fork copies one table
-// entry for each 2 MiB of it in place of 512: most of a game's memory (pictures, level data) is
-// never written between frames, and what is written is split back to small pages by the kernel
-// when a child first writes it. A kernel without the call leaves the memory as it is.
-void foldIntoHugePages() {
-#ifdef __linux__
-  constexpr unsigned long HUGE = 2ul << 20;
-  constexpr int COLLAPSE = 25;  // MADV_COLLAPSE, Linux 6.1 on
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    unsigned long from = 0, to = 0;
-    char perms[5] = {};
-    char path[32] = {};
-    const int n = std::sscanf(line.c_str(), "%lx-%lx %4s %*s %*s %*s %31s", &from, &to, perms, path);
-    if (n < 3 || std::strcmp(perms, "rw-p") != 0) continue;
-    if (n == 4 && std::strcmp(path, "[heap]") != 0) continue;  // files, the stack
-    const unsigned long start = (from + HUGE - 1) & ~(HUGE - 1), end = to & ~(HUGE - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, COLLAPSE);
-  }
-#endif
-}
+// A node copies its memory before it forks once it is this many forks from the last process
+// that did: about where the copy costs as much as the longer chains it saves.
+constexpr std::uint32_t FRESH_GENERATIONS = 8;
 
 RunState lost() {
   RunState s;
@@ -288,9 +273,113 @@ void TrialTree::release(std::uint32_t node) {
   nodes_.erase(it);
 }
 
+// A node's private memory, copied into mappings of its own. The kernel links each private
+// mapping of a forked process to those of all its forebears, so that a fork, and a child's exit,
+// cost more with every generation of the search's tree (ten times as much a hundred generations
+// down): a copy starts the chain anew. The copy is laid out in huge pages where the mapping
+// allows, so that a fork copies one table entry for each 2 MiB of it in place of 512; what a child
+// writes is split back to small pages by the kernel. The memory's bytes and addresses are the
+// same afterwards. A mapping that is shared, special (the stack, a device's, one wiped or dropped
+// on fork), larger than a game's memory could be or that cannot be copied is left as it is, and
+// so is all of it where the system offers no page map, and under the address sanitizer (whose
+// shadow and poisoned bytes are no memory to copy).
+void TrialTree::freshenMemory() {
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+  constexpr std::uintptr_t PAGE = 4096, HUGE = 2u << 20, LARGEST = 1u << 30;
+  struct Range {
+    std::uintptr_t from = 0, to = 0;
+    int prot = 0;
+    bool file = false;  // a file's private mapping: every page is copied, present or not
+  };
+  std::vector<Range> ranges;
+  {
+    std::ifstream smaps("/proc/self/smaps");
+    Range r;
+    bool candidate = false;
+    std::uintptr_t anonymous = 0;
+    for (std::string line; std::getline(smaps, line);) {
+      unsigned long from = 0, to = 0, offset = 0;
+      char perms[5] = {};
+      char path[256] = {};
+      const int n = std::sscanf(line.c_str(), "%lx-%lx %4s %lx %*s %*s %255s", &from, &to, perms, &offset, path);
+      if (n >= 4 && line.find(':') > line.find(' ')) {  // a mapping's first line
+        r = Range{from, to, (perms[0] == 'r' ? PROT_READ : 0) | (perms[1] == 'w' ? PROT_WRITE : 0), false};
+        const std::string name = n == 5 ? path : "";
+        r.file = !name.empty() && name[0] == '/';
+        // A file's mapping is copied only where all of it lies within the file (reading past
+        // its end would fault).
+        struct stat file {};
+        const bool whole = r.file && name.rfind("/dev/", 0) != 0 && ::stat(name.c_str(), &file) == 0 &&
+                           S_ISREG(file.st_mode) &&
+                           offset + (to - from) <= (static_cast<std::uintptr_t>(file.st_size) + PAGE - 1) / PAGE * PAGE;
+        candidate = perms[0] == 'r' && perms[2] != 'x' && perms[3] == 'p' && to - from <= LARGEST &&
+                    (name.empty() || name == "[heap]" || name.rfind("[anon:", 0) == 0 || whole);
+        anonymous = 0;
+        continue;
+      }
+      unsigned long kb = 0;
+      if (std::sscanf(line.c_str(), "Anonymous: %lu kB", &kb) == 1) anonymous = kb;
+      if (line.rfind("VmFlags:", 0) != 0 || !candidate || anonymous == 0) continue;
+      std::istringstream flags(line.substr(8));
+      bool plain = true;
+      for (std::string f; flags >> f;)
+        for (const char* special : {"wf", "dc", "io", "pf", "mm", "gd", "ht", "uw", "um", "ui", "lo"})
+          if (f == special) plain = false;
+      if (plain) ranges.push_back(r);
+    }
+  }
+  const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (pagemap < 0) return;
+  std::size_t most = 0;
+  for (const Range& r : ranges) most = std::max<std::size_t>(most, (r.to - r.from) / PAGE);
+  std::vector<std::uint64_t> entries(most);
+  // From here until the last mapping is moved into place, nothing but the copy writes to memory
+  // that is being copied: the lists above are only read, the page map is read before each copy.
+  for (const Range& r : ranges) {
+    const std::size_t size = r.to - r.from, pages = size / PAGE;
+    if (!r.file) {
+      const ssize_t want = static_cast<ssize_t>(pages * sizeof(std::uint64_t));
+      if (::pread(pagemap, entries.data(), static_cast<std::size_t>(want), static_cast<off_t>(r.from / PAGE * 8)) != want)
+        continue;
+    }
+    // The copy's place: the same offset within a huge page as the original's.
+    void* reserved = ::mmap(nullptr, size + HUGE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED) continue;
+    const auto base = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t at = base + ((r.from - base) & (HUGE - 1));
+    if (at > base) ::munmap(reserved, at - base);
+    if (base + size + HUGE > at + size) ::munmap(reinterpret_cast<void*>(at + size), base + size + HUGE - at - size);
+    void* copy = reinterpret_cast<void*>(at);
+    if (::mmap(copy, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+      ::munmap(copy, size);
+      continue;
+    }
+    ::madvise(copy, size, MADV_HUGEPAGE);
+    // Pages never written (neither present nor swapped out) read as zero in the copy as well.
+    constexpr std::uint64_t PRESENT = 1ull << 63, SWAPPED = 1ull << 62;
+    for (std::size_t p = 0; p < pages;) {
+      if (!r.file && !(entries[p] & (PRESENT | SWAPPED))) {
+        ++p;
+        continue;
+      }
+      std::size_t q = p + 1;
+      while (q < pages && (r.file || (entries[q] & (PRESENT | SWAPPED)))) ++q;
+      std::memcpy(reinterpret_cast<char*>(at + p * PAGE), reinterpret_cast<const char*>(r.from + p * PAGE),
+                  (q - p) * PAGE);
+      p = q;
+    }
+    if ((r.prot != (PROT_READ | PROT_WRITE) && ::mprotect(copy, size, r.prot) != 0) ||
+        ::mremap(copy, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, reinterpret_cast<void*>(r.from)) == MAP_FAILED)
+      ::munmap(copy, size);
+  }
+  ::close(pagemap);
+#endif
+}
+
 void TrialTree::serve(GameRun& run, int channel, const RunState& reached) {
   ::signal(SIGCHLD, SIG_IGN);  // children are reaped by the system
-  foldIntoHugePages();
+  freshenMemory();
+  std::uint32_t generations = 0;  // forks between this process and the last that copied its memory
   if (!writeAll(channel, &reached, sizeof reached)) ::_exit(0);
   for (;;) {
     Command c;
@@ -301,6 +390,10 @@ void TrialTree::serve(GameRun& run, int channel, const RunState& reached) {
       continue;
     }
     if (!c.last) {
+      if (generations >= FRESH_GENERATIONS) {
+        freshenMemory();
+        generations = 0;
+      }
       std::fflush(nullptr);
       const pid_t pid = ::fork();
       if (pid != 0) {  // the node hands the child's channel over and waits for the next command
@@ -311,6 +404,7 @@ void TrialTree::serve(GameRun& run, int channel, const RunState& reached) {
         continue;
       }
       ::close(channel);
+      ++generations;
     } else {
       // Let go after this trial, the node plays the keys itself, as its child would.
       const bool told = sendForked(channel, Forked{static_cast<std::int32_t>(::getpid())}, pair[0]);

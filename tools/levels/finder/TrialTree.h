@@ -55,6 +55,10 @@ class TrialTree {
 
   // Game side: reports `reached` and serves as a node on `channel`; never returns.
   [[noreturn]] static void serve(GameRun& run, int channel, const RunState& reached);
+  // Copies this process's private memory into fresh mappings of its own, byte for byte at the
+  // same addresses, so that its forks no longer pay for the generations of forks above it (what
+  // cannot be copied safely is left as it is). A node does it every few generations.
+  static void freshenMemory();
 
  private:
   // Reaps the game processes that have ended; false once none is left.

@@ -175,12 +175,7 @@ void TK_Core::closeLevel() {
   enteredPruneAt_ = 64;
   if (camera) camera->clear();
   if (map) map->clear();
-  if (game) {
-    physics::Space& space = game->physicSpace();
-    std::vector<physics::BodyPtr> members = space.bodies();
-    for (const physics::BodyPtr& body : members)
-      if (body != space.groundBody()) space.remove(body);
-  }
+  if (game) game->physicSpace().clear();
   levelSettings = TK_LevelSettings();
   currentRoom_ = nullptr;
   _currentRoomCell->setCell(0, 0);

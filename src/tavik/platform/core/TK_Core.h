@@ -83,8 +83,8 @@ class TK_Core {
   // Closes the open level: the game tweener's tweens and timeouts dropped, every level object
   // destroyed (grid, object lists, layers, and any that the world no longer files anywhere, such
   // as one that left the map), the engines and the view cleared, the map cleared,
-  // the physics space emptied (its ground body stays), the level settings and the current
-  // room forgotten. Legal with no level open.
+  // the physics space cleared (its ground body stays; the next level steps in it as in a new
+  // space), the level settings and the current room forgotten. Legal with no level open.
   void closeLevel();
   // The map holds rooms or the world holds objects.
   bool levelOpen() const;
