@@ -104,7 +104,19 @@ std::shared_ptr<BitmapData> BitmapData::region(int x, int y, int width, int heig
   return copy;
 }
 
+const PixelRuns* BitmapData::runs() const {
+  if (!surface_) return nullptr;
+  if (!runs_ || runsRevision_ != revision_) {
+    cairo_surface_flush(surface_.get());
+    runs_ = std::make_unique<PixelRuns>(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get())),
+                                        width_, height_, cairo_image_surface_get_stride(surface_.get()));
+    runsRevision_ = revision_;
+  }
+  return runs_.get();
+}
+
 void BitmapData::dispose() {
+  runs_.reset();
   pattern_.reset();
   surface_.reset();
   changed();

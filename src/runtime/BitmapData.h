@@ -13,6 +13,7 @@
 namespace runtime {
 
 class DisplayObject;
+class PixelRuns;
 
 // The pixels of a bitmap: a cairo image surface, premultiplied ARGB32 (transparent) or RGB24
 // (opaque) inside; colours in and out are non-premultiplied 0xAARRGGBB. Shared through
@@ -60,6 +61,9 @@ class BitmapData {
   std::uint64_t id() const { return id_; }
   std::uint64_t revision() const { return revision_; }
   void changed() { ++revision_; }
+  // Runtime-internal, main thread: the runs of opaque, clear and blended pixels of a transparent
+  // bitmap's present picture, read on the first call after a change; null once disposed.
+  const PixelRuns* runs() const;
 
  private:
   void check() const;
@@ -69,6 +73,8 @@ class BitmapData {
   std::uint64_t revision_ = 0;
   CairoSurface surface_;
   mutable CairoPattern pattern_;
+  mutable std::unique_ptr<PixelRuns> runs_;
+  mutable std::uint64_t runsRevision_ = 0;
 };
 
 }  // namespace runtime

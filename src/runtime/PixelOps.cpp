@@ -244,14 +244,15 @@ void overRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 // The same eight pixels at a time; the last few through a lane mask.
 __attribute__((target("avx2"))) inline __m256i over8(__m256i src, __m256i dst) {
-  const __m256i zero = _mm256_setzero_si256(), lowBytes = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(0x80),
-                by257 = _mm256_set1_epi16(0x101);
-  // Each pixel's alpha (the high byte of its high 16-bit word) spread over its four words.
-  const __m256i spreadAlpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
-                                               6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-  __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
-  __m256i iaLo = _mm256_xor_si256(_mm256_shuffle_epi8(sLo, spreadAlpha), lowBytes);
-  __m256i iaHi = _mm256_xor_si256(_mm256_shuffle_epi8(sHi, spreadAlpha), lowBytes);
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80), by257 = _mm256_set1_epi16(0x101);
+  // 255 - each pixel's alpha, spread over the four 16-bit words of that pixel's channels: pixels
+  // 0 and 1 of each 128-bit lane for the low half, 2 and 3 for the high.
+  const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                            -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                            11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i inverse = _mm256_xor_si256(src, _mm256_set1_epi32(-1));
+  __m256i iaLo = _mm256_shuffle_epi8(inverse, spreadLo), iaHi = _mm256_shuffle_epi8(inverse, spreadHi);
   __m256i dLo =
       _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iaLo), half), by257);
   __m256i dHi =
@@ -278,6 +279,34 @@ __attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* d, const std::ui
     _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
   }
 }
+
+void blendRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(d + i);
+    _mm_storeu_si128(at, over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), _mm_loadu_si128(at)));
+  }
+  for (; i < n; ++i) d[i] = over(s[i], d[i]);
+}
+
+// Eight or more pixels end with the row's last eight, blended from what was there before.
+__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  if (n < 8) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* at = reinterpret_cast<int*>(d);
+    __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), lanes);
+    _mm256_maskstore_epi32(at, lanes, over8(src, _mm256_maskload_epi32(at, lanes)));
+    return;
+  }
+  __m256i* lastAt = reinterpret_cast<__m256i*>(d + n - 8);
+  const __m256i last =
+      over8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8)), _mm256_loadu_si256(lastAt));
+  for (int i = 0; i + 8 < n; i += 8) {
+    __m256i* at = reinterpret_cast<__m256i*>(d + i);
+    _mm256_storeu_si256(at, over8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), _mm256_loadu_si256(at)));
+  }
+  _mm256_storeu_si256(lastAt, last);
+}
 #endif
 
 using RowFunction = void (*)(std::uint32_t*, const std::uint32_t*, int);
@@ -300,26 +329,47 @@ void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e9; }
 
-// Source over `dst` of the source's rows, clipped to `area` and both surfaces.
-bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, std::ptrdiff_t sStride, bool alpha,
-              int x, int y, const Rectangle& area) {
+// Source over destination of a whole row, no pixel sorted: exact for opaque and clear ones too.
+RowFunction blendRow() {
+#ifdef RQ_X86_SIMD
+  static const RowFunction chosen = __builtin_cpu_supports("avx2") ? blendRowAvx2 : blendRowSse2;
+  return chosen;
+#else
+  return overRow();
+#endif
+}
+
+// Where a source of sw x sh placed at (x, y) meets `area` and `dst`: [x0, x1) x [y0, y1) of dst.
+struct Span {
+  long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+bool place(cairo_surface_t* dst, int sw, int sh, int x, int y, const Rectangle& area, Span& span) {
   if (!isImage(dst) || !hasAlpha(dst)) return false;
   if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
   const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
   const long long ax = static_cast<long long>(area.x), ay = static_cast<long long>(area.y);
-  const long long x0 = std::max({0LL, ax, static_cast<long long>(x)}), y0 = std::max({0LL, ay, static_cast<long long>(y)});
-  const long long x1 = std::min({static_cast<long long>(dw), ax + static_cast<long long>(area.width),
-                                 static_cast<long long>(x) + sw});
-  const long long y1 = std::min({static_cast<long long>(dh), ay + static_cast<long long>(area.height),
-                                 static_cast<long long>(y) + sh});
-  if (x1 <= x0 || y1 <= y0) return true;
+  span.x0 = std::max({0LL, ax, static_cast<long long>(x)});
+  span.y0 = std::max({0LL, ay, static_cast<long long>(y)});
+  span.x1 = std::min({static_cast<long long>(dw), ax + static_cast<long long>(area.width), static_cast<long long>(x) + sw});
+  span.y1 = std::min({static_cast<long long>(dh), ay + static_cast<long long>(area.height), static_cast<long long>(y) + sh});
+  return true;
+}
+
+// Source over `dst` of the source's rows, clipped to `area` and both surfaces.
+bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, std::ptrdiff_t sStride, bool alpha,
+              int x, int y, const Rectangle& area) {
+  Span span;
+  if (!place(dst, sw, sh, x, y, area, span)) return false;
+  if (span.empty()) return true;
   cairo_surface_flush(dst);
-  const int n = static_cast<int>(x1 - x0);
+  const int n = static_cast<int>(span.x1 - span.x0);
   const std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
-  unsigned char* dRow = cairo_image_surface_get_data(dst) + y0 * dStride + x0 * 4;
-  const unsigned char* sRow = src + (y0 - y) * sStride + (x0 - x) * 4;
+  unsigned char* dRow = cairo_image_surface_get_data(dst) + span.y0 * dStride + span.x0 * 4;
+  const unsigned char* sRow = src + (span.y0 - y) * sStride + (span.x0 - x) * 4;
   const RowFunction drawRow = alpha ? overRow() : opaqueRow;
-  for (long long r = y0; r < y1; ++r, dRow += dStride, sRow += sStride)
+  for (long long r = span.y0; r < span.y1; ++r, dRow += dStride, sRow += sStride)
     drawRow(reinterpret_cast<std::uint32_t*>(dRow), reinterpret_cast<const std::uint32_t*>(sRow), n);
   cairo_surface_mark_dirty(dst);
   return true;
@@ -350,9 +400,101 @@ bool PixelOps::clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int
   return true;
 }
 
-bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, int width, int height, int stride, int x,
-                        int y, const Rectangle& area) {
-  return drawRows(dst, reinterpret_cast<const unsigned char*>(pixels), width, height, stride, true, x, y, area);
+namespace {
+// A clear or opaque stretch shorter than this is blended with the pixels around it: as exact,
+// and cheaper than a run of its own.
+constexpr int kShortestRun = 8;
+}  // namespace
+
+PixelRuns::PixelRuns(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+  rowAt_.reserve(static_cast<std::size_t>(height_) + 1);
+  rowAt_.push_back(0);
+  auto kindOf = [](std::uint32_t px) { return px == 0 ? Clear : (px >> 24) == 0xFF ? Opaque : Blended; };
+  // True when the four pixels at p are all of one kind.
+  auto fourOf = [](const std::uint32_t* p, std::uint32_t kind) {
+#ifdef RQ_X86_SIMD
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                  alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128()));
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaBits), alphaBits));
+    return kind == Clear ? clear == 0xFFFF : kind == Opaque ? opaque == 0xFFFF : (clear | opaque) == 0;
+#else
+    (void)p;
+    (void)kind;
+    return false;
+#endif
+  };
+  for (int y = 0; y < height_; ++y) {
+    const auto* p = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) + y * stride);
+    const std::size_t first = runs_.size();
+    auto add = [&](std::uint32_t kind, std::uint32_t length) {
+      if (runs_.size() > first && (runs_.back() & 3) == kind) {
+        runs_.back() += length << 2;
+      } else {
+        runs_.push_back(length << 2 | kind);
+      }
+    };
+    for (int x = 0; x < width_;) {
+      const std::uint32_t kind = kindOf(p[x]);
+      int end = x + 1;
+      while (end + 4 <= width_ && fourOf(p + end, kind)) end += 4;
+      while (end < width_ && kindOf(p[end]) == kind) ++end;
+      add(kind != Blended && end - x < kShortestRun ? Blended : kind, static_cast<std::uint32_t>(end - x));
+      x = end;
+    }
+    rowAt_.push_back(static_cast<std::uint32_t>(runs_.size()));
+  }
+}
+
+bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, std::ptrdiff_t stride, const PixelRuns& runs,
+                        int x, int y, const Rectangle& area) {
+  Span span;
+  if (!place(dst, runs.width(), runs.height(), x, y, area, span)) return false;
+  if (span.empty()) return true;
+  cairo_surface_flush(dst);
+  const std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
+  // The columns drawn, in the source's own.
+  const std::uint32_t from = static_cast<std::uint32_t>(span.x0 - x), to = static_cast<std::uint32_t>(span.x1 - x);
+  const RowFunction blend = blendRow();
+  const std::uint32_t* const runsOf = runs.runs_.data();
+  const std::uint32_t* const rowAt = runs.rowAt_.data();
+  const bool wholeRows = from == 0 && to == static_cast<std::uint32_t>(runs.width());
+  unsigned char* dRow = cairo_image_surface_get_data(dst) + span.y0 * dStride + span.x0 * 4;
+  for (long long r = span.y0; r < span.y1; ++r, dRow += dStride) {
+    const std::size_t sy = static_cast<std::size_t>(r - y);
+    const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
+                                                           static_cast<std::ptrdiff_t>(sy) * stride);
+    auto* d = reinterpret_cast<std::uint32_t*>(dRow);
+    const std::uint32_t* run = runsOf + rowAt[sy];
+    const std::uint32_t* const end = runsOf + rowAt[sy + 1];
+    if (wholeRows) {
+      for (; run < end; ++run) {
+        const std::uint32_t n = *run >> 2;
+        if ((*run & 3) == PixelRuns::Opaque) {
+          std::memcpy(d, s, n * 4u);
+        } else if ((*run & 3) == PixelRuns::Blended) {
+          blend(d, s, static_cast<int>(n));
+        }
+        d += n;
+        s += n;
+      }
+      continue;
+    }
+    for (std::uint32_t at = 0; run < end && at < to; ++run) {
+      const std::uint32_t a = std::max(at, from);
+      at += *run >> 2;
+      const std::uint32_t b = std::min(at, to);
+      if (b <= a) continue;
+      if ((*run & 3) == PixelRuns::Opaque) {
+        std::memcpy(d + (a - from), s + a, (b - a) * 4u);
+      } else if ((*run & 3) == PixelRuns::Blended) {
+        blend(d + (a - from), s + a, static_cast<int>(b - a));
+      }
+    }
+  }
+  cairo_surface_mark_dirty(dst);
+  return true;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/CHandles.h"
 #include "runtime/ColorMatrixFilter.h"
@@ -9,6 +11,25 @@
 #include "runtime/Rectangle.h"
 
 namespace runtime {
+
+// How the rows of a premultiplied ARGB32 picture split into stretches of fully opaque pixels
+// (drawn as a copy), clear ones (skipped) and the rest (blended), read once from its pixels so
+// that each draw of it sorts nothing. Valid for those pixels as they were read.
+class PixelRuns {
+ public:
+  PixelRuns() = default;
+  // `height` rows of `width` pixels, row y at pixels + y * stride bytes.
+  PixelRuns(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  friend class PixelOps;
+  enum Kind : std::uint32_t { Clear = 0, Opaque = 1, Blended = 2 };
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> runs_;   // length << 2 | kind, row after row, each row's runs covering it
+  std::vector<std::uint32_t> rowAt_;  // row y's runs are runs_[rowAt_[y] .. rowAt_[y + 1])
+};
 
 // Pixel work on cairo image surfaces (ARGB32 premultiplied or RGB24). Callers flush before and
 // mark dirty after (the functions do both for the surfaces they are given).
@@ -30,12 +51,13 @@ class PixelOps {
   // whole pixel (x, y), only within `area` (whole px of `dst`): the pixels cairo's OVER gives,
   // at about the cost of a copy. False, drawing nothing, for other surfaces.
   static bool drawOver(cairo_surface_t* dst, cairo_surface_t* src, int x, int y, const Rectangle& area);
+  // The same for premultiplied ARGB32 pixels held elsewhere, `stride` bytes a row, through the
+  // runs read from them (their size is the picture's).
+  static bool drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, std::ptrdiff_t stride, const PixelRuns& runs,
+                       int x, int y, const Rectangle& area);
   // True when every pixel of `dst` under a drawn (not fully transparent) pixel of `src`, placed
   // with its (0, 0) at (x, y), is fully transparent; pixels beyond `dst` count as clear.
   static bool clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int y);
-  // The same for premultiplied ARGB32 pixels held elsewhere: `width` x `height`, `stride` bytes a row.
-  static bool drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, int width, int height, int stride, int x,
-                       int y, const Rectangle& area);
   // Draws `src` (ARGB32) over `dst` (ARGB32) as cairo paints it at `alpha` from a smoothed pattern
   // with no edge continuation whose matrix (device to bitmap) is `deviceToBitmap`, only within
   // `area` (whole px of `dst`, standing for the paint's clip): the same pixels, at a fraction of

@@ -217,7 +217,12 @@ bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, con
   if (!target || !fastPathsOn || bitmap.disposed() || x != std::floor(x) || y != std::floor(y) ||
       std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
     return false;
-  return PixelOps::drawOver(target, bitmap.surface(), static_cast<int>(x), static_cast<int>(y),
+  cairo_surface_t* s = bitmap.surface();
+  if (!bitmap.transparent() || s == target)
+    return PixelOps::drawOver(target, s, static_cast<int>(x), static_cast<int>(y), area.intersection(clip));
+  const PixelRuns* runs = bitmap.runs();
+  return PixelOps::drawOver(target, reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s)),
+                            cairo_image_surface_get_stride(s), *runs, static_cast<int>(x), static_cast<int>(y),
                             area.intersection(clip));
 }
 

@@ -42,6 +42,7 @@ struct FullKeyHash {
 struct Entry {
   std::uint64_t frame = 0;          // the last frame that drew it
   std::vector<std::uint32_t> pixels;  // what the paint leaves on a clear target, over `region`
+  PixelRuns runs;                     // read from `pixels`
   Rectangle region;
   bool filled = false;
 };
@@ -113,10 +114,13 @@ bool fill(State& st, const RenderContext& ctx, const FullKey& key, const Rectang
   cairo_restore(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the bitmap
   cairo_surface_flush(s);
-  e.pixels.resize(static_cast<std::size_t>(rw) * rh);
-  for (int y = 0; y < rh; ++y)
-    std::memcpy(&e.pixels[static_cast<std::size_t>(y) * rw], cairo_image_surface_get_data(s) + (y0 + y) * stride + x0 * 4,
-                rw * 4u);
+  e.pixels.clear();
+  e.pixels.reserve(static_cast<std::size_t>(rw) * rh);
+  for (int y = 0; y < rh; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + (y0 + y) * stride) + x0;
+    e.pixels.insert(e.pixels.end(), from, from + rw);
+  }
+  e.runs = PixelRuns(e.pixels.data(), rw, rh, rw * 4);
   e.region = region;
   e.filled = true;
   st.bytes += e.pixels.size() * 4;
@@ -177,8 +181,8 @@ bool SampledDraws::draw(const RenderContext& ctx, const Key& key, const Rectangl
     st.filledThisFrame += pixels;
   }
   e.frame = st.frame;
-  const int rw = static_cast<int>(e.region.width), rh = static_cast<int>(e.region.height);
-  return PixelOps::drawOver(ctx.target, e.pixels.data(), rw, rh, rw * 4, static_cast<int>(e.region.x),
+  const int rw = static_cast<int>(e.region.width);
+  return PixelOps::drawOver(ctx.target, e.pixels.data(), rw * 4, e.runs, static_cast<int>(e.region.x),
                             static_cast<int>(e.region.y), e.region);
 }
 

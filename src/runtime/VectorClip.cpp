@@ -51,10 +51,12 @@ bool VectorClip::drawCached(RenderContext& ctx, const Matrix& m, double alpha) c
   double wholeX = std::floor(m.tx), wholeY = std::floor(m.ty);
   Picture key{m.a, m.b, m.c, m.d, m.tx - wholeX, m.ty - wholeY, current_, ctx.lowQuality};
   if (!picture_ || !(kept_ == key)) {
-    bool steady = seen_ == key;
+    // Drawn for the first time, or under the transform of the frame before: worth keeping.
+    bool keep = seen_ == key || !drawnBefore_;
     seen_ = key;
-    if (!steady) return false;
+    drawnBefore_ = true;
     dropPicture();
+    if (!keep) return false;
     Matrix local = m;
     local.tx = key.fx;
     local.ty = key.fy;

@@ -46,8 +46,10 @@ class VectorClip : public DisplayObjectContainer {
   // an art-symbol ClassInfo (short name = the name, factory a DisplayObjectFactory).
   static void installClassResolver();
 
-  // An untouched frame (its parts as the file has them, no children added) that is drawn under
-  // the same transform on two frames running is kept as a picture and drawn from it after.
+  // An untouched frame (its parts as the file has them, no children added) is kept as a picture
+  // and drawn from it while its transform holds: drawn straight into the picture the first time
+  // the clip is drawn (most art stands still from its first frame: drawn once, not twice) and
+  // after a change of transform once it holds for two frames running.
   bool drawCached(RenderContext& ctx, const Matrix& m, double alpha) const override;
 
  private:
@@ -66,6 +68,7 @@ class VectorClip : public DisplayObjectContainer {
   int current_ = 0;
   bool playing_ = false;
   mutable Picture seen_, kept_;
+  mutable bool drawnBefore_ = false;  // through drawCached, untouched
   mutable CairoSurface picture_;
   mutable int pictureX_ = 0, pictureY_ = 0;  // its top-left, from the whole-pixel translation
 };

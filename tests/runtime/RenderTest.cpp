@@ -701,6 +701,122 @@ TEST(Render, DrawsRepeatedFromFrameToFrameShowWhatCairoDrawsEachTime) {
   for (int f = 0; f < 8; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
 }
 
+namespace {
+
+// Rows of opaque, clear and part-covered stretches of 1 to 20 px, as sprites and tiles have them.
+std::shared_ptr<BitmapData> striped(int w, int h, std::uint32_t seed) {
+  auto b = std::make_shared<BitmapData>(w, h, true, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w;) {
+      seed = seed * 1103515245u + 12345u;
+      const int length = 1 + static_cast<int>((seed >> 8) % 20);
+      const std::uint32_t kind = (seed >> 16) % 3;
+      const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 0xFF : 1 + (seed >> 20) % 254;
+      b->fillRect({static_cast<double>(x), static_cast<double>(y), static_cast<double>(length), 1},
+                  a << 24 | ((seed >> 4) & 0xFFFFFF));
+      x += length;
+    }
+  return b;
+}
+
+// Bitmaps of long stretches moving over a translucent backdrop, some inside a rectangle mask,
+// some cropped by their fill's rectangle, one stretched and still (kept from frame to frame).
+struct StripedScene {
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(90, 60);
+  std::shared_ptr<BitmapData> wide = striped(64, 14, 5), tall = striped(23, 40, 6);
+  std::vector<std::shared_ptr<DisplayObject>> moving;
+
+  StripedScene() {
+    stage->setColor(0x406080);
+    stage->addChild(box(0xFF8000, 0, 0, 90, 30, 0.7));
+    auto masked = std::make_shared<Sprite>();
+    auto mask = box(0xFFFFFF, 17, 9, 41, 33);
+    stage->addChild(masked);
+    stage->addChild(mask);
+    masked->setMask(mask);
+    auto stretched = std::make_shared<Bitmap>(tall);
+    stretched->setScaleX(1.25);
+    stretched->setX(61);
+    stretched->setY(3);
+    stage->addChild(stretched);
+    for (int i = 0; i < 8; ++i) {
+      std::shared_ptr<BitmapData> picture = i % 2 ? tall : wide;
+      std::shared_ptr<DisplayObject> o;
+      if (i % 3 == 2) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().beginBitmapFill(picture, nullptr, false, false);
+        s->graphics().drawRect(3, 2, picture->width() - 10, picture->height() - 5);
+        o = s;
+      } else {
+        o = std::make_shared<Bitmap>(picture);
+      }
+      moving.push_back(o);
+      (i < 4 ? std::static_pointer_cast<DisplayObjectContainer>(masked) : stage)->addChild(o);
+    }
+  }
+  void toFrame(int f) {
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+      moving[i]->setX(static_cast<double>((static_cast<int>(i) * 29 + f * 17) % 110 - 40));
+      moving[i]->setY(static_cast<double>((static_cast<int>(i) * 13 + f * 11) % 70 - 15));
+    }
+    if (f == 2) {
+      wide->fillRect({5, 3, 30, 4}, 0);
+      wide->fillRect({40, 0, 10, 14}, 0xFF00FF00);
+    }
+    if (f == 4) {  // pixels written by hand, then marked changed
+      cairo_surface_t* s = tall->surface();
+      cairo_surface_flush(s);
+      auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + 7 * cairo_image_surface_get_stride(s));
+      for (int x = 0; x < tall->width(); ++x) row[x] = x < 9 ? 0xFF123456u : x < 15 ? 0 : 0x80402010u;
+      cairo_surface_mark_dirty(s);
+      tall->changed();
+    }
+  }
+};
+
+}  // namespace
+
+TEST(Render, BitmapsOfLongRunsCutByClipsAndChangedBetweenFramesShowWhatCairoDraws) {
+  std::vector<std::vector<std::uint32_t>> frames[2];
+  for (bool fast : {true, false}) {
+    Renderer::setFastPaths(fast);
+    StripedScene scene;
+    for (int f = 0; f < 7; ++f) {
+      scene.toFrame(f);
+      frames[fast].push_back(framePixels(*scene.stage));
+    }
+  }
+  Renderer::setFastPaths(true);
+  for (int f = 0; f < 7; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
+}
+
+TEST(Render, ARowOfRunsCutAtAnyColumnsIsWhatCairoDraws) {
+  // One row of every kind of stretch, drawn within every span of columns over a varied background.
+  auto picture = striped(48, 1, 9);
+  cairo_surface_t* src = picture->surface();
+  const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(src));
+  const PixelRuns runs(pixels, 48, 1, cairo_image_surface_get_stride(src));
+  auto background = std::make_shared<BitmapData>(52, 1, true, 0x40FF8000);
+  background->fillRect({20, 0, 14, 1}, 0xFF2040A0);
+  background->fillRect({40, 0, 12, 1}, 0);
+  for (int from = 0; from <= 52; ++from)
+    for (int to = from; to <= 52; ++to) {
+      auto ours = background->clone(), cairos = background->clone();
+      Rectangle area{static_cast<double>(from), 0, static_cast<double>(to - from), 1};
+      ASSERT_TRUE(PixelOps::drawOver(ours->surface(), pixels, cairo_image_surface_get_stride(src), runs, 2, 0, area));
+      CairoContext cr(cairo_create(cairos->surface()));
+      cairo_rectangle(cr.get(), area.x, area.y, area.width, area.height);
+      cairo_clip(cr.get());
+      cairo_set_source_surface(cr.get(), src, 2, 0);
+      cairo_paint(cr.get());
+      cr.reset();
+      cairo_surface_flush(cairos->surface());
+      ASSERT_EQ(0, std::memcmp(cairo_image_surface_get_data(ours->surface()),
+                               cairo_image_surface_get_data(cairos->surface()), 52 * 4))
+          << "columns " << from << " to " << to;
+    }
+}
+
 TEST(Render, TilesEdgeToEdgeAtAFractionalOffsetLeaveNoSeam) {
   // Three 10 px tiles side by side in a row moved by a fraction of a pixel, the first partly off
   // the left edge, as a scrolling background lays them: every column up to the third tile's end

@@ -219,8 +219,15 @@ TEST_F(VectorClipTest, KeptPictureFollowsEveryChange) {
   clip->setX(50);
   clip->setY(20);
   stage->addChild(clip);
+  cairo_surface_t* f = stage->render();  // the first draw goes straight into its picture
+  EXPECT_TRUE(samePixel(pixelAt(f, 70, 20), 0xFF0000FF));
+  clip->setX(52.5);  // moved at once, by a fraction: drawn anew
+  f = stage->render();
+  EXPECT_TRUE(samePixel(pixelAt(f, 72, 20), 0xFF0000FF));
+  EXPECT_TRUE(samePixel(pixelAt(f, 63, 20), 0xFF000000));
+  clip->setX(50);
   for (int i = 0; i < 3; ++i) stage->render();  // steady: drawn from its picture now
-  cairo_surface_t* f = stage->render();
+  f = stage->render();
   EXPECT_TRUE(samePixel(pixelAt(f, 70, 20), 0xFF0000FF));
 
   clip->setX(40);  // whole pixels: the same picture, elsewhere
