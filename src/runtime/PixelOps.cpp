@@ -339,28 +339,35 @@ RowFunction blendRow() {
 #endif
 }
 
-// Where a source of sw x sh placed at (x, y) meets `area` and `dst`: [x0, x1) x [y0, y1) of dst.
-struct Span {
+// Whole pixels [x0, x1) x [y0, y1).
+struct IntBox {
   long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const IntBox&) const = default;
+  IntBox meet(const IntBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
 };
 
-bool place(cairo_surface_t* dst, int sw, int sh, int x, int y, const Rectangle& area, Span& span) {
+// The pixels of `dst` within `area` (whole px, checked by the caller).
+IntBox within(cairo_surface_t* dst, const Rectangle& area) {
+  const IntBox target{0, 0, cairo_image_surface_get_width(dst), cairo_image_surface_get_height(dst)};
+  const long long ax = static_cast<long long>(area.x), ay = static_cast<long long>(area.y);
+  return target.meet({ax, ay, ax + static_cast<long long>(area.width), ay + static_cast<long long>(area.height)});
+}
+
+// Where a source of sw x sh placed at (x, y) meets `area` and `dst`, in px of dst.
+bool place(cairo_surface_t* dst, int sw, int sh, int x, int y, const Rectangle& area, IntBox& span) {
   if (!isImage(dst) || !hasAlpha(dst)) return false;
   if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
-  const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
-  const long long ax = static_cast<long long>(area.x), ay = static_cast<long long>(area.y);
-  span.x0 = std::max({0LL, ax, static_cast<long long>(x)});
-  span.y0 = std::max({0LL, ay, static_cast<long long>(y)});
-  span.x1 = std::min({static_cast<long long>(dw), ax + static_cast<long long>(area.width), static_cast<long long>(x) + sw});
-  span.y1 = std::min({static_cast<long long>(dh), ay + static_cast<long long>(area.height), static_cast<long long>(y) + sh});
+  span = within(dst, area).meet({x, y, static_cast<long long>(x) + sw, static_cast<long long>(y) + sh});
   return true;
 }
 
 // Source over `dst` of the source's rows, clipped to `area` and both surfaces.
 bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, std::ptrdiff_t sStride, bool alpha,
               int x, int y, const Rectangle& area) {
-  Span span;
+  IntBox span;
   if (!place(dst, sw, sh, x, y, area, span)) return false;
   if (span.empty()) return true;
   cairo_surface_flush(dst);
@@ -449,7 +456,7 @@ PixelRuns::PixelRuns(const std::uint32_t* pixels, int width, int height, std::pt
 
 bool PixelOps::drawOver(cairo_surface_t* dst, const std::uint32_t* pixels, std::ptrdiff_t stride, const PixelRuns& runs,
                         int x, int y, const Rectangle& area) {
-  Span span;
+  IntBox span;
   if (!place(dst, runs.width(), runs.height(), x, y, area, span)) return false;
   if (span.empty()) return true;
   cairo_surface_flush(dst);
@@ -618,14 +625,6 @@ bool samplerTransform(CairoMatrix p, double xc, double yc, FixedTransform& t, in
   return true;
 }
 
-struct IntBox {
-  long long x0, y0, x1, y1;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  IntBox meet(const IntBox& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-};
-
 long long floorDiv(long long a, long long b) {
   long long q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -670,7 +669,6 @@ inline std::uint32_t scaled(std::uint32_t p, int m) {
     out |= static_cast<std::uint32_t>(mulDiv255(static_cast<int>((p >> shift) & 0xFF), m)) << shift;
   return out;
 }
-
 
 #ifdef RQ_X86_SIMD
 // (top * (256 - wy) + bottom * wy) >> 16 in each 16-bit lane, exact: the high words of the two
@@ -807,13 +805,10 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
   if (!box(0.5, true, grown)) return false;
   if (minSquared < 1 + 1e-6) {
     if (!box(0, false, placed)) return false;
-    if (placed.x0 != grown.x0 || placed.y0 != grown.y0 || placed.x1 != grown.x1 || placed.y1 != grown.y1) return false;
+    if (!(placed == grown)) return false;
   }
   placed = grown;
-  const IntBox target{0, 0, cairo_image_surface_get_width(dst), cairo_image_surface_get_height(dst)};
-  const IntBox clip{static_cast<long long>(area.x), static_cast<long long>(area.y),
-                    static_cast<long long>(area.x + area.width), static_cast<long long>(area.y + area.height)};
-  const IntBox bounded = target.meet(clip).meet(placed);
+  const IntBox bounded = within(dst, area).meet(placed);
   if (bounded.empty()) return true;
 
   FixedTransform t;
