@@ -167,16 +167,19 @@ Found findWalkthrough(const FindRequest& request) {
       keys.insert(keys.end(), actions[nodes[*it].action].begin(), actions[nodes[*it].action].end());
     return keys;
   };
-  auto summary = [&](const char* what) {
+  // Gives up with the best try's keys and what stopped the search, with how far the best got.
+  auto giveUp = [&](const std::string& what) {
     const RunState& s = nodes[best].state;
-    std::string why = std::string(what) + " (" + std::to_string(found.trials) + " trials, " +
+    std::string why = what + " (" + std::to_string(found.trials) + " trials, " +
                       std::to_string(found.ticks) + " ticks, " + std::to_string(static_cast<int>(elapsed())) +
                       " s): the best took " + std::to_string(search.goalsTaken(s)) + " of " +
                       std::to_string(goalCount) + " goals";
     if (search.goalsTaken(s) < goalCount)
       why += ", " + std::to_string(static_cast<long>(search.distanceToGoal(s))) + " px from " +
              request.goals.goals[search.goalsTaken(s)].name;
-    return why + " at frame " + std::to_string(s.frame);
+    found.keys = pathKeys(best);
+    found.why = why + " at frame " + std::to_string(s.frame);
+    return finish(found);
   };
 
   for (;;) {
@@ -189,15 +192,10 @@ Found findWalkthrough(const FindRequest& request) {
     }
     if (found.trials + count > request.options.maxExpansions ||
         found.ticks + count * actions.front().size() > request.options.maxTicks) {
-      found.keys = pathKeys(best);
-      found.why = summary("no walkthrough found within the budget");
-      return finish(found);
+      return giveUp("no walkthrough found within the budget");
     }
     if (nodes[beam.front()].state.frame + actions.front().size() > request.options.maxFrames) {
-      found.keys = pathKeys(best);
-      found.why =
-          summary(("no walkthrough found within " + std::to_string(request.options.maxFrames) + " frames").c_str());
-      return finish(found);
+      return giveUp("no walkthrough found within " + std::to_string(request.options.maxFrames) + " frames");
     }
     // Every action from every state; consecutive trials come from different nodes, so that the
     // nodes fork in parallel. Every trial stays as a node until the choice is made.
@@ -223,9 +221,7 @@ Found findWalkthrough(const FindRequest& request) {
     if (expired) {
       releaseAll();
       const bool stopped = request.options.stop && *request.options.stop;
-      found.keys = pathKeys(best);
-      found.why = summary(stopped ? "the search was stopped" : "no walkthrough found within the budget");
-      return finish(found);
+      return giveUp(stopped ? "the search was stopped" : "no walkthrough found within the budget");
     }
     // The first trial that completes the level with every goal taken ends the search.
     for (std::size_t t = 0; t < states.size(); ++t) {
@@ -273,9 +269,7 @@ Found findWalkthrough(const FindRequest& request) {
       continue;
     }
     if (next.empty()) {
-      found.keys = pathKeys(best);
-      found.why = summary("no walkthrough found: every branch ended with the hero dead or the level lost");
-      return finish(found);
+      return giveUp("no walkthrough found: every branch ended with the hero dead or the level lost");
     }
     beam = std::move(next);
     if (search.score(nodes[beam.front()].state) > search.score(nodes[best].state) + 1) {
