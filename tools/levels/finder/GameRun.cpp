@@ -138,8 +138,11 @@ void GameRun::resolve() {
 bool GameRun::isTaken(Watched& w) const {
   script::Game* g = game();
   script::Hero* hero = script::Hero::getInstance();
-  if (g && w.probe == Probe::Point)
-    return hero && !hero->isDead && std::hypot(script::Hero::posX - w.x, script::Hero::posY - w.y) <= POINT_REACH;
+  // The hero's centre within `reach` of (x, y).
+  auto heroWithin = [&](double x, double y, double reach) {
+    return hero && std::hypot(script::Hero::posX - x, script::Hero::posY - y) <= reach;
+  };
+  if (g && w.probe == Probe::Point) return heroWithin(w.x, w.y, POINT_REACH) && !hero->isDead;
   if (!g || !w.object) return false;
   const bool alive =
       tavik::TK_GameObject::getObjectByID(static_cast<std::uint32_t>(w.id)) == w.object && !w.object->isDestroyed();
@@ -155,8 +158,7 @@ bool GameRun::isTaken(Watched& w) const {
     case Probe::Button:
     case Probe::Door: {
       // A button counts pressed by something else than the hero (a box left on it).
-      const bool heroOn =
-          hero && std::hypot(script::Hero::posX - w.object->x(), script::Hero::posY - w.object->y()) <= REACH;
+      const bool heroOn = heroWithin(w.object->x(), w.object->y(), REACH);
       const bool other =
           alive && (w.probe == Probe::Button ? static_cast<script::Button*>(w.object)->pushed && !heroOn
                                              : static_cast<script::Door*>(w.object)->opened() != w.atStart);
@@ -165,8 +167,7 @@ bool GameRun::isTaken(Watched& w) const {
     }
     case Probe::Point:
     case Probe::Reach:
-      return alive && hero && !hero->isDead &&
-             std::hypot(script::Hero::posX - w.object->x(), script::Hero::posY - w.object->y()) <= REACH;
+      return alive && heroWithin(w.object->x(), w.object->y(), REACH) && !hero->isDead;
   }
   return false;
 }
