@@ -568,7 +568,7 @@ TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
     }
   std::uint32_t seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-  for (int k = 0; k < 600; ++k) {  // small bitmaps at random turns, where rounding edges are dense
+  for (int k = 0; k < 2000; ++k) {  // small bitmaps at random turns, where rounding edges are dense
     const double sx = k % 2 ? 1 : 1 + static_cast<double>(next() % 200) / 100;
     cases.push_back({1 + static_cast<int>(next() % 9), 1 + static_cast<int>(next() % 7),
                      static_cast<double>(next() % 36000) / 100, sx, k % 3 ? sx : sx * 1.25,
