@@ -701,6 +701,31 @@ TEST(Render, DrawsRepeatedFromFrameToFrameShowWhatCairoDrawsEachTime) {
   for (int f = 0; f < 8; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
 }
 
+TEST(Render, ASceneThatAppearsIsKeptFromItsFirstFrameAndMovingDrawsOnceTheyHoldStill) {
+  auto stage = std::make_shared<Stage>(90, 60);
+  auto game = std::make_shared<Sprite>();
+  game->setScaleX(1.25);
+  game->setScaleY(1.25);
+  stage->addChild(game);
+  std::vector<std::shared_ptr<Bitmap>> sprites;
+  for (int i = 0; i < 3; ++i) {
+    auto b = std::make_shared<Bitmap>(speckled(11, 9, 70 + static_cast<std::uint32_t>(i)), true);
+    b->setX(3.3 + i * 20);
+    b->setY(4.6);
+    game->addChild(b);
+    sprites.push_back(b);
+  }
+  framePixels(*stage);
+  EXPECT_EQ(SampledDraws::entries(), 3u) << "new bitmaps are kept at once";
+  for (int f = 1; f <= 3; ++f) {
+    sprites[0]->setX(3.3 + f * 1.7);
+    framePixels(*stage);
+    EXPECT_EQ(SampledDraws::entries(), 2u) << "a bitmap drawn before, moved, is painted: frame " << f;
+  }
+  framePixels(*stage);
+  EXPECT_EQ(SampledDraws::entries(), 3u) << "kept again once it holds still for a frame";
+}
+
 namespace {
 
 // Rows of opaque, clear and part-covered stretches of 1 to 20 px, as sprites and tiles have them.
