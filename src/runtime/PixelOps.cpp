@@ -323,8 +323,19 @@ RowFunction overRow() {
 #endif
 }
 
+// Pixels without alpha copied as opaque.
 void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
-  for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+  int i = 0;
+#ifdef RQ_X86_SIMD
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, alphaBits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_or_si128(b, alphaBits));
+  }
+#endif
+  for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
 }
 
 bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e9; }
@@ -779,12 +790,17 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
     minSquared = (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2;
     if (!(minSquared >= 1 - 1e-9)) return false;
   }
-  // The device pixels cairo composites. Stretched both ways: the pixels whose centres fall in the
-  // bounding box of the bitmap grown by the half pixel smoothing reaches. At the bitmap's own size
-  // along some direction: that box where it agrees with the bitmap's own bounding box rounded out;
-  // where the two part, cairo's rule lies between them and the draw is left to it.
-  auto box = [&](double grow, bool nearest, IntBox& out) {
-    double qx[4] = {-grow, w + grow, -grow, w + grow}, qy[4] = {-grow, -grow, h + grow, h + grow};
+  // The device pixels cairo composites: the bitmap's bounding box on the device, its edges
+  // rounded to the nearest pixel. Smoothing blurs an edge out by half a bitmap pixel where a
+  // device step covers less than a bitmap pixel: along such an axis the bitmap is grown by half a
+  // pixel before it is placed; along the others the placed box is grown by half a device pixel.
+  // Which applies comes from the pattern matrix itself, so a pure turn, whose steps measure one
+  // pixel give or take the last bit, can go either way.
+  const bool growX = std::hypot(p.xx, p.yx) < 1.0, growY = std::hypot(p.xy, p.yy) < 1.0;
+  IntBox placed;
+  {
+    const double gx = growX ? 0.5 : 0, gy = growY ? 0.5 : 0;
+    double qx[4] = {-gx, w + gx, -gx, w + gx}, qy[4] = {-gy, -gy, h + gy, h + gy};
     for (int i = 0; i < 4; ++i) toDevice.transformPoint(qx[i], qy[i]);
     double minX = qx[0], maxX = qx[0], minY = qy[0], maxY = qy[0];
     for (int i = 1; i < 4; ++i) {
@@ -793,21 +809,19 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
       if (qy[i] < minY) minY = qy[i];
       if (qy[i] > maxY) maxY = qy[i];
     }
+    if (!growX) {
+      minX -= 0.5;
+      maxX += 0.5;
+    }
+    if (!growY) {
+      minY -= 0.5;
+      maxY += 0.5;
+    }
     if (!(std::fabs(minX) < 1e7 && std::fabs(maxX) < 1e7 && std::fabs(minY) < 1e7 && std::fabs(maxY) < 1e7))
       return false;
-    out = nearest ? IntBox{static_cast<long long>(std::ceil(minX - 0.5)), static_cast<long long>(std::ceil(minY - 0.5)),
-                           static_cast<long long>(std::floor(maxX + 0.5)), static_cast<long long>(std::floor(maxY + 0.5))}
-                  : IntBox{static_cast<long long>(std::floor(minX)), static_cast<long long>(std::floor(minY)),
-                           static_cast<long long>(std::ceil(maxX)), static_cast<long long>(std::ceil(maxY))};
-    return true;
-  };
-  IntBox placed, grown;
-  if (!box(0.5, true, grown)) return false;
-  if (minSquared < 1 + 1e-6) {
-    if (!box(0, false, placed)) return false;
-    if (!(placed == grown)) return false;
+    auto nearest = [](double v) { return static_cast<long long>(std::floor(v + 0.5)); };
+    placed = {nearest(minX), nearest(minY), nearest(maxX), nearest(maxY)};
   }
-  placed = grown;
   const IntBox bounded = within(dst, area).meet(placed);
   if (bounded.empty()) return true;
 

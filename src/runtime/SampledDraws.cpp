@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -49,15 +50,24 @@ struct Entry {
 
 // Kept pixels beyond this are not worth their memory: further draws are painted as usual.
 constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
-// A frame keeps at most this many new pixels (a fill costs about two paints): a scene that
-// appears at once is kept over a few frames instead of in one long one.
+// A frame keeps at most this many pixels of draws seen before (a fill costs about two paints): a
+// scene that stops moving is kept over a few frames instead of in one long one. A scene that
+// appears is kept in its first frame, whatever its size, so that the frame after it is short.
 constexpr double kMaxFillPixelsPerFrame = 200000;
+// A bitmap not drawn for this many frames is new to the scene when it is drawn again.
+constexpr std::uint64_t kForgetAfterFrames = 600;
+
+// The frames in which a bitmap was drawn first (since it was last forgotten) and last.
+struct Drawn {
+  std::uint64_t first = 0, last = 0;
+};
 
 struct State {
   std::unordered_map<FullKey, Entry, FullKeyHash> entries;
   std::uint64_t frame = 1;
   std::size_t bytes = 0;
   double filledThisFrame = 0;
+  std::unordered_map<std::uint64_t, Drawn> drawnBitmaps;  // by bitmap id
   CairoSurface scratch;  // the size of the last target filled from
   CairoContext scratchCr;
 };
@@ -70,7 +80,9 @@ State& state() {
 [[maybe_unused]] const bool resetRegistered = ProcessState::addReset(ProcessState::Layer::Runtime, [] {
   State& s = state();
   s.entries.clear();
+  s.drawnBitmaps.clear();
   s.bytes = 0;
+  s.filledThisFrame = 0;
   s.scratchCr.reset();
   s.scratch.reset();
 });
@@ -166,16 +178,20 @@ bool SampledDraws::draw(const RenderContext& ctx, const Key& key, const Rectangl
   State& st = state();
   auto [it, added] = st.entries.try_emplace(full);
   Entry& e = it->second;
-  if (added || (!e.filled && e.frame == st.frame)) {
+  // A bitmap not drawn lately is new to the scene (a level that opens): its draws are kept at
+  // once, as a scene mostly holds still when it appears. Other draws are kept from their second
+  // frame in a row, so that moving ones are not kept in vain.
+  auto& drawn = st.drawnBitmaps.try_emplace(key.bitmap, Drawn{st.frame, st.frame}).first->second;
+  drawn.last = st.frame;
+  if ((added && drawn.first != st.frame) || (!e.filled && e.frame == st.frame)) {
     e.frame = st.frame;
     return false;
   }
   if (!e.filled) {
-    // Drawn unchanged in the frame before: worth keeping.
     e.frame = st.frame;
     const double pixels = region.width * region.height;
     if (st.bytes + static_cast<std::size_t>(pixels) * 4 > kMaxBytes ||
-        (st.filledThisFrame > 0 && st.filledThisFrame + pixels > kMaxFillPixelsPerFrame))
+        (!added && st.filledThisFrame > 0 && st.filledThisFrame + pixels > kMaxFillPixelsPerFrame))
       return false;
     if (!fill(st, ctx, full, region, paint, e)) return false;
     st.filledThisFrame += pixels;
@@ -195,6 +211,10 @@ void SampledDraws::endFrame() {
     }
     st.bytes -= it->second.pixels.size() * 4;
     it = st.entries.erase(it);
+  }
+  if (st.frame % kForgetAfterFrames == 0) {
+    for (auto it = st.drawnBitmaps.begin(); it != st.drawnBitmaps.end();)
+      it = it->second.last + kForgetAfterFrames < st.frame ? st.drawnBitmaps.erase(it) : std::next(it);
   }
   ++st.frame;
   st.filledThisFrame = 0;

@@ -16,7 +16,9 @@ struct RenderContext;
 // repeat costs a blend of those pixels instead of a resampling. Exact: an entry is what cairo
 // itself draws for that paint into a clear surface of the target's size under the same clip,
 // and source over is applied to it as cairo applies it. A draw is kept from its second frame in a
-// row; one not repeated in a frame is dropped when the frame ends. Main thread only.
+// row, or from its first when its bitmap is new to the scene (not drawn in the last 600 frames:
+// a level that opens holds still for its first frames); one not repeated in a frame is dropped
+// when the frame ends. Main thread only.
 class SampledDraws {
  public:
   // What decides the pixels of one paint of a bitmap: the picture, the pattern's placement and

@@ -568,7 +568,7 @@ TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
     }
   std::uint32_t seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-  for (int k = 0; k < 600; ++k) {  // small bitmaps at random turns, where rounding edges are dense
+  for (int k = 0; k < 2000; ++k) {  // small bitmaps at random turns, where rounding edges are dense
     const double sx = k % 2 ? 1 : 1 + static_cast<double>(next() % 200) / 100;
     cases.push_back({1 + static_cast<int>(next() % 9), 1 + static_cast<int>(next() % 7),
                      static_cast<double>(next() % 36000) / 100, sx, k % 3 ? sx : sx * 1.25,
@@ -699,6 +699,31 @@ TEST(Render, DrawsRepeatedFromFrameToFrameShowWhatCairoDrawsEachTime) {
   Renderer::setFastPaths(true);
   EXPECT_GE(kept, 5u) << "the still, cropped, repeated, turned and tinted draws are kept";
   for (int f = 0; f < 8; ++f) EXPECT_TRUE(frames[true][f] == frames[false][f]) << "frame " << f;
+}
+
+TEST(Render, ASceneThatAppearsIsKeptFromItsFirstFrameAndMovingDrawsOnceTheyHoldStill) {
+  auto stage = std::make_shared<Stage>(90, 60);
+  auto game = std::make_shared<Sprite>();
+  game->setScaleX(1.25);
+  game->setScaleY(1.25);
+  stage->addChild(game);
+  std::vector<std::shared_ptr<Bitmap>> sprites;
+  for (int i = 0; i < 3; ++i) {
+    auto b = std::make_shared<Bitmap>(speckled(11, 9, 70 + static_cast<std::uint32_t>(i)), true);
+    b->setX(3.3 + i * 20);
+    b->setY(4.6);
+    game->addChild(b);
+    sprites.push_back(b);
+  }
+  framePixels(*stage);
+  EXPECT_EQ(SampledDraws::entries(), 3u) << "new bitmaps are kept at once";
+  for (int f = 1; f <= 3; ++f) {
+    sprites[0]->setX(3.3 + f * 1.7);
+    framePixels(*stage);
+    EXPECT_EQ(SampledDraws::entries(), 2u) << "a bitmap drawn before, moved, is painted: frame " << f;
+  }
+  framePixels(*stage);
+  EXPECT_EQ(SampledDraws::entries(), 3u) << "kept again once it holds still for a frame";
 }
 
 namespace {
