@@ -697,10 +697,11 @@ __attribute__((target("avx2"))) inline __m256i blendAcross(__m256i left, __m256i
   return _mm256_add_epi16(_mm256_mullo_epi16(left, iwx), _mm256_mullo_epi16(right, wx));
 }
 
-// Pixels k0 .. k1 - 1 of a row whose four taps all fall inside the bitmap, eight at a time: the
-// sums bilinear() makes, kept exact in 16-bit lanes (a row's blend, then the two rows' blend
-// through a high word, a low word and its carry), then the opacity and source over as over8().
-__attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::uint32_t* src,
+// Pixels k0 .. k1 - 1 of a row of a w x h bitmap, eight at a time: the sums bilinear() makes,
+// kept exact in 16-bit lanes (a row's blend, then the two rows' blend through a high word, a low
+// word and its carry), then the opacity and source over as over8(). Taps beyond the bitmap are
+// not read and count as clear.
+__attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::uint32_t* src, int w, int h,
                                                    std::ptrdiff_t stridePx, std::int32_t sx, std::int32_t sy,
                                                    std::int32_t ux, std::int32_t uy, long long k0, long long k1,
                                                    int mask) {
@@ -710,18 +711,28 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
   const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
                 laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
+  const __m256i minusOne = _mm256_set1_epi32(-1), minusTwo = _mm256_set1_epi32(-2), width = _mm256_set1_epi32(w),
+                widthLess1 = _mm256_set1_epi32(w - 1), height = _mm256_set1_epi32(h),
+                heightLess1 = _mm256_set1_epi32(h - 1);
   const int* base = reinterpret_cast<const int*>(src);
   for (long long k = k0; k < k1; k += 8) {
     const long long left = k1 - k;
     const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left < 8 ? left : 8)), lane);
     const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx + k * ux)), laneX);
     const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy + k * uy)), laneY);
-    const __m256i at =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), stride), _mm256_srai_epi32(px, 16));
-    const __m256i tl = _mm256_mask_i32gather_epi32(zero, base, at, valid, 4);
-    const __m256i tr = _mm256_mask_i32gather_epi32(zero, base + 1, at, valid, 4);
-    const __m256i bl = _mm256_mask_i32gather_epi32(zero, base + stridePx, at, valid, 4);
-    const __m256i br = _mm256_mask_i32gather_epi32(zero, base + stridePx + 1, at, valid, 4);
+    const __m256i xi = _mm256_srai_epi32(px, 16), yi = _mm256_srai_epi32(py, 16);
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride), xi);
+    // Which of the four taps fall inside: columns xi and xi + 1, rows yi and yi + 1.
+    const __m256i leftIn = _mm256_and_si256(_mm256_cmpgt_epi32(xi, minusOne), _mm256_cmpgt_epi32(width, xi));
+    const __m256i rightIn = _mm256_and_si256(_mm256_cmpgt_epi32(xi, minusTwo), _mm256_cmpgt_epi32(widthLess1, xi));
+    const __m256i top =
+        _mm256_and_si256(valid, _mm256_and_si256(_mm256_cmpgt_epi32(yi, minusOne), _mm256_cmpgt_epi32(height, yi)));
+    const __m256i bottom = _mm256_and_si256(
+        valid, _mm256_and_si256(_mm256_cmpgt_epi32(yi, minusTwo), _mm256_cmpgt_epi32(heightLess1, yi)));
+    const __m256i tl = _mm256_mask_i32gather_epi32(zero, base, at, _mm256_and_si256(top, leftIn), 4);
+    const __m256i tr = _mm256_mask_i32gather_epi32(zero, base + 1, at, _mm256_and_si256(top, rightIn), 4);
+    const __m256i bl = _mm256_mask_i32gather_epi32(zero, base + stridePx, at, _mm256_and_si256(bottom, leftIn), 4);
+    const __m256i br = _mm256_mask_i32gather_epi32(zero, base + stridePx + 1, at, _mm256_and_si256(bottom, rightIn), 4);
     // The 7-bit weights doubled, in both 16-bit halves of each pixel's lane.
     __m256i wx = _mm256_and_si256(_mm256_srli_epi32(px, 8), _mm256_set1_epi32(0xFE));
     __m256i wy = _mm256_and_si256(_mm256_srli_epi32(py, 8), _mm256_set1_epi32(0xFE));
@@ -861,11 +872,6 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
     narrowTo(sx, ux, -65536, W, lo, hi);
     narrowTo(sy, uy, -65536, H, lo, hi);
     if (lo >= hi) continue;
-    // Where all four taps fall inside the bitmap.
-    long long inLo = lo, inHi = hi;
-    narrowTo(sx, ux, 0, W - 65536, inLo, inHi);
-    narrowTo(sy, uy, 0, H - 65536, inLo, inHi);
-    if (inLo >= inHi) inLo = inHi = hi;
     std::uint32_t* d = row(dst, static_cast<int>(y)) + bounded.x0;
     auto blend = [&](long long k, bool inside) {
       const long long px = sx + k * ux, py = sy + k * uy;
@@ -885,17 +891,21 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
       if (mask < 255) s = scaled(s, mask);
       d[k] = over(s, d[k]);
     };
-    for (long long k = lo; k < inLo; ++k) blend(k, false);
 #ifdef RQ_X86_SIMD
-    if (wide && inHi > inLo) {
-      turnedRunAvx2(d, reinterpret_cast<const std::uint32_t*>(sData), sStride / 4, static_cast<std::int32_t>(sx),
-                    static_cast<std::int32_t>(sy), static_cast<std::int32_t>(ux), static_cast<std::int32_t>(uy), inLo,
-                    inHi, mask);
-    } else
-#endif
-    {
-      for (long long k = inLo; k < inHi; ++k) blend(k, true);
+    if (wide) {
+      turnedRunAvx2(d, reinterpret_cast<const std::uint32_t*>(sData), w, h, sStride / 4, static_cast<std::int32_t>(sx),
+                    static_cast<std::int32_t>(sy), static_cast<std::int32_t>(ux), static_cast<std::int32_t>(uy), lo, hi,
+                    mask);
+      continue;
     }
+#endif
+    // Where all four taps fall inside the bitmap.
+    long long inLo = lo, inHi = hi;
+    narrowTo(sx, ux, 0, W - 65536, inLo, inHi);
+    narrowTo(sy, uy, 0, H - 65536, inLo, inHi);
+    if (inLo >= inHi) inLo = inHi = hi;
+    for (long long k = lo; k < inLo; ++k) blend(k, false);
+    for (long long k = inLo; k < inHi; ++k) blend(k, true);
     for (long long k = inHi; k < hi; ++k) blend(k, false);
   }
   cairo_surface_mark_dirty(dst);
