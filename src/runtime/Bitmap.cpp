@@ -61,11 +61,11 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) cons
                            paint))
       return;
   }
-  // Turned and smoothed: sampled by hand through the pattern matrix cairo derives from `cm`.
+  // Smoothed, turned or scaled: sampled by hand through the pattern matrix cairo derives from `cm`.
   cairo_matrix_t toBitmap = cm;
-  if (smooth && (cm.xy != 0 || cm.yx != 0) && cairo_matrix_invert(&toBitmap) == CAIRO_STATUS_SUCCESS &&
-      ctx.drawTurnedBitmap(*data_, {toBitmap.xx, toBitmap.yx, toBitmap.xy, toBitmap.yy, toBitmap.x0, toBitmap.y0},
-                           alpha))
+  if (smooth && cairo_matrix_invert(&toBitmap) == CAIRO_STATUS_SUCCESS &&
+      ctx.drawSmoothedBitmap(*data_, {toBitmap.xx, toBitmap.yx, toBitmap.xy, toBitmap.yy, toBitmap.x0, toBitmap.y0},
+                             alpha, ctx.clip))
     return;
   paint(cr);
 }

@@ -348,8 +348,10 @@ void Graphics::drawBitmapBox(RenderContext& ctx, const Matrix& m, double alpha, 
     }
     if (SampledDraws::draw(ctx, key, reach, paint)) return;
   }
-  // Turned, whole and smoothed: sampled by hand.
-  if (!axisAligned && !clipped && smooth && ctx.drawTurnedBitmap(bmp, toDevice.inverted(), alpha)) return;
+  // The whole image smoothed, turned or scaled (cut to its box when upright): sampled by hand.
+  if (smooth && wholeImage && !fill.repeat && (clipBox || !clipped) &&
+      ctx.drawSmoothedBitmap(bmp, toDevice.inverted(), alpha, clipBox ? boxArea : ctx.clip))
+    return;
   paint(ctx.cr);
 }
 

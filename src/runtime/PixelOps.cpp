@@ -538,8 +538,22 @@ struct CairoMatrix {
     x0 = nx;
     y0 = ny;
   }
-  // For matrices that are not a plain scale (the only kind inverted here).
   bool invert() {
+    if (xy == 0 && yx == 0) {  // a plain scale: inverted axis by axis
+      x0 = -x0;
+      y0 = -y0;
+      if (xx != 1) {
+        if (xx == 0) return false;
+        xx = 1 / xx;
+        x0 *= xx;
+      }
+      if (yy != 1) {
+        if (yy == 0) return false;
+        yy = 1 / yy;
+        y0 *= yy;
+      }
+      return std::isfinite(xx) && std::isfinite(yy) && std::isfinite(x0) && std::isfinite(y0);
+    }
     const double det = xx * yy - yx * xy;
     if (det == 0 || !std::isfinite(det)) return false;
     const double s = 1 / det;
@@ -547,11 +561,22 @@ struct CairoMatrix {
     *this = {adj.xx * s, adj.yx * s, adj.xy * s, adj.yy * s, adj.x0 * s, adj.y0 * s};
     return true;
   }
-  // Upright or a quarter turn, to within a 256th: cairo samples those through other paths.
-  bool nearQuarterTurn() const {
+  // Upright or a quarter turn at the bitmap's own size, to within a 256th.
+  bool unityScale() const {
     const double eps = 1.0 / 256, det = xx * yy - yx * xy;
     if (!(std::fabs(det * det - 1.0) < eps)) return false;
     return (std::fabs(xy) < eps && std::fabs(yx) < eps) || (std::fabs(xx) < eps && std::fabs(yy) < eps);
+  }
+  // At its own size on whole pixels to within a 256th: drawn without smoothing.
+  bool pixelExact() const {
+    auto whole = [](double v) {
+      // v in 24.8 fixed point, rounded to nearest: the low 32 bits of the sum with 1.5 * 2^44.
+      const double t = v + 26388279066624.0;
+      std::uint64_t bits;
+      std::memcpy(&bits, &t, sizeof bits);
+      return (static_cast<std::uint32_t>(bits) & 0xFF) == 0;
+    };
+    return unityScale() && whole(x0) && whole(y0);
   }
 };
 
@@ -583,7 +608,8 @@ struct FixedTransform {
 constexpr double kMaxFixedInt = 32767;  // the largest matrix entry the 16.16 transform takes
 
 // The whole-pixel offset and 16.16 transform cairo hands the sampler for the pattern matrix `p`,
-// fixed to agree with `p` at (xc, yc): the translation is split so that both parts stay small.
+// fixed to agree with `p` at (xc, yc) unless it keeps the bitmap's size: the translation is split
+// so that both parts stay small.
 bool samplerTransform(CairoMatrix p, double xc, double yc, FixedTransform& t, int& ix, int& iy) {
   ix = iy = 0;
   if (p.x0 != 0.0 || p.y0 != 0.0) {
@@ -618,6 +644,7 @@ bool samplerTransform(CairoMatrix p, double xc, double yc, FixedTransform& t, in
   t.m[1][0] = toFixed(p.yx);
   t.m[1][1] = toFixed(p.yy);
   t.m[1][2] = toFixed(p.y0);
+  if (p.unityScale()) return true;
   CairoMatrix inv = p;
   if (!inv.invert()) return true;
   for (int iteration = 0; iteration < 5; ++iteration) {
@@ -766,7 +793,7 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
 
 }  // namespace
 
-bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
+bool PixelOps::drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
                           const Rectangle& area) {
   if (dst == src || !isImage(dst) || !hasAlpha(dst) || !isImage(src) || !hasAlpha(src)) return false;
   if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
@@ -780,7 +807,10 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
                       deviceToBitmap.d, deviceToBitmap.tx, deviceToBitmap.ty};
   for (double v : {p.xx, p.yx, p.xy, p.yy, p.x0, p.y0})
     if (!(std::fabs(v) < 1e6)) return false;
-  if ((p.xy == 0 && p.yx == 0) || p.nearQuarterTurn()) return false;
+  // cairo draws a placement on whole pixels at the bitmap's own size without smoothing, and
+  // quarter turns through paths of their own: those are left to it.
+  const bool upright = p.xy == 0 && p.yx == 0;
+  if (p.unityScale() && (!upright || p.pixelExact())) return false;
   if (!(alpha > 0) || alpha > 1) return false;
   // The paint's opacity as the mask's 16-bit alpha: opaque from 0xFF00 up, nothing below 0x100.
   const int alpha16 = static_cast<int>(alpha * 65535.0 + 0.5);
@@ -791,15 +821,11 @@ bool PixelOps::drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matr
   if (w <= 0 || h <= 0) return false;
   CairoMatrix toDevice = p;
   if (!toDevice.invert()) return false;
-  // How much the placement shrinks or stretches the bitmap at least (the smaller singular value,
-  // squared). Shrinking placements are left to cairo: the pixels it composites for them follow
-  // another rule.
-  double minSquared;
-  {
-    const double a = toDevice.xx, b = toDevice.yx, c = toDevice.xy, d = toDevice.yy;
-    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
-    minSquared = (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2;
-    if (!(minSquared >= 1 - 1e-9)) return false;
+  // Upright and stretched along one axis but shrunk along the other: cairo's pixels for those
+  // round otherwise now and then, so they are left to it.
+  if (upright) {
+    const double sx = std::fabs(toDevice.xx), sy = std::fabs(toDevice.yy);
+    if (std::min(sx, sy) < 1 - 1e-9 && std::max(sx, sy) > 1 + 1e-9) return false;
   }
   // The device pixels cairo composites: the bitmap's bounding box on the device, its edges
   // rounded to the nearest pixel. Smoothing blurs an edge out by half a bitmap pixel where a

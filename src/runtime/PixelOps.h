@@ -61,10 +61,10 @@ class PixelOps {
   // Draws `src` (ARGB32) over `dst` (ARGB32) as cairo paints it at `alpha` from a smoothed pattern
   // with no edge continuation whose matrix (device to bitmap) is `deviceToBitmap`, only within
   // `area` (whole px of `dst`, standing for the paint's clip): the same pixels, at a fraction of
-  // the cost. For turned placements only (not upright, not a quarter turn), at the bitmap's own
-  // size or stretched, never shrunk; false, drawing nothing, for every other case and for
-  // placements whose composited area it cannot tell.
-  static bool drawTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
+  // the cost. Turned, stretched or shrunk; not at the bitmap's own size on whole pixels, not a
+  // quarter turn at its own size, not upright and stretched one way but shrunk the other: false,
+  // drawing nothing, for those.
+  static bool drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
                          const Rectangle& area);
 };
 

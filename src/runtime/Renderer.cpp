@@ -226,9 +226,10 @@ bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, con
                             area.intersection(clip));
 }
 
-bool RenderContext::drawTurnedBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha) const {
+bool RenderContext::drawSmoothedBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha,
+                                       const Rectangle& area) const {
   if (!target || !fastPathsOn || bitmap.disposed()) return false;
-  return PixelOps::drawTurned(target, bitmap.surface(), deviceToBitmap, alpha, clip);
+  return PixelOps::drawSmoothed(target, bitmap.surface(), deviceToBitmap, alpha, area.intersection(clip));
 }
 
 void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx) {

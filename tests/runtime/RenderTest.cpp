@@ -545,9 +545,9 @@ std::string firstDifference(cairo_surface_t* ours, cairo_surface_t* theirs) {
 
 }  // namespace
 
-TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
-  // Bitmaps of every size the game turns and a few odd ones, turned at the stage's own scale or
-  // stretched, at sub-pixel places, at opacities around the compositor's thresholds, cut by clip
+TEST(Render, SmoothedBitmapsSampledByHandShowWhatCairoDraws) {
+  // Bitmaps of every size the game turns and scales and a few odd ones, upright or turned, at the
+  // stage's own scale, stretched or shrunk, at sub-pixel places, at opacities around the compositor's thresholds, cut by clip
   // edges and by the target's edges, over translucent pixels or onto a clear target. Each one the
   // sampler takes must be cairo's picture; each one it leaves must be left untouched.
   struct Case {
@@ -556,22 +556,24 @@ TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
   };
   std::vector<Case> cases;
   const int sizes[][2] = {{1, 1}, {2, 3}, {12, 9}, {42, 28}, {61, 61}, {114, 110}, {124, 124}};
-  const double angles[] = {1, 7, 33, 45, 60.5, 89, 91, 135, 181, 200, 269, 300, -0.6, 12.345};
-  const double scales[][2] = {{1, 1}, {1.337, 1.337}, {1, 1.5}, {2, 2}};
+  const double angles[] = {1, 7, 33, 45, 60.5, 89, 91, 135, 181, 200, 269, 300, -0.6, 12.345, 0, 90};
+  const double scales[][2] = {{1, 1}, {1.337, 1.337}, {1, 1.5}, {2, 2}, {0.6, 0.6}, {0.8, 0.45}};
   const double alphas[] = {1, 0.5, 0.997, 0.02, 0.0039, 0.9961, 0.25, 1};
   int i = 0;
   for (const auto& size : sizes)
     for (double angle : angles) {
-      const auto& scale = scales[i % 4];
+      const auto& scale = scales[i % 6];
       cases.push_back({size[0], size[1], angle, scale[0], scale[1], alphas[(i / 3) % 8]});
       ++i;
     }
   std::uint32_t seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
   for (int k = 0; k < 2000; ++k) {  // small bitmaps at random turns, where rounding edges are dense
-    const double sx = k % 2 ? 1 : 1 + static_cast<double>(next() % 200) / 100;
+    const double sx = k % 2   ? 1
+                      : k % 4 ? 1 + static_cast<double>(next() % 200) / 100
+                              : 0.3 + static_cast<double>(next() % 70) / 100;
     cases.push_back({1 + static_cast<int>(next() % 9), 1 + static_cast<int>(next() % 7),
-                     static_cast<double>(next() % 36000) / 100, sx, k % 3 ? sx : sx * 1.25,
+                     k % 7 == 0 ? 0 : static_cast<double>(next() % 36000) / 100, sx, k % 3 ? sx : sx * 1.25,
                      k % 5 == 0 ? static_cast<double>(next() % 1000) / 1000 : 1});
   }
 
@@ -595,7 +597,7 @@ TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
     cairo_surface_t* under = index % 5 == 2 ? nullptr : background.get();
     CairoSurface ours = targetOver(tw, th, under);
     CairoSurface theirs = targetOver(tw, th, under);
-    const bool drawn = PixelOps::drawTurned(ours.get(), src.get(), toBitmap, c.alpha, clip);
+    const bool drawn = PixelOps::drawSmoothed(ours.get(), src.get(), toBitmap, c.alpha, clip);
     if (drawn) {
       ++byHand;
       cairoTurned(theirs.get(), src.get(), toBitmap, c.alpha, clip);
@@ -608,7 +610,7 @@ TEST(Render, TurnedBitmapsSampledByHandShowWhatCairoDraws) {
   EXPECT_GT(byHand, index / 5) << "turns are sampled by hand";
 }
 
-TEST(Render, PlacementsTheTurnedSamplerLeavesToCairoDrawNothingThere) {
+TEST(Render, PlacementsTheSamplerLeavesToCairoDrawNothingThere) {
   CairoSurface src = speckledSurface(9, 7, 5);
   CairoSurface opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 9, 7));
   CairoSurface background = speckledSurface(30, 30, 6);
@@ -619,27 +621,32 @@ TEST(Render, PlacementsTheTurnedSamplerLeavesToCairoDrawNothingThere) {
     Matrix m = Matrix::box(sx, sy, angle * M_PI / 180, 10.3, 9.6);
     return m.inverted();
   };
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(0, 1.5, 2), 1, all)) << "upright and scaled";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(90, 1, 1), 1, all)) << "a quarter turn";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(180.1, 1, 1), 1, all)) << "within a 256th of a half turn";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 0.8, 1), 1, all)) << "shrunk";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), opaque.get(), placed(30, 1, 1), 1, all)) << "a bitmap without alpha";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), 1, {0.5, 0, 20, 20})) << "a clip off the pixels";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), dst.get(), placed(30, 1, 1), 1, all)) << "a target drawn into itself";
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), NAN, all));
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(0, 1.5, 0.8), 1, all))
+      << "upright, stretched one way and shrunk the other";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), Matrix::box(1, 1, 0, 10, 9).inverted(), 1, all))
+      << "upright on whole pixels at its own size";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), Matrix::box(1, 1, 0, 10.001, 9).inverted(), 1, all))
+      << "within a 512th of whole pixels";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(90, 1, 1), 1, all)) << "a quarter turn";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(180.1, 1, 1), 1, all)) << "within a 256th of a half turn";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), opaque.get(), placed(30, 1, 1), 1, all)) << "a bitmap without alpha";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), 1, {0.5, 0, 20, 20})) << "a clip off the pixels";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), dst.get(), placed(30, 1, 1), 1, all)) << "a target drawn into itself";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), NAN, all));
   Matrix huge = placed(30, 1, 1);
   huge.tx = 1e12;
-  EXPECT_FALSE(PixelOps::drawTurned(dst.get(), src.get(), huge, 1, all)) << "beyond the sampler's fixed point";
+  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), huge, 1, all)) << "beyond the sampler's fixed point";
   // At no opacity, wholly outside the target or beyond the clip: nothing, by hand or not.
-  EXPECT_TRUE(PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), 0.001, all));
-  PixelOps::drawTurned(dst.get(), src.get(), Matrix::box(1, 1, 0.5, -40, 5).inverted(), 1, all);
-  PixelOps::drawTurned(dst.get(), src.get(), placed(30, 1, 1), 1, {25, 25, 5, 5});
+  EXPECT_TRUE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), 0.001, all));
+  PixelOps::drawSmoothed(dst.get(), src.get(), Matrix::box(1, 1, 0.5, -40, 5).inverted(), 1, all);
+  PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), 1, {25, 25, 5, 5});
   EXPECT_TRUE(firstDifference(dst.get(), before.get()).empty());
 }
 
 TEST(Render, TurningBitmapsShowWhatCairoDrawsEachFrame) {
-  // Bitmaps and bitmap-filled rectangles that turn a little every frame (never kept), some faded,
-  // on the stage and inside a stretched game, some partly off the stage.
+  // Bitmaps and bitmap-filled rectangles that turn a little every frame, or move upright by a
+  // fraction of a pixel (never kept), some faded, on the stage and inside a stretched game, some
+  // partly off the stage.
   auto build = [](std::vector<std::shared_ptr<DisplayObject>>& turning) {
     auto stage = std::make_shared<Stage>(90, 60);
     stage->setColor(0x336699);
@@ -676,7 +683,13 @@ TEST(Render, TurningBitmapsShowWhatCairoDrawsEachFrame) {
     std::vector<std::shared_ptr<DisplayObject>> turning;
     auto stage = build(turning);
     for (int f = 0; f < 4; ++f) {
-      for (std::size_t i = 0; i < turning.size(); ++i) turning[i]->setRotation(17.5 * (i + 1) + f * 9.3);
+      for (std::size_t i = 0; i < turning.size(); ++i) {
+        if (i % 4 == 3) {
+          turning[i]->setX(-4.3 + static_cast<double>(i) * 9.1 + f * 0.37);  // upright, scaled, moving
+        } else {
+          turning[i]->setRotation(17.5 * static_cast<double>(i + 1) + f * 9.3);
+        }
+      }
       frames[fast].push_back(framePixels(*stage));
     }
   }
