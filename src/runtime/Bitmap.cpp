@@ -61,11 +61,11 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) cons
                            paint))
       return;
   }
-  // Smoothed, turned or scaled: sampled by hand through the pattern matrix cairo derives from `cm`.
+  // Turned or scaled: sampled by hand through the pattern matrix cairo derives from `cm`.
   cairo_matrix_t toBitmap = cm;
-  if (smooth && cairo_matrix_invert(&toBitmap) == CAIRO_STATUS_SUCCESS &&
-      ctx.drawSmoothedBitmap(*data_, {toBitmap.xx, toBitmap.yx, toBitmap.xy, toBitmap.yy, toBitmap.x0, toBitmap.y0},
-                             alpha, ctx.clip))
+  if (cairo_matrix_invert(&toBitmap) == CAIRO_STATUS_SUCCESS &&
+      ctx.drawSampledBitmap(*data_, {toBitmap.xx, toBitmap.yx, toBitmap.xy, toBitmap.yy, toBitmap.x0, toBitmap.y0},
+                            alpha, ctx.clip, smooth))
     return;
   paint(cr);
 }

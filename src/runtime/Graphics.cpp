@@ -348,9 +348,9 @@ void Graphics::drawBitmapBox(RenderContext& ctx, const Matrix& m, double alpha, 
     }
     if (SampledDraws::draw(ctx, key, reach, paint)) return;
   }
-  // The whole image smoothed, turned or scaled (cut to its box when upright): sampled by hand.
-  if (smooth && wholeImage && !fill.repeat && (clipBox || !clipped) &&
-      ctx.drawSmoothedBitmap(bmp, toDevice.inverted(), alpha, clipBox ? boxArea : ctx.clip))
+  // The whole image turned or scaled (cut to its box when upright): sampled by hand.
+  if (wholeImage && !fill.repeat && (clipBox || !clipped) &&
+      ctx.drawSampledBitmap(bmp, toDevice.inverted(), alpha, clipBox ? boxArea : ctx.clip, smooth))
     return;
   paint(ctx.cr);
 }

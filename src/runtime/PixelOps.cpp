@@ -789,12 +789,51 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
     }
   }
 }
+
+// Pixels k0 .. k1 - 1 of a row that all fall inside the bitmap, unsmoothed, eight at a time: each
+// the bitmap pixel it falls in, then the opacity and source over as over8().
+__attribute__((target("avx2"))) void nearestRunAvx2(std::uint32_t* d, const std::uint32_t* src,
+                                                    std::ptrdiff_t stridePx, std::int32_t sx, std::int32_t sy,
+                                                    std::int32_t ux, std::int32_t uy, long long k0, long long k1,
+                                                    int mask) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256(),
+                low = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(0x80), by257 = _mm256_set1_epi16(0x101),
+                m = _mm256_set1_epi16(static_cast<short>(mask));
+  const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
+                laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
+  const int* base = reinterpret_cast<const int*>(src);
+  for (long long k = k0; k < k1; k += 8) {
+    const long long left = k1 - k;
+    const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left < 8 ? left : 8)), lane);
+    const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx + k * ux)), laneX);
+    const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy + k * uy)), laneY);
+    const __m256i at =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), stride), _mm256_srai_epi32(px, 16));
+    __m256i s = _mm256_mask_i32gather_epi32(zero, base, at, valid, 4);
+    if (mask < 255) {
+      const __m256i even = _mm256_mulhi_epu16(
+          _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_and_si256(s, low), m), half), by257);
+      const __m256i odd = _mm256_mulhi_epu16(
+          _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(s, 8), low), m), half), by257);
+      s = _mm256_or_si256(even, _mm256_slli_epi32(odd, 8));
+    }
+    if (_mm256_testz_si256(s, s)) continue;
+    int* out = reinterpret_cast<int*>(d + k);
+    if (left >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                          over8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))));
+    } else {
+      _mm256_maskstore_epi32(out, valid, over8(s, _mm256_maskload_epi32(out, valid)));
+    }
+  }
+}
 #endif
 
 }  // namespace
 
-bool PixelOps::drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
-                          const Rectangle& area) {
+bool PixelOps::drawSampled(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
+                           const Rectangle& area, bool smooth) {
   if (dst == src || !isImage(dst) || !hasAlpha(dst) || !isImage(src) || !hasAlpha(src)) return false;
   if (!whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height)) return false;
   for (cairo_surface_t* s : {dst, src}) {
@@ -833,10 +872,12 @@ bool PixelOps::drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Ma
   // pixel before it is placed; along the others the placed box is grown by half a device pixel.
   // Which applies comes from the pattern matrix itself, so a pure turn, whose steps measure one
   // pixel give or take the last bit, can go either way.
-  const bool growX = std::hypot(p.xx, p.yx) < 1.0, growY = std::hypot(p.xy, p.yy) < 1.0;
+  // Unsmoothed, the bitmap is grown by a 250th of a pixel along both axes, which round to the
+  // nearest pixel alike.
+  const bool growX = !smooth || std::hypot(p.xx, p.yx) < 1.0, growY = !smooth || std::hypot(p.xy, p.yy) < 1.0;
   IntBox placed;
   {
-    const double gx = growX ? 0.5 : 0, gy = growY ? 0.5 : 0;
+    const double grow = smooth ? 0.5 : 0.004, gx = growX ? grow : 0, gy = growY ? grow : 0;
     double qx[4] = {-gx, w + gx, -gx, w + gx}, qy[4] = {-gy, -gy, h + gy, h + gy};
     for (int i = 0; i < 4; ++i) toDevice.transformPoint(qx[i], qy[i]);
     double minX = qx[0], maxX = qx[0], minY = qy[0], maxY = qy[0];
@@ -861,6 +902,19 @@ bool PixelOps::drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Ma
   }
   const IntBox bounded = within(dst, area).meet(placed);
   if (bounded.empty()) return true;
+  // Where the area samples a single bitmap pixel, cairo paints that pixel's colour over all of
+  // it: left to it.
+  {
+    double qx[4] = {bounded.x0 + 0.5, bounded.x1 - 0.5, bounded.x0 + 0.5, bounded.x1 - 0.5};
+    double qy[4] = {bounded.y0 + 0.5, bounded.y0 + 0.5, bounded.y1 - 0.5, bounded.y1 - 0.5};
+    for (int i = 0; i < 4; ++i) p.transformPoint(qx[i], qy[i]);
+    const double reach = smooth ? 0.495 : 0.004;
+    const double x1 = std::floor(std::min({qx[0], qx[1], qx[2], qx[3]}) - reach);
+    const double x2 = std::floor(std::max({qx[0], qx[1], qx[2], qx[3]}) + reach) + 1;
+    const double y1 = std::floor(std::min({qy[0], qy[1], qy[2], qy[3]}) - reach);
+    const double y2 = std::floor(std::max({qy[0], qy[1], qy[2], qy[3]}) + reach) + 1;
+    if (x2 - x1 == 1 && y2 - y1 == 1) return false;
+  }
 
   FixedTransform t;
   int ix = 0, iy = 0;
@@ -889,6 +943,35 @@ bool PixelOps::drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Ma
   static const bool avx2 = __builtin_cpu_supports("avx2");
   const bool wide = avx2 && static_cast<long long>(h) * (sStride / 4) < (1LL << 31) - 1;
 #endif
+  if (!smooth) {
+    for (long long y = bounded.y0; y < bounded.y1; ++y) {
+      std::int64_t v[2];
+      t.point((bounded.x0 + ix) * 65536 + 0x8000, (y + iy) * 65536 + 0x8000, v);
+      // The pixel a sample falls in, a sample on an edge taking the pixel before it; pixels
+      // beyond the bitmap draw nothing.
+      const long long sx = v[0] - 1, sy = v[1] - 1;
+      long long lo = 0, hi = n;
+      narrowTo(sx, ux, 0, W, lo, hi);
+      narrowTo(sy, uy, 0, H, lo, hi);
+      if (lo >= hi) continue;
+      std::uint32_t* d = row(dst, static_cast<int>(y)) + bounded.x0;
+#ifdef RQ_X86_SIMD
+      if (wide) {
+        nearestRunAvx2(d, reinterpret_cast<const std::uint32_t*>(sData), sStride / 4, static_cast<std::int32_t>(sx),
+                       static_cast<std::int32_t>(sy), static_cast<std::int32_t>(ux), static_cast<std::int32_t>(uy), lo,
+                       hi, mask);
+        continue;
+      }
+#endif
+      for (long long k = lo; k < hi; ++k) {
+        std::uint32_t c = at((sx + k * ux) >> 16, (sy + k * uy) >> 16);
+        if (mask < 255) c = scaled(c, mask);
+        d[k] = over(c, d[k]);
+      }
+    }
+    cairo_surface_mark_dirty(dst);
+    return true;
+  }
   for (long long y = bounded.y0; y < bounded.y1; ++y) {
     std::int64_t v[2];
     t.point((bounded.x0 + ix) * 65536 + 0x8000, (y + iy) * 65536 + 0x8000, v);

@@ -58,14 +58,15 @@ class PixelOps {
   // True when every pixel of `dst` under a drawn (not fully transparent) pixel of `src`, placed
   // with its (0, 0) at (x, y), is fully transparent; pixels beyond `dst` count as clear.
   static bool clearUnder(cairo_surface_t* dst, cairo_surface_t* src, int x, int y);
-  // Draws `src` (ARGB32) over `dst` (ARGB32) as cairo paints it at `alpha` from a smoothed pattern
-  // with no edge continuation whose matrix (device to bitmap) is `deviceToBitmap`, only within
-  // `area` (whole px of `dst`, standing for the paint's clip): the same pixels, at a fraction of
-  // the cost. Turned, stretched or shrunk; not at the bitmap's own size on whole pixels, not a
-  // quarter turn at its own size, not upright and stretched one way but shrunk the other: false,
-  // drawing nothing, for those.
-  static bool drawSmoothed(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
-                         const Rectangle& area);
+  // Draws `src` (ARGB32) over `dst` (ARGB32) as cairo paints it at `alpha` from a pattern,
+  // smoothed or not, with no edge continuation whose matrix (device to bitmap) is
+  // `deviceToBitmap`, only within `area` (whole px of `dst`, standing for the paint's clip): the
+  // same pixels, at a fraction of the cost. Turned, stretched or shrunk; not at the bitmap's own
+  // size on whole pixels, not a quarter turn at its own size, not upright and stretched one way
+  // but shrunk the other, not where the area samples a single bitmap pixel: false, drawing
+  // nothing, for those.
+  static bool drawSampled(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
+                          const Rectangle& area, bool smooth);
 };
 
 }  // namespace runtime

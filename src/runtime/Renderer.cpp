@@ -226,10 +226,10 @@ bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, con
                             area.intersection(clip));
 }
 
-bool RenderContext::drawSmoothedBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha,
-                                       const Rectangle& area) const {
+bool RenderContext::drawSampledBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha,
+                                      const Rectangle& area, bool smooth) const {
   if (!target || !fastPathsOn || bitmap.disposed()) return false;
-  return PixelOps::drawSmoothed(target, bitmap.surface(), deviceToBitmap, alpha, area.intersection(clip));
+  return PixelOps::drawSampled(target, bitmap.surface(), deviceToBitmap, alpha, area.intersection(clip), smooth);
 }
 
 void Renderer::renderObject(const DisplayObject& o, const Matrix& parent, double parentAlpha, RenderContext& ctx) {

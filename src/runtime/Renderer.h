@@ -35,12 +35,12 @@ struct RenderContext {
   // `area` (whole device px) and the clip, straight into the target: the pixels cairo would draw.
   // False, drawing nothing, when it cannot (no target, fast paths off): draw through `cr` then.
   bool drawBitmap(const BitmapData& bitmap, double x, double y, const Rectangle& area) const;
-  // Draws the bitmap smoothed at `alpha`, placed by the pattern matrix `deviceToBitmap` (device to
-  // bitmap) and with no edge continuation, within `area` (whole device px) and the clip straight
-  // into the target: the pixels cairo's paint would draw there. False, drawing nothing, when it
-  // cannot: paint through `cr` then.
-  bool drawSmoothedBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha,
-                          const Rectangle& area) const;
+  // Draws the bitmap at `alpha`, smoothed or not, placed by the pattern matrix `deviceToBitmap`
+  // (device to bitmap) and with no edge continuation, within `area` (whole device px) and the clip
+  // straight into the target: the pixels cairo's paint would draw there. False, drawing nothing,
+  // when it cannot: paint through `cr` then.
+  bool drawSampledBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha, const Rectangle& area,
+                         bool smooth) const;
 };
 
 // The compositor: walks a display tree back to front onto a cairo context. Invisible objects,

@@ -505,14 +505,14 @@ CairoSurface targetOver(int w, int h, cairo_surface_t* background) {
 // What the renderer asks of cairo for a turned bitmap: a smoothed pattern with no edge
 // continuation, painted at `alpha` within a whole-pixel clip.
 void cairoTurned(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& toBitmap, double alpha,
-                 const Rectangle& clip) {
+                 const Rectangle& clip, bool smooth = true) {
   CairoContext cr(cairo_create(dst));
   cairo_rectangle(cr.get(), clip.x, clip.y, clip.width, clip.height);
   cairo_clip(cr.get());
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(src);
   const cairo_matrix_t pm{toBitmap.a, toBitmap.b, toBitmap.c, toBitmap.d, toBitmap.tx, toBitmap.ty};
   cairo_pattern_set_matrix(pattern, &pm);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
   cairo_set_source(cr.get(), pattern);
   if (alpha < 1) {
@@ -545,7 +545,7 @@ std::string firstDifference(cairo_surface_t* ours, cairo_surface_t* theirs) {
 
 }  // namespace
 
-TEST(Render, SmoothedBitmapsSampledByHandShowWhatCairoDraws) {
+TEST(Render, BitmapsSampledByHandShowWhatCairoDraws) {
   // Bitmaps of every size the game turns and scales and a few odd ones, upright or turned, at the
   // stage's own scale, stretched or shrunk, at sub-pixel places, at opacities around the compositor's thresholds, cut by clip
   // edges and by the target's edges, over translucent pixels or onto a clear target. Each one the
@@ -595,19 +595,22 @@ TEST(Render, SmoothedBitmapsSampledByHandShowWhatCairoDraws) {
     Rectangle clip{0, 0, static_cast<double>(tw), static_cast<double>(th)};
     if (index % 3 == 1) clip = {std::floor(tw / 2.0 - 3), 2, 9, std::floor(th / 2.0 + 1)};  // cuts through it
     cairo_surface_t* under = index % 5 == 2 ? nullptr : background.get();
-    CairoSurface ours = targetOver(tw, th, under);
-    CairoSurface theirs = targetOver(tw, th, under);
-    const bool drawn = PixelOps::drawSmoothed(ours.get(), src.get(), toBitmap, c.alpha, clip);
-    if (drawn) {
-      ++byHand;
-      cairoTurned(theirs.get(), src.get(), toBitmap, c.alpha, clip);
+    for (bool smooth : {true, false}) {
+      CairoSurface ours = targetOver(tw, th, under);
+      CairoSurface theirs = targetOver(tw, th, under);
+      const bool drawn = PixelOps::drawSampled(ours.get(), src.get(), toBitmap, c.alpha, clip, smooth);
+      if (drawn) {
+        ++byHand;
+        cairoTurned(theirs.get(), src.get(), toBitmap, c.alpha, clip, smooth);
+      }
+      const std::string diff = firstDifference(ours.get(), theirs.get());
+      ASSERT_TRUE(diff.empty()) << "case " << index << " (" << c.w << "x" << c.h << " at " << c.angle << " deg, scale "
+                                << c.sx << "x" << c.sy << ", alpha " << c.alpha << (smooth ? ", smoothed" : "")
+                                << ", by hand " << drawn << "): " << diff;
     }
-    const std::string diff = firstDifference(ours.get(), theirs.get());
-    ASSERT_TRUE(diff.empty()) << "case " << index << " (" << c.w << "x" << c.h << " at " << c.angle << " deg, scale "
-                              << c.sx << "x" << c.sy << ", alpha " << c.alpha << ", by hand " << drawn << "): " << diff;
     ++index;
   }
-  EXPECT_GT(byHand, index / 5) << "turns are sampled by hand";
+  EXPECT_GT(byHand, index) << "most placements are sampled by hand";
 }
 
 TEST(Render, PlacementsTheSamplerLeavesToCairoDrawNothingThere) {
@@ -621,31 +624,34 @@ TEST(Render, PlacementsTheSamplerLeavesToCairoDrawNothingThere) {
     Matrix m = Matrix::box(sx, sy, angle * M_PI / 180, 10.3, 9.6);
     return m.inverted();
   };
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(0, 1.5, 0.8), 1, all))
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), placed(0, 1.5, 0.8), 1, all, true))
       << "upright, stretched one way and shrunk the other";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), Matrix::box(1, 1, 0, 10, 9).inverted(), 1, all))
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), Matrix::box(1, 1, 0, 10, 9).inverted(), 1, all, true))
       << "upright on whole pixels at its own size";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), Matrix::box(1, 1, 0, 10.001, 9).inverted(), 1, all))
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), Matrix::box(1, 1, 0, 10.001, 9).inverted(), 1, all, true))
       << "within a 512th of whole pixels";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(90, 1, 1), 1, all)) << "a quarter turn";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(180.1, 1, 1), 1, all)) << "within a 256th of a half turn";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), opaque.get(), placed(30, 1, 1), 1, all)) << "a bitmap without alpha";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), 1, {0.5, 0, 20, 20})) << "a clip off the pixels";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), dst.get(), placed(30, 1, 1), 1, all)) << "a target drawn into itself";
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), NAN, all));
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), placed(90, 1, 1), 1, all, true)) << "a quarter turn";
+  CairoSurface dot = speckledSurface(1, 1, 7);
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), dot.get(), placed(0, 3, 3), 1, all, false))
+      << "a single bitmap pixel sampled";
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), placed(180.1, 1, 1), 1, all, true)) << "within a 256th of a half turn";
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), opaque.get(), placed(30, 1, 1), 1, all, true)) << "a bitmap without alpha";
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), placed(30, 1, 1), 1, {0.5, 0, 20, 20}, true)) << "a clip off the pixels";
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), dst.get(), placed(30, 1, 1), 1, all, true)) << "a target drawn into itself";
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), placed(30, 1, 1), NAN, all, true));
   Matrix huge = placed(30, 1, 1);
   huge.tx = 1e12;
-  EXPECT_FALSE(PixelOps::drawSmoothed(dst.get(), src.get(), huge, 1, all)) << "beyond the sampler's fixed point";
+  EXPECT_FALSE(PixelOps::drawSampled(dst.get(), src.get(), huge, 1, all, true)) << "beyond the sampler's fixed point";
   // At no opacity, wholly outside the target or beyond the clip: nothing, by hand or not.
-  EXPECT_TRUE(PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), 0.001, all));
-  PixelOps::drawSmoothed(dst.get(), src.get(), Matrix::box(1, 1, 0.5, -40, 5).inverted(), 1, all);
-  PixelOps::drawSmoothed(dst.get(), src.get(), placed(30, 1, 1), 1, {25, 25, 5, 5});
+  EXPECT_TRUE(PixelOps::drawSampled(dst.get(), src.get(), placed(30, 1, 1), 0.001, all, true));
+  PixelOps::drawSampled(dst.get(), src.get(), Matrix::box(1, 1, 0.5, -40, 5).inverted(), 1, all, true);
+  PixelOps::drawSampled(dst.get(), src.get(), placed(30, 1, 1), 1, {25, 25, 5, 5}, true);
   EXPECT_TRUE(firstDifference(dst.get(), before.get()).empty());
 }
 
 TEST(Render, TurningBitmapsShowWhatCairoDrawsEachFrame) {
-  // Bitmaps and bitmap-filled rectangles that turn a little every frame, or move upright by a
-  // fraction of a pixel (never kept), some faded, on the stage and inside a stretched game, some
+  // Bitmaps and bitmap-filled rectangles, smoothed or not, that turn a little every frame, or move
+  // upright by a fraction of a pixel (never kept), some faded, on the stage and inside a stretched game, some
   // partly off the stage.
   auto build = [](std::vector<std::shared_ptr<DisplayObject>>& turning) {
     auto stage = std::make_shared<Stage>(90, 60);
@@ -657,11 +663,12 @@ TEST(Render, TurningBitmapsShowWhatCairoDrawsEachFrame) {
     for (int i = 0; i < 10; ++i) {
       auto picture = speckled(9 + i * 3, 7 + i * 2, 50 + static_cast<std::uint32_t>(i));
       std::shared_ptr<DisplayObject> o;
+      const bool smooth = i % 5 != 4;
       if (i % 2 == 0) {
-        o = std::make_shared<Bitmap>(picture, true);
+        o = std::make_shared<Bitmap>(picture, smooth);
       } else {
         auto s = std::make_shared<Shape>();
-        s->graphics().beginBitmapFill(picture, nullptr, false, true);
+        s->graphics().beginBitmapFill(picture, nullptr, false, smooth);
         s->graphics().drawRect(0, 0, picture->width(), picture->height());
         o = s;
       }
