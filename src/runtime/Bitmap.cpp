@@ -38,6 +38,7 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& m, double alpha) cons
       ctx.drawBitmap(*data_, cm.x0, cm.y0, {cm.x0, cm.y0, static_cast<double>(data_->width()),
                                             static_cast<double>(data_->height())}))
     return;
+  ctx.settle();
   auto paint = [&](cairo_t* c) {
     cairo_set_matrix(c, &cm);
     cairo_matrix_t identity;

@@ -306,6 +306,7 @@ void Graphics::drawBitmapBox(RenderContext& ctx, const Matrix& m, double alpha, 
                                  area.bottom() <= placed.bottom());
     if (inside && ctx.drawBitmap(bmp, placed.x, placed.y, area)) return;
   }
+  ctx.settle();
   cairo_pattern_t* pattern = bmp.pattern();
   const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   auto paint = [&](cairo_t* cr) {
@@ -372,6 +373,7 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
           asBox(g.outlines[0], box)) {
         drawBitmapBox(ctx, m, alpha, g.fill, box);
       } else {
+        ctx.settle();
         cairo_set_matrix(cr, &cm);
         cairo_new_path(cr);
         for (const auto& o : g.outlines) {
@@ -394,6 +396,7 @@ void Graphics::draw(RenderContext& ctx, const Matrix& m, double alpha) const {
       }
     }
     if (g.strokes.empty()) continue;
+    ctx.settle();
     cairo_set_matrix(cr, &cm);
     for (const auto& s : g.strokes) {
       if (s.points.empty()) continue;

@@ -133,6 +133,7 @@ void renderLayer(const DisplayObject& o, const Matrix& m, double alpha, const Co
     }
   }
   cairo_t* cr = ctx.cr;
+  ctx.settle();
   ++composited;
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, surface, x0, y0);
@@ -208,6 +209,19 @@ bool Renderer::fastPaths() { return fastPathsOn; }
 
 std::uint64_t Renderer::layersComposited() { return composited; }
 
+void RenderContext::settle() const {
+  if (!backdrop || !backdrop->pending) return;
+  backdrop->pending = false;
+  cairo_t* c = backdrop->cr;
+  cairo_save(c);
+  cairo_reset_clip(c);
+  cairo_identity_matrix(c);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(c, backdrop->red, backdrop->green, backdrop->blue, backdrop->alpha);
+  cairo_paint(c);
+  cairo_restore(c);
+}
+
 bool RenderContext::reaches(const Matrix& m, const Rectangle& local) const {
   Rectangle r = m.transformRect(local);
   return r.right() > clip.x && r.bottom() > clip.y && r.x < clip.right() && r.y < clip.bottom();
@@ -218,6 +232,17 @@ bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, con
       std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
     return false;
   cairo_surface_t* s = bitmap.surface();
+  const Rectangle drawn = area.intersection(clip).intersection({x, y, static_cast<double>(bitmap.width()),
+                                                               static_cast<double>(bitmap.height())});
+  // An opaque bitmap over the whole frame leaves nothing of the backdrop to see.
+  if (backdrop && backdrop->pending && backdrop->target == target && !bitmap.transparent() && s != target &&
+      drawn == Rectangle{0, 0, static_cast<double>(cairo_image_surface_get_width(target)),
+                         static_cast<double>(cairo_image_surface_get_height(target))} &&
+      PixelOps::drawOver(target, s, static_cast<int>(x), static_cast<int>(y), drawn)) {
+    backdrop->pending = false;
+    return true;
+  }
+  settle();
   if (!bitmap.transparent() || s == target)
     return PixelOps::drawOver(target, s, static_cast<int>(x), static_cast<int>(y), area.intersection(clip));
   const PixelRuns* runs = bitmap.runs();
@@ -229,6 +254,7 @@ bool RenderContext::drawBitmap(const BitmapData& bitmap, double x, double y, con
 bool RenderContext::drawSampledBitmap(const BitmapData& bitmap, const Matrix& deviceToBitmap, double alpha,
                                       const Rectangle& area, bool smooth) const {
   if (!target || !fastPathsOn || bitmap.disposed()) return false;
+  settle();
   return PixelOps::drawSampled(target, bitmap.surface(), deviceToBitmap, alpha, area.intersection(clip), smooth);
 }
 

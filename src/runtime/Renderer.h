@@ -17,6 +17,15 @@ class DisplayObject;
 // paths (a tile's right edge, its neighbour's left) snap alike.
 inline double toWholePixel(double v) { return std::floor(v + 0.5 + 1e-9); }
 
+// A frame's backdrop (the stage's colour) not painted yet: painted before anything else is drawn
+// into `target`, or left out when the first thing drawn there covers all of it with opaque pixels.
+struct Backdrop {
+  cairo_t* cr = nullptr;
+  cairo_surface_t* target = nullptr;
+  double red = 0, green = 0, blue = 0, alpha = 0;
+  bool pending = false;
+};
+
 // What a display object's drawContent draws into.
 struct RenderContext {
   cairo_t* cr = nullptr;
@@ -28,7 +37,12 @@ struct RenderContext {
   // The ARGB32 surface `cr` draws into, when drawing code may write its pixels itself (no group
   // pushed); null otherwise.
   cairo_surface_t* target = nullptr;
+  // The frame's backdrop, while it may still be pending (shared by the contexts of one render):
+  // whatever draws into the frame settles it first.
+  Backdrop* backdrop = nullptr;
 
+  // Paints the backdrop if it is still pending (early is always right: nothing is under it).
+  void settle() const;
   // True when `local` under `m` reaches into the clip.
   bool reaches(const Matrix& m, const Rectangle& local) const;
   // Draws the bitmap at full opacity with its pixel (0, 0) at whole device pixel (x, y), within

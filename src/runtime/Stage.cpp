@@ -221,21 +221,28 @@ bool Stage::renderInto(void* pixels, int stride) {
 
 void Stage::compose(cairo_t* cr) {
   cairo_identity_matrix(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (overlay_) {
-    cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  } else {
-    cairo_set_source_rgb(cr, ((color_ >> 16) & 0xFF) / 255.0, ((color_ >> 8) & 0xFF) / 255.0, (color_ & 0xFF) / 255.0);
-  }
-  cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // The backdrop is painted when the first drawing needs it: not at all under an opaque picture
+  // of the whole stage.
+  Backdrop backdrop;
+  backdrop.cr = cr;
+  backdrop.target = cairo_get_target(cr);
+  backdrop.pending = true;
+  if (!overlay_) {
+    backdrop.red = ((color_ >> 16) & 0xFF) / 255.0;
+    backdrop.green = ((color_ >> 8) & 0xFF) / 255.0;
+    backdrop.blue = (color_ & 0xFF) / 255.0;
+    backdrop.alpha = 1;
+  }
   RenderContext ctx;
   ctx.cr = cr;
   ctx.target = cairo_get_target(cr);
+  ctx.backdrop = &backdrop;
   ctx.clip = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   ctx.lowQuality = quality_ == "low";
   ctx.useCaches = true;
   for (const auto& c : children()) Renderer::renderObject(*c, Matrix{}, 1.0, ctx);
+  ctx.settle();
   cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the last bitmap drawn
   SampledDraws::endFrame();
 }

@@ -237,6 +237,7 @@ void TextField::drawContent(RenderContext& ctx, const Matrix& m, double alpha) c
   double x = kGutter;
   if (format_.align == TextAlign::Center) x = (boxW_ - textW_) / 2;
   if (format_.align == TextAlign::Right) x = boxW_ - kGutter - textW_;
+  ctx.settle();
   cairo_t* cr = ctx.cr;
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   cairo_save(cr);

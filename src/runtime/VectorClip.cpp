@@ -84,6 +84,7 @@ bool VectorClip::drawCached(RenderContext& ctx, const Matrix& m, double alpha) c
   Rectangle area{px, py, static_cast<double>(cairo_image_surface_get_width(picture_.get())),
                  static_cast<double>(cairo_image_surface_get_height(picture_.get()))};
   if (area.intersection(ctx.clip).isEmpty()) return true;
+  ctx.settle();
   cairo_t* cr = ctx.cr;
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, picture_.get(), px, py);

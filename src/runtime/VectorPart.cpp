@@ -23,6 +23,7 @@ bool VectorPart::hitContent(double lx, double ly) const { return symbol_->partHi
 
 void VectorPart::drawContent(RenderContext& ctx, const Matrix& m, double alpha) const {
   if (!part_.hasInk || !ctx.reaches(m, part_.ink)) return;
+  ctx.settle();
   cairo_t* cr = ctx.cr;
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   cairo_save(cr);

@@ -13,12 +13,14 @@
 #include "PixelProbe.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
+#include "runtime/ColorTransform.h"
 #include "runtime/Errors.h"
 #include "runtime/Renderer.h"
 #include "runtime/SampledDraws.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 
 using namespace runtime;
 
@@ -744,6 +746,120 @@ TEST(Render, ASceneThatAppearsIsKeptFromItsFirstFrameAndMovingDrawsOnceTheyHoldS
   }
   framePixels(*stage);
   EXPECT_EQ(SampledDraws::entries(), 3u) << "kept again once it holds still for a frame";
+}
+
+TEST(Render, TheBackdropLiesUnderWhateverIsDrawnFirstAndIsLeftOutUnderAnOpaqueStage) {
+  // Whatever draws first, the stage's colour is under it, not painted over it by what follows.
+  auto solid = [] {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0xCC2211);
+    s->graphics().drawRect(0, 0, 12, 9);
+    return std::shared_ptr<DisplayObject>(s);
+  };
+  using Make = std::shared_ptr<DisplayObject> (*)();
+  const std::pair<const char*, Make> firsts[] = {
+      {"a filled shape", +[]() -> std::shared_ptr<DisplayObject> {
+         auto s = std::make_shared<Shape>();
+         s->graphics().beginFill(0x22AA44, 0.7);
+         s->graphics().moveTo(2, 2);
+         s->graphics().lineTo(20, 5);
+         s->graphics().lineTo(8, 18);
+         return s;
+       }},
+      {"a stroke", +[]() -> std::shared_ptr<DisplayObject> {
+         auto s = std::make_shared<Shape>();
+         s->graphics().lineStyle(3, 0x3355FF);
+         s->graphics().moveTo(2, 2);
+         s->graphics().lineTo(25, 14);
+         return s;
+       }},
+      {"an upright bitmap", +[]() -> std::shared_ptr<DisplayObject> {
+         auto b = std::make_shared<Bitmap>(speckled(15, 11, 3), true);
+         b->setX(4);
+         b->setY(3);
+         return b;
+       }},
+      {"a turned bitmap", +[]() -> std::shared_ptr<DisplayObject> {
+         auto b = std::make_shared<Bitmap>(speckled(15, 11, 4), true);
+         b->setX(9.4);
+         b->setRotation(23);
+         return b;
+       }},
+      {"a scaled bitmap fill", +[]() -> std::shared_ptr<DisplayObject> {
+         auto s = std::make_shared<Shape>();
+         auto picture = speckled(10, 8, 5);
+         s->graphics().beginBitmapFill(picture, nullptr, false, true);
+         s->graphics().drawRect(0, 0, 10, 8);
+         s->setScaleX(1.7);
+         s->setScaleY(1.3);
+         return s;
+       }},
+      {"a text", +[]() -> std::shared_ptr<DisplayObject> {
+         auto t = std::make_shared<TextField>();
+         t->setText("Hi");
+         t->setTextColor(0x112233);
+         return t;
+       }},
+      {"a tinted sprite", +[]() -> std::shared_ptr<DisplayObject> {
+         auto holder = std::make_shared<Sprite>();
+         auto s = std::make_shared<Shape>();
+         s->graphics().beginFill(0x808080);
+         s->graphics().drawRect(3, 3, 14, 10);
+         holder->addChild(s);
+         ColorTransform ct;
+         ct.redMultiplier = 0.5;
+         ct.blueOffset = 60;
+         holder->setColorTransform(ct);
+         return holder;
+       }},
+  };
+  for (const auto& [name, make] : firsts) {
+    auto stage = std::make_shared<Stage>(60, 40);
+    stage->setColor(0x446688);
+    auto first = make();
+    stage->addChild(first);
+    auto later = solid();
+    later->setX(45);
+    later->setY(28);
+    stage->addChild(later);
+    const auto with = framePixels(*stage);
+    first->setVisible(false);
+    const auto without = framePixels(*stage);
+    EXPECT_TRUE(with != without) << name << " stays on the frame";
+    EXPECT_EQ(without[0], 0xFF446688u) << name;
+  }
+
+  // An opaque picture of the whole stage under sprites: the same frame with the backdrop left out
+  // as with it painted; one a pixel short of the stage leaves the backdrop showing there.
+  auto build = [](double x) {
+    auto stage = std::make_shared<Stage>(60, 40);
+    stage->setColor(0x446688);
+    auto picture = std::make_shared<BitmapData>(60, 40, false, 0xFF203040);
+    picture->fillRect({10, 10, 20, 5}, 0xFFA0B0C0);
+    auto back = std::make_shared<Bitmap>(picture);
+    back->setX(x);
+    stage->addChild(back);
+    auto sprite = std::make_shared<Bitmap>(speckled(9, 7, 6), true);
+    sprite->setX(20.5);
+    sprite->setY(12);
+    sprite->setRotation(30);
+    stage->addChild(sprite);
+    return stage;
+  };
+  std::vector<std::uint32_t> frames[2];
+  for (bool fast : {false, true}) {
+    Renderer::setFastPaths(fast);
+    auto stage = build(0);
+    framePixels(*stage);
+    frames[fast] = framePixels(*stage);
+  }
+  Renderer::setFastPaths(true);
+  EXPECT_TRUE(frames[true] == frames[false]);
+  auto shifted = build(1);
+  framePixels(*build(0));
+  const auto f = framePixels(*shifted);
+  EXPECT_EQ(f[0], 0xFF446688u) << "the backdrop shows where the picture leaves the stage";
+  EXPECT_EQ(f[1], 0xFF203040u);
 }
 
 namespace {
