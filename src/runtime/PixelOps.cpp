@@ -324,7 +324,7 @@ RowFunction overRow() {
 }
 
 // Pixels without alpha copied as opaque.
-void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+void opaqueRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
 #ifdef RQ_X86_SIMD
   const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -336,6 +336,30 @@ void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   }
 #endif
   for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+}
+
+#ifdef RQ_X86_SIMD
+// Sixteen pixels at a time.
+__attribute__((target("avx2"))) void opaqueRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(a, alphaBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), _mm256_or_si256(b, alphaBits));
+  }
+  opaqueRowPlain(d + i, s + i, n - i);
+}
+#endif
+
+void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+#ifdef RQ_X86_SIMD
+  static const RowFunction chosen = __builtin_cpu_supports("avx2") ? opaqueRowAvx2 : opaqueRowPlain;
+  chosen(d, s, n);
+#else
+  opaqueRowPlain(d, s, n);
+#endif
 }
 
 bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e9; }

@@ -431,8 +431,9 @@ TEST(Render, UprightUnscaledBitmapsCopiedByHandShowWhatCairoDraws) {
   auto build = [] {
     auto stage = std::make_shared<Stage>(80, 50);
     stage->setColor(0x336699);
-    auto opaque = std::make_shared<BitmapData>(9, 7, false, 0xFF8040C0);
+    auto opaque = std::make_shared<BitmapData>(37, 7, false, 0xFF8040C0);
     opaque->fillRect({2, 2, 3, 3}, 0xFF00FF00);
+    opaque->fillRect({20, 1, 15, 4}, 0xFF102030);
     std::uint32_t seed = 11;
     for (int i = 0; i < 40; ++i) {
       seed = seed * 1103515245u + 12345u;
