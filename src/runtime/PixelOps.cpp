@@ -856,6 +856,12 @@ __attribute__((target("avx2"))) void nearestRunAvx2(std::uint32_t* d, const std:
 
 }  // namespace
 
+namespace {
+bool wideSampling = true;
+}  // namespace
+
+void PixelOps::setWideSampling(bool on) { wideSampling = on; }
+
 bool PixelOps::drawSampled(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
                            const Rectangle& area, bool smooth) {
   if (dst == src || !isImage(dst) || !hasAlpha(dst) || !isImage(src) || !hasAlpha(src)) return false;
@@ -965,7 +971,7 @@ bool PixelOps::drawSampled(cairo_surface_t* dst, cairo_surface_t* src, const Mat
 #ifdef RQ_X86_SIMD
   // Eight pixels at a time where the processor allows and tap offsets fit 32 bits.
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  const bool wide = avx2 && static_cast<long long>(h) * (sStride / 4) < (1LL << 31) - 1;
+  const bool wide = avx2 && wideSampling && static_cast<long long>(h) * (sStride / 4) < (1LL << 31) - 1;
 #endif
   if (!smooth) {
     for (long long y = bounded.y0; y < bounded.y1; ++y) {

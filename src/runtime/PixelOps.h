@@ -67,6 +67,9 @@ class PixelOps {
   // nothing, for those.
   static bool drawSampled(cairo_surface_t* dst, cairo_surface_t* src, const Matrix& deviceToBitmap, double alpha,
                           const Rectangle& area, bool smooth);
+  // On (the default): drawSampled takes eight pixels at a time where the processor allows. Off:
+  // one at a time everywhere, so tests check both ways.
+  static void setWideSampling(bool on);
 };
 
 }  // namespace runtime

@@ -601,7 +601,9 @@ TEST(Render, BitmapsSampledByHandShowWhatCairoDraws) {
     for (bool smooth : {true, false}) {
       CairoSurface ours = targetOver(tw, th, under);
       CairoSurface theirs = targetOver(tw, th, under);
+      PixelOps::setWideSampling(index % 2 == 0);  // every other case a pixel at a time
       const bool drawn = PixelOps::drawSampled(ours.get(), src.get(), toBitmap, c.alpha, clip, smooth);
+      PixelOps::setWideSampling(true);
       if (drawn) {
         ++byHand;
         cairoTurned(theirs.get(), src.get(), toBitmap, c.alpha, clip, smooth);
