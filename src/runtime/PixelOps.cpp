@@ -748,6 +748,23 @@ __attribute__((target("avx2"))) inline __m256i blendAcross(__m256i left, __m256i
   return _mm256_add_epi16(_mm256_mullo_epi16(left, iwx), _mm256_mullo_epi16(right, wx));
 }
 
+// Each 16-bit channel lane times the opacity `m` / 255, rounded as over8() rounds.
+__attribute__((target("avx2"))) inline __m256i timesOpacity(__m256i lanes, __m256i m) {
+  return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(lanes, m), _mm256_set1_epi16(0x80)),
+                            _mm256_set1_epi16(0x101));
+}
+
+// Source over the eight pixels at d (the `valid` lanes of them when fewer than eight are left).
+__attribute__((target("avx2"))) inline void storeOver8(std::uint32_t* d, __m256i s, long long left, __m256i valid) {
+  int* out = reinterpret_cast<int*>(d);
+  if (left >= 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        over8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))));
+  } else {
+    _mm256_maskstore_epi32(out, valid, over8(s, _mm256_maskload_epi32(out, valid)));
+  }
+}
+
 // Pixels k0 .. k1 - 1 of a row of a w x h bitmap, eight at a time: the sums bilinear() makes,
 // kept exact in 16-bit lanes (a row's blend, then the two rows' blend through a high word, a low
 // word and its carry), then the opacity and source over as over8(). Taps beyond the bitmap are
@@ -757,8 +774,8 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
                                                    std::int32_t ux, std::int32_t uy, long long k0, long long k1,
                                                    int mask) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256(),
-                low = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(0x80),
-                by257 = _mm256_set1_epi16(0x101), m = _mm256_set1_epi16(static_cast<short>(mask));
+                low = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(256),
+                m = _mm256_set1_epi16(static_cast<short>(mask));
   const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
                 laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
@@ -799,18 +816,11 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
                                         _mm256_and_si256(_mm256_srli_epi32(br, 8), low), wx, iwx),
                             wy, iwy);
     if (mask < 255) {
-      even = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(even, m), half), by257);
-      odd = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(odd, m), half), by257);
+      even = timesOpacity(even, m);
+      odd = timesOpacity(odd, m);
     }
     const __m256i s = _mm256_or_si256(even, _mm256_slli_epi32(odd, 8));
-    if (_mm256_testz_si256(s, s)) continue;
-    int* out = reinterpret_cast<int*>(d + k);
-    if (left >= 8) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                          over8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))));
-    } else {
-      _mm256_maskstore_epi32(out, valid, over8(s, _mm256_maskload_epi32(out, valid)));
-    }
+    if (!_mm256_testz_si256(s, s)) storeOver8(d + k, s, left, valid);
   }
 }
 
@@ -821,8 +831,7 @@ __attribute__((target("avx2"))) void nearestRunAvx2(std::uint32_t* d, const std:
                                                     std::int32_t ux, std::int32_t uy, long long k0, long long k1,
                                                     int mask) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256(),
-                low = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(0x80), by257 = _mm256_set1_epi16(0x101),
-                m = _mm256_set1_epi16(static_cast<short>(mask));
+                low = _mm256_set1_epi32(0x00FF00FF), m = _mm256_set1_epi16(static_cast<short>(mask));
   const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
                 laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
@@ -836,20 +845,10 @@ __attribute__((target("avx2"))) void nearestRunAvx2(std::uint32_t* d, const std:
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), stride), _mm256_srai_epi32(px, 16));
     __m256i s = _mm256_mask_i32gather_epi32(zero, base, at, valid, 4);
     if (mask < 255) {
-      const __m256i even = _mm256_mulhi_epu16(
-          _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_and_si256(s, low), m), half), by257);
-      const __m256i odd = _mm256_mulhi_epu16(
-          _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(s, 8), low), m), half), by257);
-      s = _mm256_or_si256(even, _mm256_slli_epi32(odd, 8));
+      s = _mm256_or_si256(timesOpacity(_mm256_and_si256(s, low), m),
+                          _mm256_slli_epi32(timesOpacity(_mm256_and_si256(_mm256_srli_epi32(s, 8), low), m), 8));
     }
-    if (_mm256_testz_si256(s, s)) continue;
-    int* out = reinterpret_cast<int*>(d + k);
-    if (left >= 8) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                          over8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))));
-    } else {
-      _mm256_maskstore_epi32(out, valid, over8(s, _mm256_maskload_epi32(out, valid)));
-    }
+    if (!_mm256_testz_si256(s, s)) storeOver8(d + k, s, left, valid);
   }
 }
 #endif
