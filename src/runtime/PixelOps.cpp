@@ -353,12 +353,12 @@ __attribute__((target("avx2"))) void opaqueRowAvx2(std::uint32_t* d, const std::
 }
 #endif
 
-void opaqueRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+RowFunction opaqueRow() {
 #ifdef RQ_X86_SIMD
   static const RowFunction chosen = __builtin_cpu_supports("avx2") ? opaqueRowAvx2 : opaqueRowPlain;
-  chosen(d, s, n);
+  return chosen;
 #else
-  opaqueRowPlain(d, s, n);
+  return opaqueRowPlain;
 #endif
 }
 
@@ -410,7 +410,7 @@ bool drawRows(cairo_surface_t* dst, const unsigned char* src, int sw, int sh, st
   const std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
   unsigned char* dRow = cairo_image_surface_get_data(dst) + span.y0 * dStride + span.x0 * 4;
   const unsigned char* sRow = src + (span.y0 - y) * sStride + (span.x0 - x) * 4;
-  const RowFunction drawRow = alpha ? overRow() : opaqueRow;
+  const RowFunction drawRow = alpha ? overRow() : opaqueRow();
   for (long long r = span.y0; r < span.y1; ++r, dRow += dStride, sRow += sStride)
     drawRow(reinterpret_cast<std::uint32_t*>(dRow), reinterpret_cast<const std::uint32_t*>(sRow), n);
   cairo_surface_mark_dirty(dst);
@@ -765,6 +765,23 @@ __attribute__((target("avx2"))) inline void storeOver8(std::uint32_t* d, __m256i
   }
 }
 
+// Pixels k .. k + 7 of a row whose pixel k samples at (sx + k * ux, sy + k * uy) (16.16): their
+// sample positions, and the lanes of them before the row's end k1.
+struct EightSamples {
+  __m256i valid, px, py;
+};
+
+__attribute__((target("avx2"))) inline EightSamples eightSamples(std::int32_t sx, std::int32_t sy, std::int32_t ux,
+                                                                  std::int32_t uy, long long k, long long k1) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const long long left = k1 - k;
+  return {_mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left < 8 ? left : 8)), lane),
+          _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx + k * ux)),
+                           _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux))),
+          _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy + k * uy)),
+                           _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy)))};
+}
+
 // Pixels k0 .. k1 - 1 of a row of a w x h bitmap, eight at a time: the sums bilinear() makes,
 // kept exact in 16-bit lanes (a row's blend, then the two rows' blend through a high word, a low
 // word and its carry), then the opacity and source over as over8(). Taps beyond the bitmap are
@@ -773,21 +790,15 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
                                                    std::ptrdiff_t stridePx, std::int32_t sx, std::int32_t sy,
                                                    std::int32_t ux, std::int32_t uy, long long k0, long long k1,
                                                    int mask) {
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256(),
-                low = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(256),
+  const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(256),
                 m = _mm256_set1_epi16(static_cast<short>(mask));
-  const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
-                laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
   const __m256i minusOne = _mm256_set1_epi32(-1), minusTwo = _mm256_set1_epi32(-2), width = _mm256_set1_epi32(w),
                 widthLess1 = _mm256_set1_epi32(w - 1), height = _mm256_set1_epi32(h),
                 heightLess1 = _mm256_set1_epi32(h - 1);
   const int* base = reinterpret_cast<const int*>(src);
   for (long long k = k0; k < k1; k += 8) {
-    const long long left = k1 - k;
-    const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left < 8 ? left : 8)), lane);
-    const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx + k * ux)), laneX);
-    const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy + k * uy)), laneY);
+    const auto [valid, px, py] = eightSamples(sx, sy, ux, uy, k, k1);
     const __m256i xi = _mm256_srai_epi32(px, 16), yi = _mm256_srai_epi32(py, 16);
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride), xi);
     // Which of the four taps fall inside: columns xi and xi + 1, rows yi and yi + 1.
@@ -820,7 +831,7 @@ __attribute__((target("avx2"))) void turnedRunAvx2(std::uint32_t* d, const std::
       odd = timesOpacity(odd, m);
     }
     const __m256i s = _mm256_or_si256(even, _mm256_slli_epi32(odd, 8));
-    if (!_mm256_testz_si256(s, s)) storeOver8(d + k, s, left, valid);
+    if (!_mm256_testz_si256(s, s)) storeOver8(d + k, s, k1 - k, valid);
   }
 }
 
@@ -830,17 +841,12 @@ __attribute__((target("avx2"))) void nearestRunAvx2(std::uint32_t* d, const std:
                                                     std::ptrdiff_t stridePx, std::int32_t sx, std::int32_t sy,
                                                     std::int32_t ux, std::int32_t uy, long long k0, long long k1,
                                                     int mask) {
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256(),
-                low = _mm256_set1_epi32(0x00FF00FF), m = _mm256_set1_epi16(static_cast<short>(mask));
-  const __m256i laneX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ux)),
-                laneY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(uy));
+  const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0x00FF00FF),
+                m = _mm256_set1_epi16(static_cast<short>(mask));
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(stridePx));
   const int* base = reinterpret_cast<const int*>(src);
   for (long long k = k0; k < k1; k += 8) {
-    const long long left = k1 - k;
-    const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left < 8 ? left : 8)), lane);
-    const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx + k * ux)), laneX);
-    const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy + k * uy)), laneY);
+    const auto [valid, px, py] = eightSamples(sx, sy, ux, uy, k, k1);
     const __m256i at =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), stride), _mm256_srai_epi32(px, 16));
     __m256i s = _mm256_mask_i32gather_epi32(zero, base, at, valid, 4);
@@ -848,7 +854,7 @@ __attribute__((target("avx2"))) void nearestRunAvx2(std::uint32_t* d, const std:
       s = _mm256_or_si256(timesOpacity(_mm256_and_si256(s, low), m),
                           _mm256_slli_epi32(timesOpacity(_mm256_and_si256(_mm256_srli_epi32(s, 8), low), m), 8));
     }
-    if (!_mm256_testz_si256(s, s)) storeOver8(d + k, s, left, valid);
+    if (!_mm256_testz_si256(s, s)) storeOver8(d + k, s, k1 - k, valid);
   }
 }
 #endif
